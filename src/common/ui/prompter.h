@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace weaver {
+
+// Every message box and confirmation of our windows goes through a Prompter, so tests can read
+// what a window said and answer its questions without a modal loop.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A modal error box with an OK button.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // A modal information box with an OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // A modal question with Yes and No; true for Yes.
+    virtual bool confirm(QWidget* parent, const QString& text) = 0;
+};
+
+// The real boxes (QMessageBox), titled with the application's name.
+class MessageBoxPrompter final : public Prompter {
+public:
+    void error(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace weaver

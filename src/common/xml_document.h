@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace weaver {
+
+// A project or settings document as the editors and the compiler read it.
+struct LoadedXml {
+    pugi::xml_document document;
+    bool exists = false;      // false: no file at that path (never an error for our readers)
+    std::string parseError;   // non-empty when the file exists but is not well-formed XML
+
+    bool ok() const { return exists && parseError.empty(); }
+};
+
+// Loads `path`. A parse failure fills `parseError` with the parser's message and the character
+// offset at which it stopped, e.g. "Start-end tags mismatch at offset 120".
+LoadedXml loadXmlFile(const std::filesystem::path& path);
+
+// The document's root: its first top-level element, whatever its name. Null when there is none.
+pugi::xml_node documentRoot(const pugi::xml_document& document);
+
+// The root's element children by position: row 0 is the first child.
+std::vector<pugi::xml_node> documentRows(const pugi::xml_document& document);
+
+// Text of the root's first child element named `name`; nullopt when the root or child is missing.
+std::optional<std::string> rootChildText(const pugi::xml_document& document, const char* name);
+
+// Starts a document the way every editor writes one: the root element, then a comment beside it
+// at the top level. Returns the root, to which the caller adds the rows.
+pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName,
+                             const char* comment);
+
+// The exact bytes our writers produce: no XML declaration, no indentation, UTF-8.
+std::string serializeXml(const pugi::xml_document& document);
+
+// Writes the document atomically (see writeFileAtomically). Empty text on success, otherwise
+// the reason.
+std::string saveXmlFile(const pugi::xml_document& document, const std::filesystem::path& path);
+
+}  // namespace weaver

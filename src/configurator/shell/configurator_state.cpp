@@ -1,0 +1,39 @@
+#include "configurator_state.h"
+
+namespace weaver {
+
+ConfiguratorState::ConfiguratorState(int variant, const std::filesystem::path& appDir)
+    : variant(variant), identity(productIdentity(variant)), workspace(Workspace::at(appDir)) {}
+
+void ConfiguratorState::startUp() {
+    workspace.createMissingFolders();
+    settings = readSettings(workspace.settingsFile());
+    loadLanguage(settings.language);
+    restoreProject();
+}
+
+void ConfiguratorState::setProject(const std::string& name) {
+    settings.projectName = name;
+    projectDir_ = name.empty() ? std::filesystem::path() : workspace.projectsDir / name;
+    files_ = Set_Files(projectDir_);
+}
+
+void ConfiguratorState::restoreProject() {
+    const std::string& name = settings.projectName;
+    std::error_code error;
+    const bool exists = !name.empty() && isPortableProjectName(name) &&
+                        std::filesystem::is_directory(workspace.projectsDir / name, error);
+    projectDir_ = exists ? workspace.projectsDir / name : std::filesystem::path();
+    files_ = Set_Files(projectDir_);
+}
+
+void ConfiguratorState::loadLanguage(const std::string& language) {
+    settings.language = language;
+    weaver::loadLanguage(workspace.languageDir, settings.language, lang);
+}
+
+std::string ConfiguratorState::saveSettings() const {
+    return weaver::saveSettings(settings, workspace.settingsFile());
+}
+
+}  // namespace weaver

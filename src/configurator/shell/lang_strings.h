@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "english_texts.h"
+
+namespace weaver {
+
+// The configurator's UI texts by row index (0 to 821): the built-in English texts, replaced row
+// by row from a language file. Texts are UTF-8.
+class LangStrings {
+public:
+    LangStrings() { buildDefaults(); }
+
+    void buildDefaults();
+    const std::string& get(std::size_t row) const { return rows_.at(row); }
+    void set(std::size_t row, std::string text) { rows_.at(row) = std::move(text); }
+    std::size_t size() const { return rows_.size(); }
+
+private:
+    std::vector<std::string> rows_;
+};
+
+// Applies a ".lng" file to `strings`: "STR<row> =<text>" lines, with "/#/" comments and "¶"
+// delimiters; other lines are ignored. Byte-order marks select UTF-8 or UTF-16; without one the
+// file is Windows-1252. Returns false when the file cannot be read (nothing is changed then).
+bool readLanguageFile(const std::filesystem::path& file, LangStrings& strings);
+
+// The same rules on text already decoded into lines (one element per line).
+void applyLanguageLines(const std::vector<std::u32string>& lines, LangStrings& strings);
+
+// Decodes the bytes of a language file into its lines.
+std::vector<std::u32string> decodeLanguageFile(const std::string& bytes);
+
+// Rebuilds the defaults, then reads `languageDir`/<language>.lng. When that file does not exist
+// (or the name would leave the folder), `language` becomes "English" and English.lng is read if
+// present.
+void loadLanguage(const std::filesystem::path& languageDir, std::string& language,
+                  LangStrings& strings);
+
+}  // namespace weaver

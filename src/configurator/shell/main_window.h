@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "prompter.h"
+#include "product_variant.h"
+#include "lang_text.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QFrame;
+
+namespace weaver {
+
+class TFNew_Project;
+class TFOpenConf;
+
+// Buttons that act only while a project is active, beyond the variant's step buttons.
+enum class ProjectAction { Prm_Gen, CreateBin, CreateBin_USB };
+
+// TFWeaverFirmWare: the configurator's hub. It shows the product, the active project and the
+// numbered steps; what each step opens is wired in by the composition root, so this window
+// knows no editor.
+class TFWeaverFirmWare : public QWidget, public LanguageAware {
+    Q_OBJECT
+public:
+    TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter, TFNew_Project& newProject,
+                     TFOpenConf& openProject);
+
+    void setStepAction(StepButton button, std::function<void()> action);
+    void setProjectAction(ProjectAction action, std::function<void()> run);
+    // Btn_Info and Btn_Opz; the options action answers whether the user pressed OK.
+    void setAboutAction(std::function<void()> action) { aboutAction_ = std::move(action); }
+    void setOptionsAction(std::function<bool()> action) { optionsAction_ = std::move(action); }
+    // What Timer_Update does when it fires.
+    void setUpdateCheck(std::function<void()> check) { updateCheck_ = std::move(check); }
+    // Windows whose Set_Lang follows the main window's in Change_Language, in that order.
+    void addLanguageWindow(LanguageAware* window) { languageWindows_.push_back(window); }
+
+    void Set_Lang() override;
+    void Change_Language();
+    void Create_New_Project();
+    void Open_Project();
+    // Runs the options window; on OK saves the settings and sets the timer by the switches.
+    void Show_Options();
+    // Enables Timer_Update exactly when both internet switches are on.
+    void Apply_Update_Timer();
+
+    QTimer* Timer_Update() { return &timerUpdate_; }
+    QLabel* LL_Update() { return llUpdate_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Btn_Click(QPushButton* sender);
+    void layOut();
+    void showProjectLabels();
+    QPushButton* addStepButton(const char* name);
+
+    ConfiguratorState& state_;
+    Prompter& prompter_;
+    TFNew_Project& newProject_;
+    TFOpenConf& openProject_;
+
+    QLabel* lSwCode_;
+    QLabel* lSwDesc_;
+    QLabel* lBegin_;
+    QFrame* shape2_;
+    QLabel* lNameConf_;
+    QLabel* lNameConfL2_;
+    QToolButton* btnInfo_;
+    QToolButton* btnOpz_;
+    QToolButton* btnClose_;
+    QPushButton* btnNew_;
+    QPushButton* btnOpen_;
+    QPushButton* btnPrmGen_;
+    QPushButton* btnCreateBin_;
+    QPushButton* btnCreateBinUsb_;
+    std::vector<QLabel*> stepLabels_;
+    std::map<StepButton, QPushButton*> stepButtons_;
+    QLabel* lVelnor_;
+    QLabel* llUpdate_;
+    QFrame* shape1_;
+    QTimer timerUpdate_;
+
+    std::map<QPushButton*, std::function<void()>> actions_;
+    std::function<void()> aboutAction_;
+    std::function<bool()> optionsAction_;
+    std::function<void()> updateCheck_;
+    std::vector<LanguageAware*> languageWindows_;
+};
+
+}  // namespace weaver

@@ -1,0 +1,24 @@
+#include "maker_web.h"
+
+#include <cstdlib>
+
+#include "build_settings.h"
+#include "product_variant.h"
+#include "xml_document.h"
+
+namespace weaver {
+
+std::string makerWebHost(const Workspace& workspace) {
+    if (const char* host = std::getenv("WEAVER_MAKER_HOST"); host && *host) return host;
+    const LoadedXml loaded = loadXmlFile(workspace.appDir / "WeaverWeb.xml");
+    if (loaded.ok()) {
+        if (auto host = rootChildText(loaded.document, "host"); host && !host->empty()) return *host;
+    }
+    return build::kMakerWebHost;
+}
+
+std::string productPageAddress(const std::string& host, int variant) {
+    return "http://" + host + "/HOME/default.asp?" + productPageQuery(variant);
+}
+
+}  // namespace weaver

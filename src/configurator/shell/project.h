@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace weaver {
+
+// Set_Files: the paths of every document a project may hold, for every variant.
+struct ProjectFiles {
+    std::filesystem::path binDir;
+    std::filesystem::path bankBin;
+    std::filesystem::path parGen;
+    std::filesystem::path j1939Receive;
+    std::filesystem::path defineJ1939Rec;
+    std::filesystem::path j1939Transmit;
+    std::filesystem::path defineJ1939Tra;
+    // Variants 7 and 9 keep the four J1939 documents under these names.
+    std::filesystem::path rCobDef;
+    std::filesystem::path rInfoCob;
+    std::filesystem::path tCobDef;
+    std::filesystem::path tInfoCob;
+    std::filesystem::path modbusWriteReq;
+    std::filesystem::path modbusReadReq;
+    std::filesystem::path modbusReadReqDm1;
+    std::filesystem::path defineAlarmsDm1;
+    std::filesystem::path canopenTpdo;
+    std::filesystem::path canopenRpdo;
+    std::filesystem::path canopenServerSdoRead;
+    std::filesystem::path canopenServerSdoWrite;
+    std::filesystem::path canopenClientSdo;
+    std::filesystem::path canopenNodeGuard;
+    std::filesystem::path canopenNodeGuardFrames;
+    std::filesystem::path canDefineReceive;
+    std::filesystem::path canDefineTransmit;
+};
+
+ProjectFiles Set_Files(const std::filesystem::path& projectDir);
+
+// Answers of the new-project check, each the LangStrings row of its message.
+enum class NewProjectVerdict { Created = 0, Invalid = 29, Exists = 30, Empty = 31 };
+
+// True when `name` can name a project folder on every platform: not empty, no path separator,
+// not "." or "..", no character a Windows folder name cannot hold, no trailing blank or dot.
+bool isPortableProjectName(const std::string& name);
+
+// Checks `name` exactly as typed and, when it passes, creates `projectsDir`/name/bin. A name that
+// equals an existing folder but for letter case counts as existing, so projects stay portable.
+NewProjectVerdict createProjectFolder(const std::filesystem::path& projectsDir,
+                                      const std::string& name);
+
+}  // namespace weaver

@@ -1,0 +1,65 @@
+#include "xml_document.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "temp_dir.h"
+
+namespace weaver {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+TEST(XmlDocument, WritesRootThenCommentWithoutDeclarationOrIndentation) {
+    pugi::xml_document document;
+    pugi::xml_node root = startDocument(document, "Par_Gen", "SW_VERSION = 1.101");
+    root.append_child("J1939_BAUDRATE").text().set("5");
+    pugi::xml_node row = root.append_child("row");
+    row.append_attribute("PGN").set_value(" 65262");
+    EXPECT_EQ(serializeXml(document),
+              "<Par_Gen><J1939_BAUDRATE>5</J1939_BAUDRATE><row PGN=\" 65262\"/></Par_Gen>"
+              "<!--SW_VERSION = 1.101-->");
+}
+
+TEST(XmlDocument, ReadsRootAsFirstTopLevelElementAndRowsByPosition) {
+    TempDir folder;
+    writeFile(folder / "a.xml",
+              "<?xml version=\"1.0\"?><!--c--><Anything><row n=\"0\"/><!--x--><other n=\"1\"/>"
+              "</Anything>");
+    LoadedXml loaded = loadXmlFile(folder / "a.xml");
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_STREQ(documentRoot(loaded.document).name(), "Anything");
+    const auto rows = documentRows(loaded.document);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[1].attribute("n").value(), "1");
+}
+
+TEST(XmlDocument, TellsMissingFromMalformed) {
+    TempDir folder;
+    EXPECT_FALSE(loadXmlFile(folder / "none.xml").exists);
+    writeFile(folder / "bad.xml", "<a><b></a>");
+    LoadedXml bad = loadXmlFile(folder / "bad.xml");
+    EXPECT_TRUE(bad.exists);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.parseError.find("offset"), std::string::npos) << bad.parseError;
+}
+
+TEST(XmlDocument, FailedSaveKeepsThePreviousFile) {
+    TempDir folder;
+    const auto path = folder / "sub" / "doc.xml";
+    writeFile(path, "<old/>");
+    std::filesystem::permissions(folder / "sub", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    pugi::xml_document document;
+    startDocument(document, "new", "c");
+    const std::string error = saveXmlFile(document, path);
+    std::filesystem::permissions(folder / "sub", std::filesystem::perms::owner_all);
+    if (getuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(path), "<old/>");
+}
+
+}  // namespace
+}  // namespace weaver
