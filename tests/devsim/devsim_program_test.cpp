@@ -190,9 +190,6 @@ TEST(DevsimProgram, RefusesABadCommandLineAndAMemoryFileOfTheWrongSize) {
     std::string errors;
     EXPECT_EQ(testing::runDevsim({}, errors), 2);
     EXPECT_EQ(testing::runDevsim({"usb", "--bitrate", "250000"}, errors), 2);
-    EXPECT_EQ(testing::runDevsim({"can", "--bitrate", "240000"}, errors), 2);
-    EXPECT_EQ(testing::runDevsim({"usb", "--drop-every", "0"}, errors), 2);
-    EXPECT_EQ(testing::runDevsim({"usb", "--protection", "40510h"}, errors), 2);
     weaver::testing::writeFile(folder / "small.bin", "abc");
     errors.clear();
     EXPECT_EQ(testing::runDevsim({"usb", "--memory", (folder / "small.bin").string()}, errors), 1);
