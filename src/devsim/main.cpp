@@ -38,7 +38,8 @@ void makeLink(const std::filesystem::path& link, const std::string& target) {
 // Only our own link goes: another simulator may have taken the name over meanwhile.
 void removeLink(const std::optional<std::filesystem::path>& link, const std::string& target) {
     std::error_code ignored;
-    if (link && std::filesystem::read_symlink(*link, ignored) == target) std::filesystem::remove(*link, ignored);
+    if (link && std::filesystem::read_symlink(*link, ignored) == target)
+        std::filesystem::remove(*link, ignored);
 }
 
 int run(const DevsimOptions& options) {
@@ -58,10 +59,11 @@ int run(const DevsimOptions& options) {
     std::unique_ptr<SerialPeer> peer;
     std::unique_ptr<CanDeviceModel> canDevice;
     if (usb) {
-        peer = std::make_unique<UsbDeviceModel>(bootLoader, faults, printLine, options.startInBootLoader);
+        peer = std::make_unique<UsbDeviceModel>(bootLoader, faults, printLine,
+                                                options.startInBootLoader);
     } else {
-        canDevice = std::make_unique<CanDeviceModel>(bootLoader, faults, printLine, options.applicationBitRate,
-                                                     options.startInBootLoader);
+        canDevice = std::make_unique<CanDeviceModel>(
+            bootLoader, faults, printLine, options.applicationBitRate, options.startInBootLoader);
         peer = std::make_unique<CanAdapterModel>(*canDevice, faults, printLine);
     }
 
@@ -82,7 +84,8 @@ int run(const DevsimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedOptions parsed = parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedOptions parsed =
+        parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.helpWanted) {
         std::fputs(kDevsimUsage, stdout);
         return 0;

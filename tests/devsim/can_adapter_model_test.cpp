@@ -25,11 +25,14 @@ const std::string kIsInBootQuery = kQueryFrames[0] + kQueryFrames[1] + kQueryFra
 const std::string kEnterBootRequest = frameLine("220559FF", "137B1E90919B5B98");
 const std::string kPreamble = frameLine("2FFFFFFF", "0000000000000000");
 
-std::string bitRateLine(std::uint32_t bitRate) { return "BAUDRATE_CAN=" + upperHex(bitRate, 8) + "\r\n"; }
+std::string bitRateLine(std::uint32_t bitRate) {
+    return "BAUDRATE_CAN=" + upperHex(bitRate, 8) + "\r\n";
+}
 
 std::string setUpLines(std::uint32_t bitRate) {
-    return "DISABLE BIN MODE\r\nDISABLE INFO MESSAGE\r\n" + bitRateLine(bitRate) + "ENABLE CAN RXTX\r\n" +
-           "MAPPA29=01000000" + std::string(504, 'F') + "\r\n" + "MAPPA11=" + std::string(512, '0') + "\r\n";
+    return "DISABLE BIN MODE\r\nDISABLE INFO MESSAGE\r\n" + bitRateLine(bitRate) +
+           "ENABLE CAN RXTX\r\n" + "MAPPA29=01000000" + std::string(504, 'F') + "\r\n" +
+           "MAPPA11=" + std::string(512, '0') + "\r\n";
 }
 
 // A command text cut into data frames and the end frame, "0"-filled, as the updater does.
@@ -38,10 +41,12 @@ std::string commandFrames(const std::string& text) {
     for (std::size_t k = 0; k * 8 < text.size(); ++k) {
         std::string chunk = text.substr(k * 8, 8);
         chunk.resize(8, '0');
-        lines += frameLine(upperHex(0x22055000 + 8 * static_cast<std::uint32_t>(k), 8), dataField(textPayload(chunk)));
+        lines += frameLine(upperHex(0x22055000 + 8 * static_cast<std::uint32_t>(k), 8),
+                           dataField(textPayload(chunk)));
     }
     const std::string end = upperHex(static_cast<std::uint32_t>(text.size()) / 100, 1) +
-                            std::to_string(text.size() % 100 / 10) + std::to_string(text.size() % 10) + "00000";
+                            std::to_string(text.size() % 100 / 10) +
+                            std::to_string(text.size() % 10) + "00000";
     return lines + frameLine("220559FE", dataField(textPayload(end)));
 }
 
@@ -72,7 +77,8 @@ class CanBus : public ::testing::Test {
 protected:
     CanBus() { storeProtectionCode(program, 0x00040510); }
 
-    CanAdapterModel& start(FaultOptions options = {}, bool inBoot = false, std::uint32_t applicationRate = 250000) {
+    CanAdapterModel& start(FaultOptions options = {}, bool inBoot = false,
+                           std::uint32_t applicationRate = 250000) {
         const EventLog keep = [this](const std::string& line) { log.push_back(line); };
         faults.emplace(options, keep);
         device.emplace(bootLoader, *faults, keep, applicationRate, inBoot);
@@ -109,11 +115,14 @@ TEST_F(CanBus, ApplicationEntersBootOnlyOnTheRequestAtItsOwnBitRate) {
     CanAdapterModel& can = start();
     EXPECT_EQ(can.receive(kEnterBootRequest), "");  // the adapter is not set up: nothing on the bus
     EXPECT_FALSE(device->inBootLoader());
-    EXPECT_EQ(can.receive(setUpLines(500000) + kPreamble + kPreamble + kPreamble + kEnterBootRequest), "");
+    EXPECT_EQ(
+        can.receive(setUpLines(500000) + kPreamble + kPreamble + kPreamble + kEnterBootRequest),
+        "");
     EXPECT_FALSE(device->inBootLoader());
     EXPECT_EQ(can.receive(bitRateLine(250000) + frameLine("220559FF", "137B1E90919B5B99")), "");
     EXPECT_FALSE(device->inBootLoader());
-    EXPECT_EQ(can.receive(bitRateLine(1000000) + kIsInBootQuery), "");  // the application never answers
+    EXPECT_EQ(can.receive(bitRateLine(1000000) + kIsInBootQuery),
+              "");  // the application never answers
 
     EXPECT_EQ(can.receive(bitRateLine(250000) + kPreamble + kEnterBootRequest), "");
     EXPECT_TRUE(device->inBootLoader());
@@ -154,11 +163,13 @@ TEST_F(CanBus, WritesAreAcknowledgedWithOneOkFrameAndLandInMemory) {
     EXPECT_EQ(answer[0].payload.substr(0, 4), "O.K.");
     EXPECT_EQ(program.read(0x008000, 64), block.data);
 
-    const std::vector<std::uint8_t> record = {0x00, 0x80, 0x00, 0x00, 0x64, 0x80, 0x00, 0x00, 0x10, 0x27, 0x00, 0x00};
+    const std::vector<std::uint8_t> record = {0x00, 0x80, 0x00, 0x00, 0x64, 0x80,
+                                              0x00, 0x00, 0x10, 0x27, 0x00, 0x00};
     const std::string recordText = commandText({0, 0x078100, kWriteInternalData, 12, record});
     EXPECT_EQ(reports(can.receive(commandFrames(recordText)))[0].payload.substr(0, 4), "O.K.");
     EXPECT_EQ(program.read(0x078100, 12), record);
-    const std::string protectionText = commandText({0, 0x078000, kWriteInternalData, 4, {0x00, 0x00, 0x00, 0x00}});
+    const std::string protectionText =
+        commandText({0, 0x078000, kWriteInternalData, 4, {0x00, 0x00, 0x00, 0x00}});
     EXPECT_EQ(reports(can.receive(commandFrames(protectionText)))[0].payload.substr(0, 4), "O.K.");
     EXPECT_EQ(program.read(0x078000, 4), std::vector<std::uint8_t>(4, 0x00));
 }
@@ -173,6 +184,7 @@ TEST_F(CanBus, GoToApplicationIsNotAnsweredAndLeavesTheBootLoader) {
 TEST_F(CanBus, BootLoaderRefusesCommandTextsThatAreNotSentExactly) {
     CanAdapterModel& can = startInBoot();
     const std::string first = kQueryFrames[0], second = kQueryFrames[1], end = kQueryFrames[2];
+    // clang-format off
     const std::string refused[] = {
         first + end,                                                  // a data frame missing
         first + second + second + end,                                // a data frame twice
@@ -186,6 +198,7 @@ TEST_F(CanBus, BootLoaderRefusesCommandTextsThatAreNotSentExactly) {
         commandFrames("0006800003004"),                               // header cut short
         frameLine("220559FE", "3034313030303030"),                    // end frame alone
     };
+    // clang-format on
     for (const std::string& lines : refused) {
         const std::vector<Report> answer = reports(can.receive(lines));
         ASSERT_EQ(answer.size(), 1u) << lines;
@@ -197,6 +210,7 @@ TEST_F(CanBus, BootLoaderRefusesCommandTextsThatAreNotSentExactly) {
 
 TEST_F(CanBus, AdapterRefusesLinesNotWrittenExactlyAndPutsNothingOnTheBus) {
     CanAdapterModel& can = startInBoot();
+    // clang-format off
     const std::string badEndFrames[] = {
         "SEND_PACKET=220559fe303431303030303008\r\n",   // lower-case identifier
         "SEND_PACKET=220559FE303431303030303007\r\n",   // length other than 08
@@ -206,12 +220,17 @@ TEST_F(CanBus, AdapterRefusesLinesNotWrittenExactlyAndPutsNothingOnTheBus) {
         "SEND_PACKET=620559FE303431303030303008\r\n",   // more than 29 bits
         "SEND_PACKET 220559FE303431303030303008\r\n",
     };
+    // clang-format on
     for (const std::string& end : badEndFrames) {
         EXPECT_EQ(can.receive(kQueryFrames[0] + kQueryFrames[1] + end), "") << end;
     }
     const std::string badSetUp[] = {
-        "BAUDRATE_CAN=3D090\r\n", "BAUDRATE_CAN=0003d090\r\n", "BAUDRATE_CAN=00001234\r\n",
-        "BAUDRATE_CAN=0003D090\n", "MAPPA29=01000000" + std::string(502, 'F') + "\r\n", "ENABLE CAN RX\r\n",
+        "BAUDRATE_CAN=3D090\r\n",
+        "BAUDRATE_CAN=0003d090\r\n",
+        "BAUDRATE_CAN=00001234\r\n",
+        "BAUDRATE_CAN=0003D090\n",
+        "MAPPA29=01000000" + std::string(502, 'F') + "\r\n",
+        "ENABLE CAN RX\r\n",
         std::string(700, 'A') + "\r\n",
     };
     for (const std::string& line : badSetUp) {
@@ -231,8 +250,10 @@ TEST_F(CanBus, FaultsHitWholeAnswersAndACorruptedOneIsNoLongerFromTheBootService
     const std::vector<Report> corrupted = reports(can.receive(commandFrames("00068000030040")));
     ASSERT_EQ(corrupted.size(), 16u);
     EXPECT_EQ(corrupted.back().identifier, "220559FE");
-    EXPECT_EQ(can.receive(commandFrames(commandText({0, 0x068000, kWriteMemory, 4, {1, 2, 3, 4}}))), "");
-    EXPECT_EQ(program.read(0x068000, 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));  // done, answer lost
+    EXPECT_EQ(can.receive(commandFrames(commandText({0, 0x068000, kWriteMemory, 4, {1, 2, 3, 4}}))),
+              "");
+    EXPECT_EQ(program.read(0x068000, 4),
+              (std::vector<std::uint8_t>{1, 2, 3, 4}));  // done, answer lost
 
     CanAdapterModel& noisy = startInBoot({.noise = true});
     const std::string output = noisy.receive(kIsInBootQuery);

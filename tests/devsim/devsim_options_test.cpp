@@ -6,9 +6,10 @@ namespace weaver::devsim {
 namespace {
 
 TEST(DevsimOptions, ReadsEveryOptionOfTheAgreedCommandLine) {
-    const ParsedOptions parsed = parseDevsimOptions(
-        {"can", "--memory", "m.bin", "--protection", "0x00040510", "--link", "/tmp/l", "--bitrate", "62500",
-         "--in-boot", "--drop-every", "3", "--corrupt-every", "4", "--noise", "--silent", "--vanish-after", "9"});
+    const ParsedOptions parsed =
+        parseDevsimOptions({"can", "--memory", "m.bin", "--protection", "0x00040510", "--link",
+                            "/tmp/l", "--bitrate", "62500", "--in-boot", "--drop-every", "3",
+                            "--corrupt-every", "4", "--noise", "--silent", "--vanish-after", "9"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DevsimOptions& options = *parsed.options;
     EXPECT_EQ(options.port, SimulatedPort::Can);
@@ -30,7 +31,8 @@ TEST(DevsimOptions, ReadsEveryOptionOfTheAgreedCommandLine) {
     EXPECT_FALSE(plain.options->memoryFile);
     EXPECT_FALSE(plain.options->link);
     EXPECT_EQ(plain.options->applicationBitRate, 250000u);
-    EXPECT_EQ(parseDevsimOptions({"usb", "--protection", "FFFFFFFF"}).options->protectionCode, 0xFFFFFFFFu);
+    EXPECT_EQ(parseDevsimOptions({"usb", "--protection", "FFFFFFFF"}).options->protectionCode,
+              0xFFFFFFFFu);
 }
 
 TEST(DevsimOptions, RefusesWhatItCannotMeanExactly) {

@@ -22,14 +22,16 @@ pid_t spawn(const std::vector<std::string>& arguments, int outputPipe, int error
     const std::string program = devsimProgram();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputPipe, STDOUT_FILENO);
     if (errorPipe >= 0) posix_spawn_file_actions_adddup2(&actions, errorPipe, STDERR_FILENO);
     pid_t child = -1;
-    const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start " + program);
     return child;
@@ -40,7 +42,8 @@ int waitForExit(pid_t child, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (true) {
         int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (Clock::now() > deadline) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -48,7 +51,9 @@ int waitForExit(pid_t child, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-std::string devsimProgram() { return WEAVER_DEVSIM_PROGRAM; }
+std::string devsimProgram() {
+    return WEAVER_DEVSIM_PROGRAM;
+}
 
 DevsimProcess::DevsimProcess(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
@@ -76,7 +81,8 @@ bool DevsimProcess::readLine(std::chrono::milliseconds timeout) {
             pending_.erase(0, end + 1);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
         pollfd waiting{output_, POLLIN, 0};
         if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -94,12 +100,15 @@ bool DevsimProcess::waitForLine(const std::string& text, std::chrono::millisecon
         for (; checked < lines_.size(); ++checked) {
             if (lines_[checked].find(text) != std::string::npos) return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !readLine(left)) return false;
     }
 }
 
-bool DevsimProcess::running() { return exitStatus_ < 0 && waitpid(child_, nullptr, WNOHANG) == 0; }
+bool DevsimProcess::running() {
+    return exitStatus_ < 0 && waitpid(child_, nullptr, WNOHANG) == 0;
+}
 
 int DevsimProcess::stop() {
     kill(child_, SIGTERM);
@@ -111,7 +120,8 @@ int DevsimProcess::stop() {
 
 int runDevsim(const std::vector<std::string>& arguments, std::string& errorOutput) {
     int outputEnds[2], errorEnds[2];
-    if (pipe2(outputEnds, O_CLOEXEC) != 0 || pipe2(errorEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (pipe2(outputEnds, O_CLOEXEC) != 0 || pipe2(errorEnds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
     const pid_t child = spawn(arguments, outputEnds[1], errorEnds[1]);
     close(outputEnds[1]);
     close(errorEnds[1]);
@@ -122,7 +132,8 @@ int runDevsim(const std::vector<std::string>& arguments, std::string& errorOutpu
     }
     char buffer[4096];
     ssize_t received;
-    while ((received = read(errorEnds[0], buffer, sizeof buffer)) > 0) errorOutput.append(buffer, static_cast<std::size_t>(received));
+    while ((received = read(errorEnds[0], buffer, sizeof buffer)) > 0)
+        errorOutput.append(buffer, static_cast<std::size_t>(received));
     close(outputEnds[0]);
     close(errorEnds[0]);
     return status;

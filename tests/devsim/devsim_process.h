@@ -21,7 +21,8 @@ public:
     // The first line of output: the pseudo-terminal's path (empty if none came within 5 s).
     const std::string& terminalPath() const { return terminalPath_; }
     // Waits up to `timeout` for an output line containing `text`.
-    bool waitForLine(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForLine(const std::string& text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Every output line seen so far, the first one included.
     const std::vector<std::string>& lines() const { return lines_; }
     bool running();

@@ -1,8 +1,7 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -40,8 +39,12 @@ std::string exchange(SerialLink& link, const std::string& bytes, std::size_t exp
     return answer;
 }
 
-SerialSettings usbPort() { return {}; }
-SerialSettings adapterPort() { return {3000000}; }
+SerialSettings usbPort() {
+    return {};
+}
+SerialSettings adapterPort() {
+    return {3000000};
+}
 
 // 00 008000 02 0080 + 128 bytes 00..7F + XOR 00 + CR, the first firmware block.
 std::string firstFirmwareBlock() {
@@ -54,7 +57,8 @@ TEST(DevsimProgram, UsbBootLoaderWritesReadsAndRefusesThroughItsTerminal) {
     TempDir folder;
     const auto memory = folder / "memory.bin";
     const auto link = folder / "ports" / "usb0";
-    DevsimProcess devsim({"usb", "--memory", memory.string(), "--protection", "0x00040510", "--link", link.string()});
+    DevsimProcess devsim({"usb", "--memory", memory.string(), "--protection", "0x00040510",
+                          "--link", link.string()});
     ASSERT_TRUE(devsim.terminalPath().starts_with("/dev/pts/")) << devsim.terminalPath();
     EXPECT_EQ(std::filesystem::read_symlink(link), devsim.terminalPath());
 
@@ -66,14 +70,16 @@ TEST(DevsimProgram, UsbBootLoaderWritesReadsAndRefusesThroughItsTerminal) {
     ASSERT_TRUE(port.open(link.string(), usbPort())) << port.lastError();
 
     const std::string protection = exchange(port, "00078000030080\r", 258);
-    EXPECT_EQ(protection, "00040510" + std::string(248, 'F') + "11");  // XOR 00^04^05^10^FF*124 = 11
+    EXPECT_EQ(protection,
+              "00040510" + std::string(248, 'F') + "11");  // XOR 00^04^05^10^FF*124 = 11
 
     const std::string block = firstFirmwareBlock();
     ASSERT_EQ(block.size(), 273u);
     EXPECT_EQ(exchange(port, block, 5), "O.K.\r");
     std::string image = readFile(memory);
     ASSERT_EQ(image.size(), kMemorySize);
-    for (unsigned i = 0; i < 128; ++i) ASSERT_EQ(static_cast<unsigned char>(image[0x008000 + i]), i);
+    for (unsigned i = 0; i < 128; ++i)
+        ASSERT_EQ(static_cast<unsigned char>(image[0x008000 + i]), i);
 
     const std::string readBack = exchange(port, "00008000030080\r", 258);
     EXPECT_EQ(readBack, block.substr(14, 258));  // the same digits and the same XOR, nothing after
@@ -84,8 +90,15 @@ TEST(DevsimProgram, UsbBootLoaderWritesReadsAndRefusesThroughItsTerminal) {
     EXPECT_EQ(exchange(port, wrongXor, 6), "ERROR\r");
     EXPECT_EQ(readFile(memory).substr(0x008080, 128), std::string(128, '\xFF'));
 
-    EXPECT_EQ(exchange(port, "000781000B000C" "008000002C810000E01F0000" "D2" "\r", 5), "O.K.\r");
-    EXPECT_EQ(readFile(memory).substr(0x078100, 12), std::string("\x00\x80\x00\x00\x2C\x81\x00\x00\xE0\x1F\x00\x00", 12));
+    EXPECT_EQ(exchange(port,
+                       "000781000B000C"
+                       "008000002C810000E01F0000"
+                       "D2"
+                       "\r",
+                       5),
+              "O.K.\r");
+    EXPECT_EQ(readFile(memory).substr(0x078100, 12),
+              std::string("\x00\x80\x00\x00\x2C\x81\x00\x00\xE0\x1F\x00\x00", 12));
 
     ASSERT_TRUE(port.write(std::string("00000000410000\r")));
     EXPECT_TRUE(devsim.waitForLine("back to the application"));
@@ -100,21 +113,26 @@ TEST(DevsimProgram, UsbBootLoaderWritesReadsAndRefusesThroughItsTerminal) {
 TEST(DevsimProgram, CanAdapterCarriesTheIsInBootQueryReadsAndWrites) {
     TempDir folder;
     const auto memory = folder / "memory.bin";
-    DevsimProcess devsim({"can", "--memory", memory.string(), "--protection", "0x00040510", "--bitrate", "125000"});
+    DevsimProcess devsim(
+        {"can", "--memory", memory.string(), "--protection", "0x00040510", "--bitrate", "125000"});
     PosixSerialLink port;
     ASSERT_TRUE(port.open(devsim.terminalPath(), adapterPort())) << port.lastError();
 
-    const std::string setUp = "DISABLE BIN MODE\r\nDISABLE INFO MESSAGE\r\nBAUDRATE_CAN=0001E848\r\nENABLE CAN RXTX\r\n"
-                              "MAPPA29=01000000" + std::string(504, 'F') + "\r\nMAPPA11=" + std::string(512, '0') + "\r\n";
+    const std::string setUp =
+        "DISABLE BIN MODE\r\nDISABLE INFO MESSAGE\r\nBAUDRATE_CAN=0001E848\r\nENABLE CAN RXTX\r\n"
+        "MAPPA29=01000000" +
+        std::string(504, 'F') + "\r\nMAPPA11=" + std::string(512, '0') + "\r\n";
     const std::string preamble = "SEND_PACKET=2FFFFFFF000000000000000008\r\n";
-    ASSERT_TRUE(port.write(setUp + preamble + preamble + preamble + "SEND_PACKET=220559FF137B1E90919B5B9808\r\n" +
+    ASSERT_TRUE(port.write(setUp + preamble + preamble + preamble +
+                           "SEND_PACKET=220559FF137B1E90919B5B9808\r\n" +
                            "BAUDRATE_CAN=000F4240\r\n"));
     ASSERT_TRUE(devsim.waitForLine("restarting into the boot loader"));
     ASSERT_TRUE(devsim.waitForLine("BAUDRATE_CAN=000F4240"));
 
-    const std::string query = "SEND_PACKET=22055000303030303030303008\r\n"
-                              "SEND_PACKET=22055008303030353030303008\r\n"
-                              "SEND_PACKET=220559FE303431303030303008\r\n";
+    const std::string query =
+        "SEND_PACKET=22055000303030303030303008\r\n"
+        "SEND_PACKET=22055008303030353030303008\r\n"
+        "SEND_PACKET=220559FE303431303030303008\r\n";
     ASSERT_EQ(query.size(), 120u);
     const std::string inBoot = exchange(port, query, 60);
     ASSERT_EQ(inBoot.size(), 60u) << inBoot;
@@ -160,7 +178,8 @@ TEST(DevsimProgram, VanishingUsbDeviceClosesItsTerminalAndRemovesItsLink) {
 
     ASSERT_EQ(write(port, block.data(), block.size()), static_cast<ssize_t>(block.size()));
     ASSERT_TRUE(devsim.waitForLine("is gone"));
-    EXPECT_TRUE(devsim.lines().end()[-2].starts_with("fault: the device vanished after 1 commands"));
+    EXPECT_TRUE(
+        devsim.lines().end()[-2].starts_with("fault: the device vanished after 1 commands"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
     EXPECT_LE(read(port, answer, sizeof answer), 0);  // hung up: end of file or an error, no answer
     EXPECT_FALSE(std::filesystem::exists(devsim.terminalPath()));
