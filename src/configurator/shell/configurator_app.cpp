@@ -11,6 +11,11 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
     mainWindow_ = std::make_unique<TFWeaverFirmWare>(state_, prompter_, *newProject_, *openConf_);
     mainWindow_->addLanguageWindow(newProject_.get());
     mainWindow_->addLanguageWindow(openConf_.get());
+    if (std::optional<ParGenForm> form = parGenForm(variant)) {
+        parGen_ = std::make_unique<TFParGen>(state_, prompter_, std::move(*form));
+        mainWindow_->setProjectAction(ProjectAction::Prm_Gen, [this] { parGen_->exec(); });
+        mainWindow_->addLanguageWindow(parGen_.get());
+    }
 }
 
 ConfiguratorApp::~ConfiguratorApp() = default;

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
+#include "par_gen_window.h"
 #include "prompter.h"
 
 namespace weaver {
@@ -22,6 +23,8 @@ public:
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
+    // Null in a variant whose communication settings are not described yet.
+    TFParGen* parGenWindow() { return parGen_.get(); }
 
 private:
     ConfiguratorState state_;
@@ -29,6 +32,7 @@ private:
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
+    std::unique_ptr<TFParGen> parGen_;
 };
 
 }  // namespace weaver
