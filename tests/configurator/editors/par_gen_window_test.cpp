@@ -15,13 +15,9 @@
 #include <csignal>
 
 #include "configurator_app.h"
+#include "qt_print.h"
 #include "recording_prompter.h"
 #include "temp_dir.h"
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace weaver {
 namespace {
@@ -207,10 +203,8 @@ TEST_F(ParGenWindow, AMalformedDocumentIsReportedAndLeftAloneUntilOk) {
 
     window.show();
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen)))
-        << prompter.errors[0].toStdString();
-    EXPECT_TRUE(prompter.errors[0].contains("Start-end tags mismatch"))
-        << prompter.errors[0].toStdString();
+    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen))) << prompter.errors[0];
+    EXPECT_TRUE(prompter.errors[0].contains("Start-end tags mismatch")) << prompter.errors[0];
     EXPECT_EQ(edit("E_TO_J1939")->text(), "42");
     EXPECT_FALSE(window.Is_Change());
     window.close();
@@ -251,9 +245,8 @@ TEST_F(ParGenWindow, AFailedSaveIsReportedAndKeepsThePreviousDocumentAndTheEntri
         press("Btn_OK");
     }
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen)))
-        << prompter.errors[0].toStdString();
-    EXPECT_TRUE(prompter.errors[0].contains("File too large")) << prompter.errors[0].toStdString();
+    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen))) << prompter.errors[0];
+    EXPECT_TRUE(prompter.errors[0].contains("File too large")) << prompter.errors[0];
     EXPECT_EQ(file(), previous);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(state.projectDir()), {}), 2)
         << "only bin and ParGen.xml, no temporary file left behind";
