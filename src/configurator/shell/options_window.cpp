@@ -1,5 +1,6 @@
 #include "options_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -240,8 +241,11 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    updateAnswer_ =
-        checkVersion_ && checkVersion_() ? UpdateAnswer::Newer : UpdateAnswer::NoneNewer;
+    // The query blocks this thread for up to its time-out; the cursor says so meanwhile.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool newer = checkVersion_ && checkVersion_();
+    QApplication::restoreOverrideCursor();
+    updateAnswer_ = newer ? UpdateAnswer::Newer : UpdateAnswer::NoneNewer;
     showUpdateAnswer();
 }
 

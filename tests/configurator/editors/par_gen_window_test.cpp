@@ -153,9 +153,15 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChangeAndNeverWrites) {
     window.show();
     EXPECT_FALSE(window.Is_Change());
     check("CB_En_Peer_J1939")->click();
+    QTest::keyClick(edit("E_TO_J1939"), Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible()) << "Enter does not press OK";
+    prompter.answers = {false};
+    QTest::keyClick(edit("E_TO_J1939"), Qt::Key_Escape);
+    EXPECT_EQ(prompter.questions.size(), 3) << "Escape is Cancel, with its question";
+    EXPECT_TRUE(window.isVisible());
     window.close();  // the title bar's close button
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(prompter.questions.size(), 3);
     EXPECT_FALSE(fileExists());
 }
 
