@@ -11,6 +11,13 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
     mainWindow_ = std::make_unique<TFWeaverFirmWare>(state_, prompter_, *newProject_, *openConf_);
     mainWindow_->addLanguageWindow(newProject_.get());
     mainWindow_->addLanguageWindow(openConf_.get());
+
+    receiveJ1939_ = std::make_unique<TFReceiveJ1939>(state_, prompter_);
+    transmitJ1939_ = std::make_unique<TFTransmitJ1939>(state_, prompter_);
+    mainWindow_->setStepAction(StepButton::Receive_J1939, [this] { receiveJ1939_->exec(); });
+    mainWindow_->setStepAction(StepButton::Transmit_J1939, [this] { transmitJ1939_->exec(); });
+    mainWindow_->addLanguageWindow(receiveJ1939_.get());
+    mainWindow_->addLanguageWindow(transmitJ1939_.get());
 }
 
 ConfiguratorApp::~ConfiguratorApp() = default;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "configurator_state.h"
+#include "frame_table_windows.h"
 #include "main_window.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
@@ -22,6 +23,8 @@ public:
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
+    TFReceiveJ1939& receiveJ1939() { return *receiveJ1939_; }
+    TFTransmitJ1939& transmitJ1939() { return *transmitJ1939_; }
 
 private:
     ConfiguratorState state_;
@@ -29,6 +32,8 @@ private:
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
+    std::unique_ptr<TFReceiveJ1939> receiveJ1939_;
+    std::unique_ptr<TFTransmitJ1939> transmitJ1939_;
 };
 
 }  // namespace weaver
