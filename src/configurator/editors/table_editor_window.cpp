@@ -43,7 +43,6 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     layout->addWidget(title);
     layout->addWidget(sga_, 1);
     layout->addWidget(buttons);
-    resize(table.clientWidth, table.clientHeight);
 
     connect(btnOk_, &QPushButton::clicked, this, &TableEditorWindow::Btn_OKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -52,6 +51,7 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
         connect(btnInsRow_, &QPushButton::clicked, this, &TableEditorWindow::Btn_InsRowClick);
     }
     Set_Lang();
+    resize(std::max(table.clientWidth, sga_->fullWidth()), table.clientHeight);
 }
 
 TableEditorWindow::~TableEditorWindow() = default;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "lang_text.h"
@@ -158,7 +159,11 @@ TableGrid::TableGrid(const TableDescription& table, QWidget* parent)
 void TableGrid::setHeaders(const LangStrings& lang) {
     horizontalHeaderItem(0)->setText(qt(lang.get(table_.numberHeaderRow)));
     for (std::size_t c = 0; c < table_.columns.size(); ++c) {
-        horizontalHeaderItem(gridColumn(c))->setText(qt(lang.get(table_.columns[c].headerRow)));
+        QTableWidgetItem* header = horizontalHeaderItem(gridColumn(c));
+        header->setText(qt(lang.get(table_.columns[c].headerRow)));
+        // A column is widened where its header would be cut off in the font at hand.
+        const int needed = QFontMetrics(header->font()).horizontalAdvance(header->text()) + 12;
+        setColumnWidth(gridColumn(c), std::max(table_.columns[c].width, needed));
     }
 }
 
@@ -178,6 +183,12 @@ TableContent TableGrid::content() const {
         }
     }
     return content;
+}
+
+int TableGrid::fullWidth() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
+    return width;
 }
 
 std::size_t TableGrid::currentDataRow() const {

@@ -19,6 +19,8 @@ public:
     void setHeaders(const LangStrings& lang);
     void setContent(const TableContent& content);
     TableContent content() const;
+    // The width that shows every column without scrolling sideways.
+    int fullWidth() const;
     // The 0-based data row of the current cell (0 when there is none).
     std::size_t currentDataRow() const;
 
