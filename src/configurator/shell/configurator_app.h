@@ -5,6 +5,7 @@
 
 #include "configurator_state.h"
 #include "frame_table_windows.h"
+#include "mapping_windows.h"
 #include "main_window.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
@@ -25,6 +26,8 @@ public:
     TFOpenConf& openProjectDialog() { return *openConf_; }
     TFReceiveJ1939& receiveJ1939() { return *receiveJ1939_; }
     TFTransmitJ1939& transmitJ1939() { return *transmitJ1939_; }
+    TFDefineRecJ1939& defineRecJ1939() { return *defineRecJ1939_; }
+    TFDefineTransJ1939& defineTransJ1939() { return *defineTransJ1939_; }
 
 private:
     ConfiguratorState state_;
@@ -34,6 +37,8 @@ private:
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
     std::unique_ptr<TFReceiveJ1939> receiveJ1939_;
     std::unique_ptr<TFTransmitJ1939> transmitJ1939_;
+    std::unique_ptr<TFDefineRecJ1939> defineRecJ1939_;
+    std::unique_ptr<TFDefineTransJ1939> defineTransJ1939_;
 };
 
 }  // namespace weaver
