@@ -27,6 +27,8 @@ void setBackground(QWidget* widget, CellColour c) {
 }
 
 // Draws an item's tab-separated parts at the next tab stop, as a list box with tab stops does.
+// Tab stops count in quarters of the font's average character width, as list boxes count them,
+// so the items line up under the column header label in any font.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
     TabStopDelegate(int tabStop, QObject* parent) : QStyledItemDelegate(parent), tabStop_(tabStop) {}
@@ -44,11 +46,12 @@ public:
                                                ? QPalette::HighlightedText
                                                : QPalette::Text));
         const QFontMetrics metrics(item.font);
+        const int stop = std::max(1, tabStop_ * metrics.averageCharWidth() / 4);
         int x = 0;
         for (const QString& part : parts) {
             const QRect area = option.rect.adjusted(x + 3, 0, 0, 0);
             painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, part);
-            x = (x + metrics.horizontalAdvance(part)) / tabStop_ * tabStop_ + tabStop_;
+            x = (x + metrics.horizontalAdvance(part)) / stop * stop + stop;
         }
         painter->restore();
     }
@@ -97,6 +100,8 @@ MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
     frames_->setObjectName("LB_J1939_Frames");
     frames_->setGeometry(8, 108, 201, 342);
     frames_->setItemDelegate(new TabStopDelegate(description.frameListTabStop, frames_));
+    // The items are drawn at their tab stops, not as their raw text is measured.
+    frames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     addLabel("L_List_Regs", texts.registerListLabel, 215, 74);
     addLabel("L_Regs_Relative", texts.registerListLabel2, 215, 90);

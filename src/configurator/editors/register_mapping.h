@@ -56,7 +56,7 @@ struct MappingDescription {
     std::string rootElement;
     std::string comment;
     MappingTexts texts;
-    int frameListTabStop;  // pixels
+    int frameListTabStop;  // in quarters of the average character width, as list boxes count
 };
 
 const MappingDescription& receiveMapping();
