@@ -11,8 +11,9 @@ namespace {
 using testing::TempDir;
 
 TEST(NewProject, ChecksTheNameAsTyped) {
-    TempDir projects;
-    std::filesystem::create_directory(projects / "Plant");
+    TempDir appDir;
+    const std::filesystem::path projects = appDir / "PROJECTS";
+    std::filesystem::create_directories(projects / "Plant");
     const std::pair<const char*, NewProjectVerdict> cases[] = {
         {"", NewProjectVerdict::Empty},       {"Plant", NewProjectVerdict::Exists},
         {"PLANT", NewProjectVerdict::Exists}, {"a?b", NewProjectVerdict::Invalid},
@@ -22,14 +23,14 @@ TEST(NewProject, ChecksTheNameAsTyped) {
         {"a:b", NewProjectVerdict::Invalid},
     };
     for (const auto& [name, verdict] : cases) {
-        EXPECT_EQ(createProjectFolder(projects.path(), name), verdict) << '"' << name << '"';
+        EXPECT_EQ(createProjectFolder(projects, name), verdict) << '"' << name << '"';
     }
-    EXPECT_FALSE(std::filesystem::exists(projects.path().parent_path() / "x"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projects.path()),
+    EXPECT_FALSE(std::filesystem::exists(appDir / "x"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projects),
                             std::filesystem::directory_iterator()),
               1);
 
-    EXPECT_EQ(createProjectFolder(projects.path(), " Line 2"), NewProjectVerdict::Created);
+    EXPECT_EQ(createProjectFolder(projects, " Line 2"), NewProjectVerdict::Created);
     EXPECT_TRUE(std::filesystem::is_directory(projects / " Line 2" / "bin"));
 }
 
