@@ -29,6 +29,21 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
         mainWindow_->addLanguageWindow(parGen_.get());
     }
     mainWindow_->addLanguageWindow(options_.get());
+
+    receiveJ1939_ = std::make_unique<TFReceiveJ1939>(state_, prompter_);
+    transmitJ1939_ = std::make_unique<TFTransmitJ1939>(state_, prompter_);
+    defineRecJ1939_ = std::make_unique<TFDefineRecJ1939>(state_, prompter_);
+    defineTransJ1939_ = std::make_unique<TFDefineTransJ1939>(state_, prompter_);
+    mainWindow_->setStepAction(StepButton::Receive_J1939, [this] { receiveJ1939_->exec(); });
+    mainWindow_->setStepAction(StepButton::Transmit_J1939, [this] { transmitJ1939_->exec(); });
+    mainWindow_->setStepAction(StepButton::Define_Receive_J1939,
+                               [this] { defineRecJ1939_->exec(); });
+    mainWindow_->setStepAction(StepButton::Define_Transmit_J1939,
+                               [this] { defineTransJ1939_->exec(); });
+    mainWindow_->addLanguageWindow(receiveJ1939_.get());
+    mainWindow_->addLanguageWindow(transmitJ1939_.get());
+    mainWindow_->addLanguageWindow(defineRecJ1939_.get());
+    mainWindow_->addLanguageWindow(defineTransJ1939_.get());
 }
 
 ConfiguratorApp::~ConfiguratorApp() = default;

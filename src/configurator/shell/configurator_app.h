@@ -5,6 +5,8 @@
 
 #include "about_box.h"
 #include "configurator_state.h"
+#include "frame_table_windows.h"
+#include "mapping_windows.h"
 #include "main_window.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
@@ -29,6 +31,10 @@ public:
     TFSoftOptions& optionsWindow() { return *options_; }
     // Null in a variant whose communication settings are not described yet.
     TFParGen* parGenWindow() { return parGen_.get(); }
+    TFReceiveJ1939& receiveJ1939() { return *receiveJ1939_; }
+    TFTransmitJ1939& transmitJ1939() { return *transmitJ1939_; }
+    TFDefineRecJ1939& defineRecJ1939() { return *defineRecJ1939_; }
+    TFDefineTransJ1939& defineTransJ1939() { return *defineTransJ1939_; }
 
 private:
     ConfiguratorState state_;
@@ -39,6 +45,10 @@ private:
     std::unique_ptr<TFAbout> about_;
     std::unique_ptr<TFSoftOptions> options_;
     std::unique_ptr<TFParGen> parGen_;
+    std::unique_ptr<TFReceiveJ1939> receiveJ1939_;
+    std::unique_ptr<TFTransmitJ1939> transmitJ1939_;
+    std::unique_ptr<TFDefineRecJ1939> defineRecJ1939_;
+    std::unique_ptr<TFDefineTransJ1939> defineTransJ1939_;
 };
 
 }  // namespace weaver
