@@ -29,6 +29,7 @@ constexpr int kClientBelowLastGroup = 54;
 constexpr int kToggleLeft = 280;
 constexpr int kToggleTop = 10;
 constexpr int kToggleSize = 11;
+constexpr int kLabelHeight = 15;
 
 QToolButton* toggleButton(QGroupBox* box, const QString& name, const QString& glyph) {
     auto* button = new QToolButton(box);
@@ -128,7 +129,7 @@ TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& spec) {
         field.label = new QLabel(box);
         field.label->setObjectName(QString("L_") + qt(spec.control));
         field.label->setGeometry(spec.labelAt->left, spec.labelAt->top, spec.labelAt->width,
-                                 kFieldHeight - 2 * 3);
+                                 kLabelHeight);
         field.label->setBuddy(control);
     }
     return field;

@@ -200,6 +200,14 @@ TEST_F(ParGenWindow, CollapsingABoxMovesTheBoxesBelowUpAndShrinksTheWindow) {
     EXPECT_FALSE(window.Is_Change());
 }
 
+TEST_F(ParGenWindow, ActivationBringsATopEdgeAboveTheScreenBackToZero) {
+    window.show();
+    window.move(40, -30);
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.pos(), QPoint(40, 0));
+}
+
 TEST_F(ParGenWindow, AMalformedDocumentIsReportedAndLeftAloneUntilOk) {
     writeFile(state.files().parGen, "<Par_Gen><J1939_TIMEOUT>42</J1939_TIMEOUT></Par_Gen>");
     window.show();

@@ -258,6 +258,11 @@ TEST_F(Configurator, APickedLanguageSwitchesEveryWindowAtOnceAndCancelKeepsTheSe
         EXPECT_EQ(text(about, "Label10"), "1.101");
         EXPECT_EQ(text(about, "Label12"), "MN40510");
         EXPECT_EQ(about.size(), QSize(406, 148));
+        BrowserStandIn browser;
+        QTest::mouseClick(child<QLabel>(about, "Label4"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(about, "Image2"), Qt::LeftButton);
+        const QString productPage = "http://www.velnor.example/HOME/default.asp?frompg=DA40510";
+        EXPECT_EQ(browser.opened, (QStringList{productPage, productPage}));
         press(about, "LbButton1");
     });
     EXPECT_FALSE(app.aboutBox().isVisible());
