@@ -71,7 +71,7 @@ std::string BootLoader::refusalFor(const BootCommand& command) const {
         case kWriteInternalData:
             if (external) return "not a command for external memory";
             if (command.count == 0 || command.count > (usb ? kUsbBlockSize : kCanLargestCount)) {
-                return "too many bytes";
+                return usb ? "1 to 128 bytes" : "1 to 64 bytes";
             }
             return within(command.address, command.count, kInternalDataStart, kProgramMemorySize)
                        ? ""

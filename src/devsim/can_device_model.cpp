@@ -52,6 +52,7 @@ void CanDeviceModel::takeInApplication(const CanFrame& frame) {
              " bit/s: restarting into the boot loader");
         inBootLoader_ = true;
         text_.clear();
+        broken_.clear();
         nextFrame_ = 0;
         faults_.commandTaken();
         return;
@@ -91,9 +92,9 @@ std::vector<CanFrame> CanDeviceModel::runCommandText(const CanFrame& endFrame) {
     broken_.clear();
     nextFrame_ = 0;
 
-    const bool digits = end[0] >= '0' && end[0] <= '9' && end[1] >= '0' && end[1] <= '9' &&
-                        end[2] >= '0' && end[2] <= '9';
-    if (!digits || end.substr(3) != "00000")
+    const bool decimalLength = end[0] >= '0' && end[0] <= '9' && end[1] >= '0' && end[1] <= '9' &&
+                               end[2] >= '0' && end[2] <= '9';
+    if (!decimalLength || end.substr(3) != "00000")
         return refuse("end frame \"" + end + "\" is not NNN00000");
     const std::size_t length = std::stoul(end.substr(0, 3));
     if (frames == 0) return refuse("end frame without a command text");
@@ -114,13 +115,13 @@ std::vector<CanFrame> CanDeviceModel::runCommandText(const CanFrame& endFrame) {
         case BootReply::Kind::InBoot:
             return {answerFrame("BOOT_LDR"), answerFrame("READY")};
         case BootReply::Kind::Data: {
-            std::vector<CanFrame> frames;
+            std::vector<CanFrame> answer;
             for (std::size_t i = 0; i < reply.data.size(); i += 4) {
-                std::string digits;
-                for (std::size_t j = i; j < i + 4; ++j) digits += upperHex(reply.data[j], 2);
-                frames.push_back(answerFrame(digits));
+                std::string fourBytes;
+                for (std::size_t j = i; j < i + 4; ++j) fourBytes += upperHex(reply.data[j], 2);
+                answer.push_back(answerFrame(fourBytes));
             }
-            return frames;
+            return answer;
         }
         case BootReply::Kind::Leaving:
             inBootLoader_ = false;

@@ -12,6 +12,7 @@
 #include "can_device_model.h"
 #include "device_memory.h"
 #include "devsim_options.h"
+#include "event_log.h"
 #include "fault_injector.h"
 #include "hex_digits.h"
 #include "pseudo_terminal.h"
@@ -22,7 +23,7 @@ namespace {
 using namespace weaver::devsim;
 
 void printLine(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    std::fputs((printable(line) + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
 

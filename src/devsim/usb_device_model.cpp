@@ -9,19 +9,6 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr std::string_view kEnterBoot = "GO_TO_BOOTO";
 
-// Shows a received line readably in the log: control characters as \xNN.
-std::string printable(std::string_view text) {
-    std::string shown;
-    for (char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte >= 0x7F)
-            shown += "\\x" + upperHex(byte, 2);
-        else
-            shown += character;
-    }
-    return shown;
-}
-
 // A hexadecimal digit becomes another one, anything else another character: the damage always
 // shows (a wrong data digit no longer matches the XOR; a damaged "O.K." is no acknowledgement).
 void corrupt(std::string& answer) {
@@ -74,7 +61,7 @@ std::string UsbDeviceModel::takeLine(bool& restarted) {
             inBootLoader_ = true;
             restarted = true;
         } else {
-            log_("application: ignored \"" + printable(line) + (tooLong ? "...\"" : "\""));
+            log_("application: ignored \"" + line + (tooLong ? "...\"" : "\""));
         }
         return {};
     }

@@ -64,6 +64,8 @@ TEST(DevsimProgram, UsbBootLoaderWritesReadsAndRefusesThroughItsTerminal) {
 
     PosixSerialLink port;
     ASSERT_TRUE(port.open(link.string(), usbPort())) << port.lastError();
+    ASSERT_TRUE(port.write(std::string("GO_TO_BOOT\n\r")));  // logged on one line, the LF shown
+    EXPECT_TRUE(devsim.waitForLine("application: ignored \"GO_TO_BOOT\\x0A\""));
     ASSERT_TRUE(port.write(std::string("GO_TO_BOOTO\r")));
     ASSERT_TRUE(devsim.waitForLine("restarting into the boot loader"));
     port.close();  // as the updater does while the device restarts
