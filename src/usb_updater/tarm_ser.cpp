@@ -240,16 +240,21 @@ bool Tarm_SER::readBlock(std::uint8_t memoryType, std::uint32_t address) {
 }
 
 void Tarm_SER::begin(std::uint8_t memoryType, std::uint32_t start, std::uint32_t end, int state) {
-    fErrorLastCommand_.store(false, std::memory_order_relaxed);
-    operationFailed_.store(false, std::memory_order_relaxed);
-    cancelRequested_.store(false, std::memory_order_relaxed);
     tipo_memoria_ = memoryType;
     indice_memoria_start_ = start;
     indice_memoria_.store(start, std::memory_order_relaxed);
     indice_memoria_end_ = end;
     nciclo_.store(0, std::memory_order_relaxed);
-    attempts_ = 0;
     Prev_Write_Error_ = false;
+    beginCommand(state);
+}
+
+// The record and the reset leave the progress fields as the last memory operation left them.
+void Tarm_SER::beginCommand(int state) {
+    fErrorLastCommand_.store(false, std::memory_order_relaxed);
+    operationFailed_.store(false, std::memory_order_relaxed);
+    cancelRequested_.store(false, std::memory_order_relaxed);
+    attempts_ = 0;
     stato_.store(state, std::memory_order_release);
     wakeups_.fetch_add(1, std::memory_order_release);
     wakeups_.notify_all();
@@ -319,13 +324,13 @@ int Tarm_SER::del_mem_ext() {
 
 int Tarm_SER::write_CRC_FW() {
     if (stato() != kIdle) return kBusy;
-    begin(kProgramMemory, kFirmwareRecordAddress, kFirmwareRecordAddress, kWriteFirmwareRecord);
+    beginCommand(kWriteFirmwareRecord);
     return kStarted;
 }
 
 int Tarm_SER::reset_scheda() {
     if (stato() != kIdle) return kBusy;
-    begin(kProgramMemory, 0, 0, kReset);
+    beginCommand(kReset);
     return kStarted;
 }
 

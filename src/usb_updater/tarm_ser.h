@@ -111,6 +111,7 @@ private:
     int startFileWrite(const MemoryArea& area, int& Dim, bool firmwareRecord);
     int startFileRead(const MemoryArea& area, int Dim);
     void begin(std::uint8_t memoryType, std::uint32_t start, std::uint32_t end, int state);
+    void beginCommand(int state);
     void runState(int state);
     void writeBlockPass();
     void readBlockPass();
