@@ -339,7 +339,7 @@ void Tarm_SER::blocca_operazioni() {
         if (stato() != kIdle) finish(true);
         return;
     }
-    cancelRequested_.store(true, std::memory_order_release);
+    requestStop();
     for (int state = stato(); state != kIdle; state = stato()) {
         stato_.wait(state, std::memory_order_acquire);
     }

@@ -99,6 +99,8 @@ public:
     // Ends the current operation: the worker finishes the command it is sending, closes the file
     // and goes idle; this returns when it has (within one answer wait).
     void blocca_operazioni();
+    // Asks for the same and returns at once; any thread.
+    void requestStop() { cancelRequested_.store(true, std::memory_order_release); }
 
     // Owner's thread, while idle: sends the enter-boot command, closes the port, waits 500 ms,
     // then polls `find_Com` every 50 ms (at most 41 times) until the port is back, and reopens

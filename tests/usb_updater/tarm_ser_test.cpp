@@ -214,30 +214,47 @@ TEST_F(TarmSer, RefusesToStartWhenBusyOrWhenTheFileIsUnusable) {
     EXPECT_TRUE(worker.LastOperationFailed());
 }
 
-// blocca_operazioni lets the command on the line end, then the worker closes the file and idles.
+// A stop lets the command on the line end; then the worker closes the file and idles.
 TEST_F(TarmSer, StopsBetweenCommandsWhenTold) {
     writeFile(folder / "image.bin", imageOf(0x8000));
-    std::atomic<int> blocks{0};
+    int blocks = 0;
     device.dropAnswer = [&](const std::string&) {
-        ++blocks;
+        if (++blocks == 3) worker.requestStop();  // while the third block is on the line
         return false;
     };
     worker.filename = (folder / "image.bin").string();
     int size = 0;
     ASSERT_EQ(worker.write_mem_prg(1, size), Tarm_SER::kStarted);
-    while (blocks < 3) std::this_thread::yield();
-    worker.blocca_operazioni();
+    ASSERT_TRUE(becameIdle(worker));
+    EXPECT_TRUE(worker.LastOperationFailed());
+    ASSERT_EQ(device.commands.size(), 3u);
+    EXPECT_EQ(link.written[2].substr(0, 14), "00068100020080");
+    EXPECT_EQ(link.written[2].size(), 273u);
 
+    // blocca_operazioni returns only once the worker is idle again
+    std::atomic<bool> onLine{false};
+    std::atomic<bool> stopping{false};
+    device.dropAnswer = [&](const std::string& command) {
+        if (command.starts_with("00068100")) {
+            onLine = true;
+            while (!stopping) std::this_thread::yield();
+        }
+        return false;
+    };
+    device.commands.clear();
+    ASSERT_EQ(worker.write_mem_prg(1, size), Tarm_SER::kStarted);
+    while (!onLine) std::this_thread::yield();
+    stopping = true;
+    worker.blocca_operazioni();
     EXPECT_EQ(worker.stato(), Tarm_SER::kIdle);
     EXPECT_TRUE(worker.LastOperationFailed());
-    const std::size_t sent = link.written.size();
-    EXPECT_LT(sent, 0x8000u / 128);
-    for (const std::string& line : link.written) EXPECT_EQ(line.size(), 273u);
-    // idle and ready for the next operation, which starts from its own beginning
+    EXPECT_LT(device.commands.size(), 0x8000u / 128);
+
     device.dropAnswer = nullptr;
+    device.commands.clear();
     ASSERT_EQ(worker.read_protection(), Tarm_SER::kStarted);
     ASSERT_TRUE(becameIdle(worker));
-    EXPECT_EQ(link.written.size(), sent + 1);
+    EXPECT_EQ(device.commands, std::vector<std::string>{"00078000030080"});
 }
 
 TEST(ProgressPercent, IsTheTruncatedShareDoneAndNeverAboveAHundred) {
