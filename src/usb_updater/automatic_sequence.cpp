@@ -29,8 +29,8 @@ bool isFile(const std::string& path) {
 
 }  // namespace
 
-AutomaticSequence::AutomaticSequence(const UpdateRequest& request, Tarm_SER& worker,
-                                     Clock& clock, SequenceView& view, PortLookup find_Com,
+AutomaticSequence::AutomaticSequence(const UpdateRequest& request, Tarm_SER& worker, Clock& clock,
+                                     SequenceView& view, PortLookup find_Com,
                                      std::function<std::string()> timeStamp)
     : request_(request),
       worker_(worker),
@@ -131,8 +131,8 @@ void AutomaticSequence::updateFirmware() {
     }
     view_.resetProgress();
     showFirmware(readBackAndCompare(request_.Firm_File,
-                                    firmwareReadBackPath(request_.Firm_File, timeStamp_()), 0,
-                                    size, showFirmware));
+                                    firmwareReadBackPath(request_.Firm_File, timeStamp_()), 0, size,
+                                    showFirmware));
 }
 
 void AutomaticSequence::updateProject() {

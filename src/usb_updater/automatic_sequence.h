@@ -57,7 +57,8 @@ private:
     // Reads `size` bytes of the section back into `readBack` and compares: kOk, kErrorAfterRead,
     // or kError when the read did not complete. The read-back file is deleted.
     int readBackAndCompare(const std::string& file, const std::string& readBack,
-                           std::uint8_t section, int size, const std::function<void(int)>& showCode);
+                           std::uint8_t section, int size,
+                           const std::function<void(int)>& showCode);
     void pause(std::uint32_t milliseconds);
     void waitWhileBusy();
     void show() { view_.showStatus(init_, firmware_, project_); }

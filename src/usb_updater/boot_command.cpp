@@ -9,7 +9,8 @@ namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 void appendHex(std::string& line, std::uint32_t value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) line += kHexDigits[(value >> shift) & 0xF];
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        line += kHexDigits[(value >> shift) & 0xF];
 }
 
 // Only upper-case digits are digits on this link; anything else is noise between them.
@@ -52,7 +53,9 @@ std::string dataCommand(std::uint8_t memoryType, std::uint32_t address, CommandC
     return line;
 }
 
-bool isAcknowledgement(std::string_view answer) { return answer.starts_with("O.K."); }
+bool isAcknowledgement(std::string_view answer) {
+    return answer.starts_with("O.K.");
+}
 
 ReadAnswer parseReadAnswer(std::string_view answer) {
     ReadAnswer result;

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
         std::cerr << kNothingToDoMessage << std::endl;
         if (!exitWhenDone) {
             MessageBoxPrompter prompter;
-            prompter.error(nullptr, QString::fromUtf8(kNothingToDoMessage.data(),
-                                                      static_cast<int>(kNothingToDoMessage.size())));
+            prompter.error(nullptr,
+                           QString::fromUtf8(kNothingToDoMessage.data(),
+                                             static_cast<int>(kNothingToDoMessage.size())));
         }
         return 1;
     }
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     PosixSerialLink link;
     SystemClock workerClock;
     SystemClock windowClock;
-    UpdaterServices services{link, workerClock, windowClock, &find_Com, &currentTimeStamp, std::cout};
+    UpdaterServices services{link,      workerClock,       windowClock,
+                             &find_Com, &currentTimeStamp, std::cout};
     TFUpdate window(request, services);
     if (exitWhenDone) {
         QObject::connect(&window, &TFUpdate::sequenceEnded, &application,

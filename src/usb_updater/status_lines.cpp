@@ -55,18 +55,24 @@ StatusText pick(const StatusText (&table)[N], int code) {
 
 StatusText statusText(StatusLine line, int code) {
     switch (line) {
-        case StatusLine::Init: return pick(kInitTexts, code);
-        case StatusLine::Firmware: return pick(kFirmwareTexts, code);
-        case StatusLine::Project: return pick(kProjectTexts, code);
+        case StatusLine::Init:
+            return pick(kInitTexts, code);
+        case StatusLine::Firmware:
+            return pick(kFirmwareTexts, code);
+        case StatusLine::Project:
+            return pick(kProjectTexts, code);
     }
     return kUnknown;
 }
 
 std::string_view statusLineName(StatusLine line) {
     switch (line) {
-        case StatusLine::Init: return "INIT";
-        case StatusLine::Firmware: return "FIRMWARE";
-        case StatusLine::Project: return "PROJECT";
+        case StatusLine::Init:
+            return "INIT";
+        case StatusLine::Firmware:
+            return "FIRMWARE";
+        case StatusLine::Project:
+            return "PROJECT";
     }
     return "";
 }

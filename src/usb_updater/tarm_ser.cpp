@@ -29,7 +29,8 @@ SerialSettings portSettings() {
 }
 
 std::uint32_t readBigEndian32(const std::uint8_t* source) {
-    return static_cast<std::uint32_t>(source[0]) << 24 | static_cast<std::uint32_t>(source[1]) << 16 |
+    return static_cast<std::uint32_t>(source[0]) << 24 |
+           static_cast<std::uint32_t>(source[1]) << 16 |
            static_cast<std::uint32_t>(source[2]) << 8 | static_cast<std::uint32_t>(source[3]);
 }
 
@@ -82,16 +83,28 @@ void Tarm_SER::Execute() {
 
 void Tarm_SER::runState(int state) {
     switch (state) {
-        case kReadBlocks: readBlockPass(); break;
-        case kEraseExternal: erasePass(); break;
-        case kWriteBlocks: writeBlockPass(); break;
-        case kWriteFirmwareRecord: firmwareRecordPass(); break;
+        case kReadBlocks:
+            readBlockPass();
+            break;
+        case kEraseExternal:
+            erasePass();
+            break;
+        case kWriteBlocks:
+            writeBlockPass();
+            break;
+        case kWriteFirmwareRecord:
+            firmwareRecordPass();
+            break;
         case kReset:
             sendCommand(headerCommand(kProgramMemory, 0, CommandCode::ResetBoard, 0));
             finish(false);
             break;
-        case kReadProtection: protectionPass(); break;
-        default: finish(true); break;
+        case kReadProtection:
+            protectionPass();
+            break;
+        default:
+            finish(true);
+            break;
     }
 }
 

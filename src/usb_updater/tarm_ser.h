@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "boot_command.h"
-#include "device_memory.h"
 #include "clock.h"
+#include "device_memory.h"
 #include "firmware_record.h"
 #include "serial_link.h"
 

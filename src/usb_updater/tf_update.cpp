@@ -119,8 +119,8 @@ void TFUpdate::T_Avvio_AutoTimer() {
     if (running_ || result_) return;
     running_ = true;
     worker_ = std::make_unique<Tarm_SER>(services_.link, services_.workerClock);
-    AutomaticSequence sequence(request_, *worker_, services_.windowClock, *this,
-                               services_.find_Com, services_.timeStamp);
+    AutomaticSequence sequence(request_, *worker_, services_.windowClock, *this, services_.find_Com,
+                               services_.timeStamp);
     result_ = sequence.run();
     running_ = false;
     T_AutoTimer();
@@ -148,7 +148,8 @@ void TFUpdate::closeEvent(QCloseEvent* event) {
 
 void TFUpdate::setLine(StatusLine line, QLabel* label, int code) {
     const StatusText status = statusText(line, code);
-    const QString text = QString::fromUtf8(status.text.data(), static_cast<int>(status.text.size()));
+    const QString text =
+        QString::fromUtf8(status.text.data(), static_cast<int>(status.text.size()));
     const QColor color = rgbColor(status.rgb);
     if (label->property("statusShown").toBool() && label->text() == text &&
         label->palette().color(QPalette::WindowText) == color) {
@@ -169,13 +170,17 @@ void TFUpdate::showStatus(int init, int firmware, int project) {
     setLine(StatusLine::Project, LProj_, project);
 }
 
-void TFUpdate::resetProgress() { GPB_->setValue(0); }
+void TFUpdate::resetProgress() {
+    GPB_->setValue(0);
+}
 
 void TFUpdate::startProgress() {
     GPB_->setValue(0);
     T_Auto_->start();
 }
 
-void TFUpdate::processMessages() { QCoreApplication::processEvents(); }
+void TFUpdate::processMessages() {
+    QCoreApplication::processEvents();
+}
 
 }  // namespace weaver::usb

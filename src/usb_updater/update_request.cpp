@@ -7,7 +7,8 @@ namespace weaver::usb {
 
 namespace {
 
-bool wordIs(const std::vector<std::string>& arguments, std::size_t position, std::string_view word) {
+bool wordIs(const std::vector<std::string>& arguments, std::size_t position,
+            std::string_view word) {
     if (arguments.size() < position) return false;
     std::string text = arguments[position - 1];
     std::transform(text.begin(), text.end(), text.begin(),
@@ -42,7 +43,8 @@ StartMode startModeOf(const UpdateRequest& request) {
 
 std::string portFromArgument(std::string_view argument) {
     constexpr std::string_view kWindowsDevicePrefix = "\\\\.\\";
-    if (argument.starts_with(kWindowsDevicePrefix)) argument.remove_prefix(kWindowsDevicePrefix.size());
+    if (argument.starts_with(kWindowsDevicePrefix))
+        argument.remove_prefix(kWindowsDevicePrefix.size());
     return std::string(argument);
 }
 

@@ -61,14 +61,15 @@ struct Sequence : ::testing::Test {
 
     SequenceResult run() {
         Tarm_SER worker(link, workerClock);
-        AutomaticSequence sequence(request, worker, windowClock, view,
-                                   [](const std::string&) { return true; },
-                                   [] { return std::string("20261215"); });
+        AutomaticSequence sequence(
+            request, worker, windowClock, view, [](const std::string&) { return true; },
+            [] { return std::string("20261215"); });
         return sequence.run();
     }
 
     std::string memory(std::uint32_t address, std::size_t size) const {
-        return {device.programMemory.begin() + address, device.programMemory.begin() + address + size};
+        return {device.programMemory.begin() + address,
+                device.programMemory.begin() + address + size};
     }
     bool onlySourcesLeft() const {
         int files = 0;
@@ -83,8 +84,14 @@ TEST_F(Sequence, WritesReadsBackAndResetsWhenAllGoesWell) {
     const SequenceResult result = run();
 
     EXPECT_TRUE(result.succeeded);
-    EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1}, {1, 1, 1}, {1, 3, 1}, {1, 4, 1},
-                                                  {1, 2, 1}, {1, 2, 3}, {1, 2, 4}, {1, 2, 2}}));
+    EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1},
+                                                  {1, 1, 1},
+                                                  {1, 3, 1},
+                                                  {1, 4, 1},
+                                                  {1, 2, 1},
+                                                  {1, 2, 3},
+                                                  {1, 2, 4},
+                                                  {1, 2, 2}}));
     EXPECT_EQ(memory(0x8000, 384), firmware + std::string(84, '\0'));
     EXPECT_EQ(memory(0x68000, 2176), project + std::string(76, '\0'));
     FirmwareRecord record;

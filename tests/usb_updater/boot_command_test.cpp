@@ -46,9 +46,12 @@ TEST(BootCommand, WriteCarriesUpperCaseDataAndTheirXor) {
     EXPECT_EQ(line.size(), 273u);
     EXPECT_EQ(line, expected);
 
-    const std::uint8_t record[12] = {0x00, 0x80, 0x00, 0x00, 0x2C, 0x81, 0x00, 0x00, 0xAB, 0x0C, 0, 0};
+    const std::uint8_t record[12] = {0x00, 0x80, 0x00, 0x00, 0x2C, 0x81,
+                                     0x00, 0x00, 0xAB, 0x0C, 0,    0};
     EXPECT_EQ(dataCommand(0x00, 0x078100, CommandCode::WriteInternalData, record),
-              "000781000B000C" "008000002C810000AB0C0000" "8A\r");
+              "000781000B000C"
+              "008000002C810000AB0C0000"
+              "8A\r");
 }
 
 TEST(BootCommand, AcknowledgementNeedsTheFourCharactersWithPoints) {

@@ -34,7 +34,8 @@ public:
     }
 
     void setProtectionCode(std::uint32_t code) {
-        for (int i = 0; i < 4; ++i) programMemory[0x078000 + i] = static_cast<std::uint8_t>(code >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            programMemory[0x078000 + i] = static_cast<std::uint8_t>(code >> (24 - 8 * i));
     }
 
     std::vector<std::string> commandsWithCode(const std::string& code) const {

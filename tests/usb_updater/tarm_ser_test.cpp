@@ -147,9 +147,8 @@ TEST_F(TarmSer, ReadsWholeBlocksIntoAFileAndRetriesARefusedAnswer) {
     ASSERT_TRUE(becameIdle(worker));
 
     EXPECT_FALSE(worker.LastOperationFailed());
-    EXPECT_EQ(device.commands,
-              (std::vector<std::string>{"00068000030080", "00068080030080", "00068080030080",
-                                        "00068100030080"}));
+    EXPECT_EQ(device.commands, (std::vector<std::string>{"00068000030080", "00068080030080",
+                                                         "00068080030080", "00068100030080"}));
     EXPECT_EQ(readFile(folder / "back.b79"), memoryAt(device.programMemory, 0x068000, 384));
 }
 

@@ -8,8 +8,9 @@ namespace weaver::usb {
 namespace {
 
 TEST(UpdateRequest, ReadsTheSevenPositionalArguments) {
-    const UpdateRequest request = parseUpdateArguments(
-        {"\\\\.\\ttyACM0", "fw", "Fr", "PW", "NO", "/m/raz40510.ova", "/p/My Project/bin/bank.bin"});
+    const UpdateRequest request =
+        parseUpdateArguments({"\\\\.\\ttyACM0", "fw", "Fr", "PW", "NO", "/m/raz40510.ova",
+                              "/p/My Project/bin/bank.bin"});
     EXPECT_EQ(request.PCount, 7);
     EXPECT_EQ(request.Com_Port, "ttyACM0");
     EXPECT_TRUE(request.PFirm);

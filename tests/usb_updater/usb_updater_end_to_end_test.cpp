@@ -12,9 +12,9 @@ namespace weaver::usb {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
-using testing::firstLineOf;
-using testing::programFolder;
+using weaver::testing::ChildProcess;
+using weaver::testing::firstLineOf;
+using weaver::testing::programFolder;
 using weaver::testing::readFile;
 using weaver::testing::TempDir;
 using weaver::testing::writeFile;
@@ -24,7 +24,8 @@ constexpr int kRunSeconds = 120;
 
 std::string imageOf(std::size_t size, int seed) {
     std::string image(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<char>((i * seed + i / 251) & 0xFF);
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = static_cast<char>((i * seed + i / 251) & 0xFF);
     return image;
 }
 
@@ -93,7 +94,9 @@ struct EndToEnd : ::testing::Test {
     std::string simulatorLog() const { return readFile(folder / "devsim.out"); }
     static int count(const std::string& text, const std::string& part) {
         int found = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++found;
         return found;
     }
     std::string recordOf(const std::string& image) const {

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace weaver::usb::testing {
+namespace weaver::testing {
 
-// A program run by an end-to-end test: started with its standard output and error in files,
-// stopped (SIGTERM, then SIGKILL) when the object goes, so no test leaves a process behind.
+// A program run by an end-to-end test or a benchmark: started with its standard output and
+// error in files, stopped (SIGTERM, then SIGKILL) when the object goes, so that nothing is left
+// running behind a test.
 class ChildProcess {
 public:
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -35,4 +36,4 @@ std::optional<std::string> firstLineOf(const std::filesystem::path& file, int se
 // The folder of the programs under test: $WEAVER_BIN_DIR, else the build's bin folder.
 std::filesystem::path programFolder();
 
-}  // namespace weaver::usb::testing
+}  // namespace weaver::testing

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace weaver::usb::testing {
+namespace weaver::testing {
 
 namespace {
 
@@ -28,7 +28,8 @@ std::optional<int> exitStatusOf(int status) {
 ChildProcess::ChildProcess(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment,
-                           const std::filesystem::path& output, const std::filesystem::path& errors) {
+                           const std::filesystem::path& output,
+                           const std::filesystem::path& errors) {
     std::vector<std::string> argumentTexts{program.string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -99,4 +100,4 @@ std::filesystem::path programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
 }
 
-}  // namespace weaver::usb::testing
+}  // namespace weaver::testing
