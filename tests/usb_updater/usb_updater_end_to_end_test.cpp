@@ -222,5 +222,17 @@ TEST_F(EndToEnd, GivesUpWhenNoWriteIsEverAcknowledged) {
     EXPECT_EQ(count(log, "back to the application"), 0);
 }
 
+// The device is unplugged halfway through the image: the update ends as failed, without record.
+TEST_F(EndToEnd, EndsAsFailedWhenTheDeviceDisappearsDuringTheWrite) {
+    startSimulator(build::kExpectedProtectionCode, {"--vanish-after", "12"});
+    const UpdaterRun run = runUpdater({"FW", "FR", "PW", "PR"});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(run.output.ends_with("FIRMWARE: Write in Progress...\nFIRMWARE: Error\n"))
+        << run.output;
+    EXPECT_EQ(memory(0x078100, 12), std::string(12, '\xFF'));
+    EXPECT_NE(simulatorLog().find("is gone"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace weaver::usb
