@@ -76,7 +76,7 @@ void Tarm_SER::Execute() {
             stato_.load(std::memory_order_relaxed) != kIdle) {
             finish(true);
         }
-        clock_.sleepMs(0);
+        std::this_thread::yield();  // a pass is one command; let the window's thread run between
     }
     if (stato_.load(std::memory_order_relaxed) != kIdle) finish(true);
 }
