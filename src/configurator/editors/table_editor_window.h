@@ -19,8 +19,8 @@ class TableGrid;
 class TableEditorWindow : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
-    TableEditorWindow(const TableDescription& table, ConfiguratorState& state,
-                      Prompter& prompter, QWidget* parent = nullptr);
+    TableEditorWindow(const TableDescription& table, ConfiguratorState& state, Prompter& prompter,
+                      QWidget* parent = nullptr);
     ~TableEditorWindow() override;
 
     void Set_Lang() override;
