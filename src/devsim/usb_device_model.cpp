@@ -14,8 +14,10 @@ std::string printable(std::string_view text) {
     std::string shown;
     for (char character : text) {
         const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte >= 0x7F) shown += "\\x" + upperHex(byte, 2);
-        else shown += character;
+        if (byte < 0x20 || byte >= 0x7F)
+            shown += "\\x" + upperHex(byte, 2);
+        else
+            shown += character;
     }
     return shown;
 }
@@ -36,15 +38,20 @@ void corrupt(std::string& answer) {
 
 UsbDeviceModel::UsbDeviceModel(BootLoader& bootLoader, FaultInjector& faults, EventLog log,
                                bool startInBootLoader)
-    : bootLoader_(bootLoader), faults_(faults), log_(std::move(log)), inBootLoader_(startInBootLoader) {}
+    : bootLoader_(bootLoader),
+      faults_(faults),
+      log_(std::move(log)),
+      inBootLoader_(startInBootLoader) {}
 
 std::string UsbDeviceModel::receive(std::string_view bytes) {
     std::string output;
     for (char byte : bytes) {
         if (faults_.goneOnArrival()) return output;
         if (byte != kCarriageReturn) {
-            if (line_.size() + 1 < kLongestLine) line_ += byte;
-            else lineTooLong_ = true;
+            if (line_.size() + 1 < kLongestLine)
+                line_ += byte;
+            else
+                lineTooLong_ = true;
             continue;
         }
         bool restarted = false;
@@ -87,7 +94,8 @@ std::string UsbDeviceModel::takeLine(bool& restarted) {
 
 std::string UsbDeviceModel::answerFor(const BootReply& reply) const {
     switch (reply.kind) {
-        case BootReply::Kind::Acknowledged: return "O.K.\r";
+        case BootReply::Kind::Acknowledged:
+            return "O.K.\r";
         case BootReply::Kind::Data: {
             std::string answer;
             std::uint8_t check = 0;
@@ -97,7 +105,8 @@ std::string UsbDeviceModel::answerFor(const BootReply& reply) const {
             }
             return answer + upperHex(check, 2);
         }
-        default: return "ERROR\r";
+        default:
+            return "ERROR\r";
     }
 }
 
