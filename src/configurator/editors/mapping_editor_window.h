@@ -26,7 +26,6 @@ public:
                         Prompter& prompter, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    const RegisterMapping& mapping() const { return mapping_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -24,7 +24,6 @@ public:
     ~TableEditorWindow() override;
 
     void Set_Lang() override;
-    const TableDescription& table() const { return table_; }
     TableGrid* grid() { return sga_; }
 
 protected:

@@ -140,6 +140,14 @@ TEST_F(TableWindowTest, CancelDiscardsWithoutAQuestion) {
     EXPECT_EQ(readFile(document), kReceiveDocument);
     show();
     EXPECT_EQ(cell(0, 8), "temp");
+
+    // The title bar's close button is a Cancel too.
+    setCell(0, 8, "changed again");
+    window.setResult(QDialog::Accepted);
+    window.close();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(prompter.shown(), 0);
+    EXPECT_EQ(readFile(document), kReceiveDocument);
 }
 
 TEST_F(TableWindowTest, DeleteRowAsksWithTheRowNumberAndMovesRowsUp) {
