@@ -46,13 +46,14 @@ TableDescription makeReceiveTable() {
         outsideRange(PGN, 0, 65535, 89),
         outsideRange(SourceAddress, 0, 255, 90),
         onlyWhen(usesTransportProtocol, outsideRange(StartByte, 1, kMaxTransportBytes, 91)),
-        onlyWhen(usesTransportProtocol, failsWhen(
-                                            [](const RowCells& row) {
-                                                const std::int64_t start = cellNumber(row, StartByte);
-                                                const std::int64_t count = cellNumber(row, NumBytes);
-                                                return count < 1 || start + count > kMaxTransportBytes;
-                                            },
-                                            92)),
+        onlyWhen(usesTransportProtocol,
+                 failsWhen(
+                     [](const RowCells& row) {
+                         const std::int64_t start = cellNumber(row, StartByte);
+                         const std::int64_t count = cellNumber(row, NumBytes);
+                         return count < 1 || start + count > kMaxTransportBytes;
+                     },
+                     92)),
     };
     return table;
 }
@@ -77,7 +78,12 @@ TableDescription makeTransmitTable() {
         {97, CellEditor::List, {"0", "1"}, "DataPage", 65, kIdentityCyan},
         {98, CellEditor::Text, {}, "PGN", 75, kIdentityCyan},
         {99, CellEditor::Text, {}, "SourceAddress", 95, kIdentityCyan},
-        {100, CellEditor::List, {"On Data Change", "On Timer"}, "TransmitionType", 110, kDataYellow},
+        {100,
+         CellEditor::List,
+         {"On Data Change", "On Timer"},
+         "TransmitionType",
+         110,
+         kDataYellow},
         {101, CellEditor::Text, {}, "SendTimer", 75, kDataYellow},
         {102, CellEditor::Text, {}, "Mnemonic", 220, kFreeWhite},
     };
@@ -95,8 +101,9 @@ TableDescription makeTransmitTable() {
                 return type != "ON DATA CHANGE" && type != "ON TIMER";
             },
             112),
-        onlyWhen([](const RowCells& row) { return trimmedUpper(row[TransmitionType]) == "ON TIMER"; },
-                 outsideRange(SendTimer, 1, 65535, 113)),
+        onlyWhen(
+            [](const RowCells& row) { return trimmedUpper(row[TransmitionType]) == "ON TIMER"; },
+            outsideRange(SendTimer, 1, 65535, 113)),
     };
     return table;
 }

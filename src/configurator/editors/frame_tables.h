@@ -23,15 +23,7 @@ enum : std::size_t {
 };
 }
 namespace transmit_column {
-enum : std::size_t {
-    Priority,
-    DataPage,
-    PGN,
-    SourceAddress,
-    TransmitionType,
-    SendTimer,
-    Mnemonic
-};
+enum : std::size_t { Priority, DataPage, PGN, SourceAddress, TransmitionType, SendTimer, Mnemonic };
 }
 
 }  // namespace weaver

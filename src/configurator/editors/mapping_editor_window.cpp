@@ -17,7 +17,9 @@ namespace weaver {
 
 namespace {
 
-QColor colour(CellColour c) { return QColor(c.red, c.green, c.blue); }
+QColor colour(CellColour c) {
+    return QColor(c.red, c.green, c.blue);
+}
 
 void setBackground(QWidget* widget, CellColour c) {
     QPalette palette = widget->palette();
@@ -31,7 +33,8 @@ void setBackground(QWidget* widget, CellColour c) {
 // so the items line up under the column header label in any font.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(int tabStop, QObject* parent) : QStyledItemDelegate(parent), tabStop_(tabStop) {}
+    TabStopDelegate(int tabStop, QObject* parent)
+        : QStyledItemDelegate(parent), tabStop_(tabStop) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -42,9 +45,8 @@ public:
         const QWidget* widget = option.widget;
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
         painter->save();
-        painter->setPen(item.palette.color(option.state & QStyle::State_Selected
-                                               ? QPalette::HighlightedText
-                                               : QPalette::Text));
+        painter->setPen(item.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const QFontMetrics metrics(item.font);
         const int stop = std::max(1, tabStop_ * metrics.averageCharWidth() / 4);
         int x = 0;
@@ -86,8 +88,11 @@ void selectPosition(QComboBox* list, int position) {
 MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
                                          ConfiguratorState& state, Prompter& prompter,
                                          QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), description_(description),
-      state_(state), prompter_(prompter), mapping_(description) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      description_(description),
+      state_(state),
+      prompter_(prompter),
+      mapping_(description) {
     setObjectName(qt(description.windowName));
     applyWindowStyle(this);
     setFixedSize(629, 496);
@@ -182,8 +187,7 @@ void MappingEditorWindow::Set_Lang() {
     }
     for (auto& [button, row] : buttons_) button->setText(langText(state_, row));
     if (sendOnWrite_) {
-        fillList(sendOnWrite_,
-                 {state_.text(texts.sendFalse), state_.text(texts.sendTrue)});
+        fillList(sendOnWrite_, {state_.text(texts.sendFalse), state_.text(texts.sendTrue)});
     }
 }
 
@@ -201,7 +205,7 @@ void MappingEditorWindow::showEvent(QShowEvent* event) {
 void MappingEditorWindow::Aggiorna_Lista_Frame() {
     const QSignalBlocker blocker(frames_);
     frames_->clear();
-    for (const MappingFrame& frame : mapping_.frames()) {
+    for (const TJ1939_Frame& frame : mapping_.frames()) {
         QStringList fields;
         for (const std::string& field : frame.fields) fields << qt(field);
         frames_->addItem(fields.join('\t'));
@@ -214,7 +218,8 @@ void MappingEditorWindow::Aggiorna_Lista_ModReg() {
     registers_->clear();
     const int frame = frames_->currentRow();
     if (frame >= 0) {
-        for (const ModReg& definition : mapping_.frames()[static_cast<std::size_t>(frame)].registers) {
+        for (const TMod_Reg& definition :
+             mapping_.frames()[static_cast<std::size_t>(frame)].Lista_Mod_Reg) {
             registers_->addItem(qt(registerItemText(definition, description_.texts, state_.lang)));
         }
     }
@@ -226,7 +231,7 @@ void MappingEditorWindow::Aggiorna_Green_Fields() {
     const int reg = registers_->currentRow();
     if (frame >= 0 && reg >= 0) {
         showInGreenFields(mapping_.frames()[static_cast<std::size_t>(frame)]
-                              .registers[static_cast<std::size_t>(reg)]);
+                              .Lista_Mod_Reg[static_cast<std::size_t>(reg)]);
     } else {
         index_->clear();
     }
@@ -234,7 +239,7 @@ void MappingEditorWindow::Aggiorna_Green_Fields() {
 
 void MappingEditorWindow::Aggiorna_Lista_Byte() {
     const int frame = frames_->currentRow();
-    const int bytes = frame >= 0 ? mapping_.frames()[static_cast<std::size_t>(frame)].numByte : 0;
+    const int bytes = frame >= 0 ? mapping_.frames()[static_cast<std::size_t>(frame)].Num_Byte : 0;
     const std::vector<std::string> items = byteListItems(bytes, description_.texts, state_.lang);
     fillList(highByte_, items);
     fillList(lowByte_, items);
@@ -251,14 +256,14 @@ void MappingEditorWindow::registerClicked() {
     if (registers_->currentRow() >= 0) Aggiorna_Green_Fields();
 }
 
-void MappingEditorWindow::showInGreenFields(const ModReg& definition) {
-    index_->setText(qt(definition.indMod));
-    selectPosition(highByte_, definition.hiPart);
-    selectPosition(lowByte_, definition.loPart);
-    if (sendOnWrite_) selectPosition(sendOnWrite_, definition.write);
+void MappingEditorWindow::showInGreenFields(const TMod_Reg& definition) {
+    index_->setText(qt(definition.Ind_Mod));
+    selectPosition(highByte_, definition.HiPart);
+    selectPosition(lowByte_, definition.LoPart);
+    if (sendOnWrite_) selectPosition(sendOnWrite_, definition.Write);
 }
 
-ModReg MappingEditorWindow::greenFields() const {
+TMod_Reg MappingEditorWindow::greenFields() const {
     return {fromQt(index_->text()), highByte_->currentIndex(), lowByte_->currentIndex(),
             sendOnWrite_ && sendOnWrite_->currentIndex() == 1 ? 1 : 0};
 }
@@ -308,7 +313,9 @@ void MappingEditorWindow::Copy_Mod_Reg() {
     mapping_.copy(frames_->currentRow(), registers_->currentRow());
 }
 
-void MappingEditorWindow::Paste_Mod_Reg() { showInGreenFields(mapping_.clipboard()); }
+void MappingEditorWindow::Paste_Mod_Reg() {
+    showInGreenFields(mapping_.clipboard());
+}
 
 void MappingEditorWindow::Btn_OKClick() {
     if (!mapping_.lossQuestion().empty() && !prompter_.confirm(this, qt(mapping_.lossQuestion()))) {
@@ -318,7 +325,8 @@ void MappingEditorWindow::Btn_OKClick() {
     mapping_.buildDocument(document);
     const std::filesystem::path& path = state_.files().*description_.mappingDocument;
     if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
-        prompter_.error(this, qt("Could not save \"" + path.filename().string() + "\": " + failure));
+        prompter_.error(this,
+                        qt("Could not save \"" + path.filename().string() + "\": " + failure));
         return;
     }
     accept();

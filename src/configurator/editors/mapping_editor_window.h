@@ -26,7 +26,6 @@ public:
                         Prompter& prompter, QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    const RegisterMapping& mapping() const { return mapping_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,8 +44,8 @@ private:
     void Paste_Mod_Reg();
     void Btn_OKClick();
 
-    void showInGreenFields(const ModReg& definition);
-    ModReg greenFields() const;
+    void showInGreenFields(const TMod_Reg& definition);
+    TMod_Reg greenFields() const;
     // Shows the outcome of Create or Modify; true when the definition was stored.
     bool report(MappingVerdict verdict);
     QLabel* addLabel(const char* name, std::size_t row, int left, int top);

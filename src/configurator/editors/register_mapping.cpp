@@ -47,7 +47,9 @@ MappingDescription makeTransmitMapping() {
     return mapping;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // The attribute's text, or nullptr after recording the error for a row that lacks it.
 const char* requiredAttribute(pugi::xml_node row, const char* name, std::size_t rowIndex,
@@ -82,37 +84,38 @@ const MappingDescription& transmitMapping() {
 }
 
 std::string RegisterMapping::load(const ProjectFiles& files) {
-    frames_.clear();
+    Lista_J1939_Frame_.clear();
     lossQuestion_.clear();
     std::string error;
 
     const std::filesystem::path& framePath = files.*description_.frameDocument;
     const LoadedXml frameXml = loadXmlFile(framePath);
     if (!frameXml.parseError.empty()) {
-        error = quoted(framePath.filename().string()) + " is not well-formed XML: " +
-                frameXml.parseError;
+        error = quoted(framePath.filename().string()) +
+                " is not well-formed XML: " + frameXml.parseError;
     }
     const std::vector<pugi::xml_node> frameRows = documentRows(frameXml.document);
     bool framesComplete = true;
     for (std::size_t r = 0; r < frameRows.size() && framesComplete; ++r) {
-        MappingFrame frame;
+        TJ1939_Frame frame;
         for (const std::string& name : description_.frameFields) {
             const char* value = requiredAttribute(frameRows[r], name.c_str(), r, framePath, error);
             if (!value) break;
             frame.fields.emplace_back(value);
         }
         if (frame.fields.size() == description_.frameFields.size()) {
-            frame.numByte = frameByteCount(frameRows[r], description_.frameBytes, r, framePath, error);
+            frame.Num_Byte =
+                frameByteCount(frameRows[r], description_.frameBytes, r, framePath, error);
         }
         framesComplete = error.empty();
-        if (framesComplete) frames_.push_back(std::move(frame));
+        if (framesComplete) Lista_J1939_Frame_.push_back(std::move(frame));
     }
 
     const std::filesystem::path& mappingPath = files.*description_.mappingDocument;
     const std::string mappingName = quoted(mappingPath.filename().string());
     const LoadedXml mappingXml = loadXmlFile(mappingPath);
     if (!mappingXml.parseError.empty()) {
-        if (!frames_.empty() && error.empty()) {
+        if (!Lista_J1939_Frame_.empty() && error.empty()) {
             error = mappingName + " is not well-formed XML: " + mappingXml.parseError;
         }
         lossQuestion_ = mappingName +
@@ -121,7 +124,7 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
         return error;
     }
     const std::vector<pugi::xml_node> mappingRows = documentRows(mappingXml.document);
-    if (frames_.empty()) {
+    if (Lista_J1939_Frame_.empty()) {
         if (!mappingRows.empty()) {
             lossQuestion_ = "There are no frames in " + quoted(framePath.filename().string()) +
                             ": saving erases the " + std::to_string(mappingRows.size()) +
@@ -137,15 +140,15 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
         std::string rowError;
         const char* frameText =
             requiredAttribute(mappingRows[r], "Num_Frame", r, mappingPath, rowError);
-        const char* index = frameText ? requiredAttribute(mappingRows[r], "Mod_Index", r,
-                                                          mappingPath, rowError)
-                                      : nullptr;
-        const char* high = index ? requiredAttribute(mappingRows[r], "Byte_HiPart", r,
-                                                     mappingPath, rowError)
-                                 : nullptr;
-        const char* low = high ? requiredAttribute(mappingRows[r], "Byte_LoPart", r,
-                                                   mappingPath, rowError)
-                               : nullptr;
+        const char* index =
+            frameText ? requiredAttribute(mappingRows[r], "Mod_Index", r, mappingPath, rowError)
+                      : nullptr;
+        const char* high =
+            index ? requiredAttribute(mappingRows[r], "Byte_HiPart", r, mappingPath, rowError)
+                  : nullptr;
+        const char* low =
+            high ? requiredAttribute(mappingRows[r], "Byte_LoPart", r, mappingPath, rowError)
+                 : nullptr;
         const char* write =
             low && description_.hasSendOnWrite
                 ? requiredAttribute(mappingRows[r], "Send_on_Write", r, mappingPath, rowError)
@@ -156,104 +159,110 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
             break;
         }
         const std::int32_t frame = IntegerTextOr(frameText, -1);
-        if (frame >= 0 && static_cast<std::size_t>(frame) < frames_.size()) {
-            frames_[static_cast<std::size_t>(frame)].registers.push_back(
+        if (frame >= 0 && static_cast<std::size_t>(frame) < Lista_J1939_Frame_.size()) {
+            Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Lista_Mod_Reg.push_back(
                 {index, IntegerTextOr(high, 0), IntegerTextOr(low, 0), IntegerTextOr(write, 0)});
         } else if (!framesComplete && frame >= 0) {
             ++unread;
         }
     }
     if (unread > 0) {
-        lossQuestion_ = std::to_string(unread) + " register definitions stored in " +
-                        mappingName + " could not be read; saving erases them. Save anyway?";
+        lossQuestion_ = std::to_string(unread) + " register definitions stored in " + mappingName +
+                        " could not be read; saving erases them. Save anyway?";
     }
     return error;
 }
 
 bool RegisterMapping::Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame,
                                            int skipRegister) const {
-    for (std::size_t f = 0; f < frames_.size(); ++f) {
-        const std::vector<ModReg>& registers = frames_[f].registers;
+    for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
+        const std::vector<TMod_Reg>& registers = Lista_J1939_Frame_[f].Lista_Mod_Reg;
         for (std::size_t r = 0; r < registers.size(); ++r) {
             if (static_cast<int>(f) == skipFrame && static_cast<int>(r) == skipRegister) continue;
-            if (IntegerText(registers[r].indMod) == value) return true;
+            if (IntegerText(registers[r].Ind_Mod) == value) return true;
         }
     }
     return false;
 }
 
 bool RegisterMapping::valid(int frame, int reg) const {
-    if (frame < 0 || static_cast<std::size_t>(frame) >= frames_.size()) return false;
-    return reg < 0 ||
-           static_cast<std::size_t>(reg) < frames_[static_cast<std::size_t>(frame)].registers.size();
+    if (frame < 0 || static_cast<std::size_t>(frame) >= Lista_J1939_Frame_.size()) return false;
+    return reg < 0 || static_cast<std::size_t>(reg) <
+                          Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Lista_Mod_Reg.size();
 }
 
 MappingVerdict RegisterMapping::check(int frame, int frameToSkip, int regToSkip,
-                                      const ModReg& definition) const {
-    const std::optional<std::int32_t> index = IntegerText(definition.indMod);
+                                      const TMod_Reg& definition) const {
+    const std::optional<std::int32_t> index = IntegerText(definition.Ind_Mod);
     if (!index || *index < 0 || *index > kMaxRegisterIndex) return MappingVerdict::IndexOutOfRange;
     if (Check_Mod_Reg_in_Use(*index, frameToSkip, regToSkip)) return MappingVerdict::IndexInUse;
     const int bytes =
-        std::clamp(frames_[static_cast<std::size_t>(frame)].numByte, 0, kMaxFrameBytes);
-    if (definition.hiPart < 0 || definition.hiPart > bytes) return MappingVerdict::HighByteNotInFrame;
-    if (definition.loPart < 0 || definition.loPart > bytes) return MappingVerdict::LowByteNotInFrame;
+        std::clamp(Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Num_Byte, 0, kMaxFrameBytes);
+    if (definition.HiPart < 0 || definition.HiPart > bytes)
+        return MappingVerdict::HighByteNotInFrame;
+    if (definition.LoPart < 0 || definition.LoPart > bytes)
+        return MappingVerdict::LowByteNotInFrame;
     return MappingVerdict::Stored;
 }
 
-MappingVerdict RegisterMapping::add(int frame, const ModReg& definition) {
+MappingVerdict RegisterMapping::add(int frame, const TMod_Reg& definition) {
     if (!valid(frame, -1)) return MappingVerdict::NoSelection;
     const MappingVerdict verdict = check(frame, -1, -1, definition);
     if (verdict == MappingVerdict::Stored) {
-        frames_[static_cast<std::size_t>(frame)].registers.push_back(definition);
+        Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Lista_Mod_Reg.push_back(definition);
     }
     return verdict;
 }
 
-MappingVerdict RegisterMapping::modify(int frame, int reg, const ModReg& definition) {
+MappingVerdict RegisterMapping::modify(int frame, int reg, const TMod_Reg& definition) {
     if (!valid(frame, reg) || reg < 0) return MappingVerdict::NoSelection;
     const MappingVerdict verdict = check(frame, frame, reg, definition);
     if (verdict == MappingVerdict::Stored) {
-        frames_[static_cast<std::size_t>(frame)].registers[static_cast<std::size_t>(reg)] =
-            definition;
+        Lista_J1939_Frame_[static_cast<std::size_t>(frame)]
+            .Lista_Mod_Reg[static_cast<std::size_t>(reg)] = definition;
     }
     return verdict;
 }
 
 void RegisterMapping::remove(int frame, int reg) {
     if (!valid(frame, reg) || reg < 0) return;
-    std::vector<ModReg>& registers = frames_[static_cast<std::size_t>(frame)].registers;
+    std::vector<TMod_Reg>& registers =
+        Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Lista_Mod_Reg;
     registers.erase(registers.begin() + reg);
 }
 
 void RegisterMapping::copy(int frame, int reg) {
     if (!valid(frame, reg) || reg < 0) return;
-    clipboard_ = frames_[static_cast<std::size_t>(frame)].registers[static_cast<std::size_t>(reg)];
+    clipboard_ = Lista_J1939_Frame_[static_cast<std::size_t>(frame)]
+                     .Lista_Mod_Reg[static_cast<std::size_t>(reg)];
 }
 
 void RegisterMapping::buildDocument(pugi::xml_document& document) const {
-    pugi::xml_node root = startDocument(document, description_.rootElement.c_str(),
-                                        description_.comment.c_str());
-    for (std::size_t f = 0; f < frames_.size(); ++f) {
-        for (const ModReg& definition : frames_[f].registers) {
+    pugi::xml_node root =
+        startDocument(document, description_.rootElement.c_str(), description_.comment.c_str());
+    for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
+        for (const TMod_Reg& definition : Lista_J1939_Frame_[f].Lista_Mod_Reg) {
             pugi::xml_node row = root.append_child("row");
             row.append_attribute("Num_Frame").set_value(std::to_string(f).c_str());
-            row.append_attribute("Mod_Index").set_value(definition.indMod.c_str());
-            row.append_attribute("Byte_HiPart").set_value(std::to_string(definition.hiPart).c_str());
-            row.append_attribute("Byte_LoPart").set_value(std::to_string(definition.loPart).c_str());
+            row.append_attribute("Mod_Index").set_value(definition.Ind_Mod.c_str());
+            row.append_attribute("Byte_HiPart")
+                .set_value(std::to_string(definition.HiPart).c_str());
+            row.append_attribute("Byte_LoPart")
+                .set_value(std::to_string(definition.LoPart).c_str());
             if (description_.hasSendOnWrite) {
                 row.append_attribute("Send_on_Write")
-                    .set_value(std::to_string(definition.write).c_str());
+                    .set_value(std::to_string(definition.Write).c_str());
             }
         }
     }
 }
 
-std::string registerItemText(const ModReg& definition, const MappingTexts& texts,
+std::string registerItemText(const TMod_Reg& definition, const MappingTexts& texts,
                              const LangStrings& lang) {
     const auto half = [&](int byte) {
         return byte == 0 ? lang.get(texts.none) : lang.get(texts.byte) + std::to_string(byte);
     };
-    return definition.indMod + "; " + half(definition.hiPart) + "; " + half(definition.loPart) +
+    return definition.Ind_Mod + "; " + half(definition.HiPart) + "; " + half(definition.LoPart) +
            ";";
 }
 

@@ -11,21 +11,21 @@
 
 namespace weaver {
 
-// TMod_Reg: one Modbus register fed from, or feeding, bytes of a J1939 frame.
-struct ModReg {
-    std::string indMod;  // Ind_Mod: the register index as the user typed it
-    int hiPart = 0;      // byte of the frame in the register's high half, 1-based; 0 = none
-    int loPart = 0;      // the same for the low half
-    int write = 0;       // transmit only: 1 = a Modbus write of the register sends the frame
+// One Modbus register fed from, or feeding, bytes of a J1939 frame.
+struct TMod_Reg {
+    std::string Ind_Mod;  // the register index as the user typed it
+    int HiPart = 0;       // byte of the frame in the register's high half, 1-based; 0 = none
+    int LoPart = 0;       // the same for the low half
+    int Write = 0;        // transmit only: 1 = a Modbus write of the register sends the frame
 
-    bool operator==(const ModReg&) const = default;
+    bool operator==(const TMod_Reg&) const = default;
 };
 
-// TJ1939_Frame: one row of the frame document with the registers mapped onto it.
-struct MappingFrame {
+// One row of the frame document with the registers mapped onto it.
+struct TJ1939_Frame {
     std::vector<std::string> fields;  // the texts the frame list shows, as stored
-    int numByte = 8;                  // Num_Byte: data bytes offered for selection
-    std::vector<ModReg> registers;    // Lista_Mod_Reg
+    int Num_Byte = 8;                 // data bytes offered for selection
+    std::vector<TMod_Reg> Lista_Mod_Reg;
 };
 
 // How a frame's byte count follows from its row.
@@ -65,10 +65,10 @@ const MappingDescription& transmitMapping();
 // The outcome of Create or Modify.
 enum class MappingVerdict {
     Stored,
-    NoSelection,        // nothing happens
-    IndexOutOfRange,    // not integer text from 0 to 65535
-    IndexInUse,         // another register of this direction has the same value
-    HighByteNotInFrame, // the high or low byte names no byte of the selected frame
+    NoSelection,         // nothing happens
+    IndexOutOfRange,     // not integer text from 0 to 65535
+    IndexInUse,          // another register of this direction has the same value
+    HighByteNotInFrame,  // the high or low byte names no byte of the selected frame
     LowByteNotInFrame,
 };
 
@@ -83,7 +83,7 @@ public:
     // the frames and definitions read before the error stay.
     std::string load(const ProjectFiles& files);
 
-    const std::vector<MappingFrame>& frames() const { return frames_; }
+    const std::vector<TJ1939_Frame>& frames() const { return Lista_J1939_Frame_; }
     // Saving would erase stored definitions that this showing could not read: the question to
     // ask before writing; empty when nothing stored would be lost that way.
     const std::string& lossQuestion() const { return lossQuestion_; }
@@ -93,27 +93,28 @@ public:
     bool Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame, int skipRegister) const;
 
     // Add_Mod_Reg and Modify_Mod_Reg; a byte of -1 means the list shows no byte.
-    MappingVerdict add(int frame, const ModReg& definition);
-    MappingVerdict modify(int frame, int reg, const ModReg& definition);
+    MappingVerdict add(int frame, const TMod_Reg& definition);
+    MappingVerdict modify(int frame, int reg, const TMod_Reg& definition);
     void remove(int frame, int reg);
     void copy(int frame, int reg);
-    const ModReg& clipboard() const { return clipboard_; }
+    const TMod_Reg& clipboard() const { return clipboard_; }
 
     // The mapping document, rows frame by frame.
     void buildDocument(pugi::xml_document& document) const;
 
 private:
-    MappingVerdict check(int frame, int frameToSkip, int regToSkip, const ModReg& definition) const;
+    MappingVerdict check(int frame, int frameToSkip, int regToSkip,
+                         const TMod_Reg& definition) const;
     bool valid(int frame, int reg) const;
 
     const MappingDescription& description_;
-    std::vector<MappingFrame> frames_;
+    std::vector<TJ1939_Frame> Lista_J1939_Frame_;
     std::string lossQuestion_;
-    ModReg clipboard_;
+    TMod_Reg clipboard_;
 };
 
 // Register list item: "100; Byte 1; None;".
-std::string registerItemText(const ModReg& definition, const MappingTexts& texts,
+std::string registerItemText(const TMod_Reg& definition, const MappingTexts& texts,
                              const LangStrings& lang);
 // Byte list items: "None", then "Byte 1" to "Byte " + byteCount.
 std::vector<std::string> byteListItems(int byteCount, const MappingTexts& texts,

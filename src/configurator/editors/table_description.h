@@ -69,8 +69,8 @@ struct TableDescription {
     std::size_t okRow;
     std::size_t cancelRow;
     std::size_t deleteRowRow;
-    std::optional<std::size_t> insertRowRow;  // tables with an Insert Row button
-    std::size_t deleteQuestionRow;            // followed directly by the row number
+    std::optional<std::size_t> insertRowRow;          // tables with an Insert Row button
+    std::size_t deleteQuestionRow;                    // followed directly by the row number
     std::optional<std::size_t> deleteQuestionEndRow;  // text after the row number, if any
     std::size_t errorPrefixRow;                       // "Error in row " and the like
 

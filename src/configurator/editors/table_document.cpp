@@ -24,7 +24,7 @@ void TableContent::clear() {
     for (RowCells& row : rows_) row.assign(columnCount_, std::string());
 }
 
-void TableContent::deleteRow(std::size_t row) {
+void TableContent::Delete_Row(std::size_t row) {
     if (row >= rows_.size()) return;
     for (std::size_t r = row; r + 1 < rows_.size(); ++r) rows_[r] = rows_[r + 1];
     rows_.back().assign(columnCount_, std::string());
@@ -38,7 +38,9 @@ void TableContent::insertRow(std::size_t row) {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 }  // namespace
 
@@ -113,8 +115,7 @@ std::optional<std::string> Controllo_dati(const TableDescription& table,
 
 void buildTableDocument(const TableDescription& table, const TableContent& content,
                         pugi::xml_document& document) {
-    pugi::xml_node root =
-        startDocument(document, table.rootElement.c_str(), table.comment.c_str());
+    pugi::xml_node root = startDocument(document, table.rootElement.c_str(), table.comment.c_str());
     for (std::size_t r : tableRows(table, content)) {
         pugi::xml_node row = root.append_child("row");
         for (std::size_t c = 0; c < table.columns.size(); ++c) {

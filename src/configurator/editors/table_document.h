@@ -29,7 +29,7 @@ public:
     void clear();
 
     // Moves the contents of every row below `row` up by one and empties the last row.
-    void deleteRow(std::size_t row);
+    void Delete_Row(std::size_t row);
     // Moves the contents of `row` and every row below it down by one (the last row's contents
     // are lost) and empties `row`.
     void insertRow(std::size_t row);

@@ -105,7 +105,8 @@ void TableEditorWindow::Btn_OKClick() {
     buildTableDocument(table_, content, document);
     const std::filesystem::path& path = state_.files().*table_.document;
     if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
-        prompter_.error(this, qt("Could not save \"" + path.filename().string() + "\": " + failure));
+        prompter_.error(this,
+                        qt("Could not save \"" + path.filename().string() + "\": " + failure));
         return;
     }
     lossQuestion_.clear();
@@ -118,7 +119,7 @@ void TableEditorWindow::Btn_DelRowClick() {
     if (table_.deleteQuestionEndRow) question += state_.text(*table_.deleteQuestionEndRow);
     if (!prompter_.confirm(this, qt(question))) return;
     TableContent content = sga_->content();
-    content.deleteRow(row);
+    content.Delete_Row(row);
     sga_->setContent(content);
 }
 

@@ -19,12 +19,11 @@ class TableGrid;
 class TableEditorWindow : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
-    TableEditorWindow(const TableDescription& table, ConfiguratorState& state,
-                      Prompter& prompter, QWidget* parent = nullptr);
+    TableEditorWindow(const TableDescription& table, ConfiguratorState& state, Prompter& prompter,
+                      QWidget* parent = nullptr);
     ~TableEditorWindow() override;
 
     void Set_Lang() override;
-    const TableDescription& table() const { return table_; }
     TableGrid* grid() { return sga_; }
 
 protected:

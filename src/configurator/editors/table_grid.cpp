@@ -63,8 +63,8 @@ public:
         box.state = QStyle::State_Enabled |
                     (index.data().toString() == "Y" ? QStyle::State_On : QStyle::State_Off);
         const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, widget);
-        box.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(),
-                                       option.rect);
+        box.rect =
+            QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
     }
 
@@ -101,7 +101,9 @@ public:
     }
 };
 
-int gridColumn(std::size_t dataColumn) { return static_cast<int>(dataColumn) + 1; }
+int gridColumn(std::size_t dataColumn) {
+    return static_cast<int>(dataColumn) + 1;
+}
 
 }  // namespace
 
@@ -211,8 +213,7 @@ void TableGrid::copySelection() {
 }
 
 void TableGrid::pasteClipboard() {
-    const std::vector<RowCells> block =
-        fromTabSeparated(fromQt(QApplication::clipboard()->text()));
+    const std::vector<RowCells> block = fromTabSeparated(fromQt(QApplication::clipboard()->text()));
     if (block.empty()) return;
     const auto pasteInto = [this](int row, int gridCol, const std::string& text) {
         if (row >= rowCount() || gridCol < 1 || gridCol >= columnCount()) return;
@@ -229,8 +230,7 @@ void TableGrid::pasteClipboard() {
         return;
     }
     const int top = ranges.isEmpty() ? currentRow() : ranges.first().topRow();
-    const int left =
-        std::max(1, ranges.isEmpty() ? currentColumn() : ranges.first().leftColumn());
+    const int left = std::max(1, ranges.isEmpty() ? currentColumn() : ranges.first().leftColumn());
     if (top < 0) return;
     for (std::size_t r = 0; r < block.size(); ++r) {
         for (std::size_t c = 0; c < block[r].size(); ++c) {

@@ -8,7 +8,9 @@
 namespace weaver {
 
 namespace {
-bool isBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlankChar(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
 std::string trimmed(std::string_view text) {
@@ -25,7 +27,9 @@ std::string trimmedUpper(std::string_view text) {
     return result;
 }
 
-bool isBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), isBlankChar); }
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isBlankChar);
+}
 
 std::int32_t cellNumber(const RowCells& row, std::size_t column, std::int32_t invalidAs) {
     return IntegerTextOr(row.at(column), invalidAs);
@@ -46,8 +50,8 @@ TableRule emptyCell(std::size_t column, std::size_t messageRow) {
 }
 
 TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow) {
-    return [fails = std::move(fails), messageRow](const RowCells& row,
-                                                  const LangStrings& lang) -> std::optional<std::string> {
+    return [fails = std::move(fails), messageRow](
+               const RowCells& row, const LangStrings& lang) -> std::optional<std::string> {
         if (fails(row)) return lang.get(messageRow);
         return std::nullopt;
     };

@@ -56,7 +56,8 @@ protected:
 
     void SetUp() override {
         state.startUp();
-        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"), NewProjectVerdict::Created);
+        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
+                  NewProjectVerdict::Created);
         state.setProject("P");
     }
     void writeReceiveFrames(const std::string& rows) {
@@ -116,8 +117,8 @@ TEST_F(MappingWindowTest, ReceiveWindowShowsFramesAndSizesByteListsByTheFrame) {
     EXPECT_EQ(items(ui.high), QStringList{"None"});
 
     ui.frames->setCurrentRow(0);
-    EXPECT_EQ(items(ui.high), (QStringList{"None", "Byte 1", "Byte 2", "Byte 3", "Byte 4",
-                                           "Byte 5", "Byte 6", "Byte 7", "Byte 8"}));
+    EXPECT_EQ(items(ui.high), (QStringList{"None", "Byte 1", "Byte 2", "Byte 3", "Byte 4", "Byte 5",
+                                           "Byte 6", "Byte 7", "Byte 8"}));
     EXPECT_EQ(ui.high->currentText(), "None");
     ui.frames->setCurrentRow(1);
     EXPECT_EQ(ui.low->count(), 21);
@@ -197,8 +198,9 @@ TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStore
     EXPECT_EQ(ui.low->currentText(), "Byte 1");
     ui.index->setText("2");
     ui.press("Btn_Create");
-    EXPECT_EQ(prompter.errors,
-              QStringList{"Error!! Select the Byte to Put in the High Part of the Modbus Register"});
+    EXPECT_EQ(
+        prompter.errors,
+        QStringList{"Error!! Select the Byte to Put in the High Part of the Modbus Register"});
     EXPECT_EQ(ui.registers->count(), 0);
     ui.high->setCurrentIndex(8);
     ui.press("Btn_Create");
@@ -254,8 +256,7 @@ TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) 
 
     ui.press("Btn_OK");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readFile(state.files().defineJ1939Rec),
-              "<DefineRecJ1939/><!--SW_VERSION = 1.101-->");
+    EXPECT_EQ(readFile(state.files().defineJ1939Rec), "<DefineRecJ1939/><!--SW_VERSION = 1.101-->");
 
     // Nothing stored any more: no question.
     ui.reopen();

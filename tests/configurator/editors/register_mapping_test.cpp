@@ -38,7 +38,8 @@ protected:
     }
     std::vector<std::string> indexes(std::size_t frame) const {
         std::vector<std::string> result;
-        for (const ModReg& reg : mapping.frames().at(frame).registers) result.push_back(reg.indMod);
+        for (const TMod_Reg& reg : mapping.frames().at(frame).Lista_Mod_Reg)
+            result.push_back(reg.Ind_Mod);
         return result;
     }
     std::string document() const {
@@ -57,11 +58,11 @@ TEST_F(ReceiveMappingTest, FramesGiveTheirByteCountsAndDefinitionsFindTheirFrame
     EXPECT_EQ(mapping.load(files), "");
     ASSERT_EQ(mapping.frames().size(), 3u);
     EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"0", "65262", "0"}));
-    EXPECT_EQ(mapping.frames()[0].numByte, 8);
-    EXPECT_EQ(mapping.frames()[1].numByte, 20);
-    EXPECT_EQ(mapping.frames()[2].numByte, 0);
+    EXPECT_EQ(mapping.frames()[0].Num_Byte, 8);
+    EXPECT_EQ(mapping.frames()[1].Num_Byte, 20);
+    EXPECT_EQ(mapping.frames()[2].Num_Byte, 0);
     EXPECT_EQ(indexes(0), (std::vector<std::string>{"10", "11"}));
-    EXPECT_EQ(mapping.frames()[1].registers, (std::vector<ModReg>{{" 0x20", 20, 3, 0}}));
+    EXPECT_EQ(mapping.frames()[1].Lista_Mod_Reg, (std::vector<TMod_Reg>{{" 0x20", 20, 3, 0}}));
     EXPECT_EQ(indexes(2), (std::vector<std::string>{"7"}));
     // Rows naming no frame are dropped as the frames were deleted: no question.
     EXPECT_EQ(mapping.lossQuestion(), "");
@@ -93,8 +94,8 @@ TEST_F(ReceiveMappingTest, IndexesAreCheckedByValueAcrossFrames) {
     }
     EXPECT_EQ(mapping.add(1, {"65535", 0, 0, 0}), MappingVerdict::Stored);
     EXPECT_EQ(mapping.modify(1, 0, {"$64", 0, 0, 0}), MappingVerdict::IndexInUse);
-    EXPECT_EQ(mapping.frames()[0].registers, (std::vector<ModReg>{{"100", 3, 2, 0}}));
-    EXPECT_EQ(mapping.frames()[1].registers, (std::vector<ModReg>{{"65535", 0, 0, 0}}));
+    EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg, (std::vector<TMod_Reg>{{"100", 3, 2, 0}}));
+    EXPECT_EQ(mapping.frames()[1].Lista_Mod_Reg, (std::vector<TMod_Reg>{{"65535", 0, 0, 0}}));
 }
 
 TEST_F(ReceiveMappingTest, BytesMustBelongToTheSelectedFrame) {
@@ -107,7 +108,7 @@ TEST_F(ReceiveMappingTest, BytesMustBelongToTheSelectedFrame) {
     EXPECT_EQ(mapping.modify(0, 0, {"1", 1, -1, 0}), MappingVerdict::LowByteNotInFrame);
     EXPECT_EQ(mapping.add(1, {"3", 0, 0, 0}), MappingVerdict::Stored);
     EXPECT_EQ(mapping.add(1, {"4", 1, 0, 0}), MappingVerdict::HighByteNotInFrame);
-    EXPECT_EQ(mapping.frames()[0].registers.size(), 1u);
+    EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg.size(), 1u);
 }
 
 TEST_F(ReceiveMappingTest, NothingHappensWithoutASelection) {
@@ -117,7 +118,7 @@ TEST_F(ReceiveMappingTest, NothingHappensWithoutASelection) {
     EXPECT_EQ(mapping.add(1, {"1", 0, 0, 0}), MappingVerdict::NoSelection);
     EXPECT_EQ(mapping.modify(0, -1, {"1", 0, 0, 0}), MappingVerdict::NoSelection);
     mapping.copy(0, 0);
-    EXPECT_EQ(mapping.clipboard(), ModReg{});
+    EXPECT_EQ(mapping.clipboard(), TMod_Reg{});
 }
 
 TEST_F(ReceiveMappingTest, SavingAsksOnlyWhenStoredDefinitionsWereNotRead) {
@@ -148,7 +149,7 @@ TEST_F(ReceiveMappingTest, RowWithoutAnAttributeStopsReadingAndItsLossIsCounted)
               "\"Define_J1939_Rec.xml\": row 2 has no attribute \"Byte_HiPart\"; it and the rows "
               "after it are not read.");
     EXPECT_EQ(indexes(0), (std::vector<std::string>{"1"}));
-    EXPECT_TRUE(mapping.frames()[1].registers.empty());
+    EXPECT_TRUE(mapping.frames()[1].Lista_Mod_Reg.empty());
     EXPECT_EQ(mapping.lossQuestion(),
               "2 register definitions stored in \"Define_J1939_Rec.xml\" could not be read; "
               "saving erases them. Save anyway?");
@@ -191,9 +192,9 @@ TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
     EXPECT_EQ(mapping.load(files), "");
     ASSERT_EQ(mapping.frames().size(), 1u);
     EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"6", "0", "61444", "0"}));
-    EXPECT_EQ(mapping.frames()[0].numByte, 8);
-    EXPECT_EQ(mapping.frames()[0].registers,
-              (std::vector<ModReg>{{"5", 8, 0, 1}, {"6", 0, 1, 0}}));
+    EXPECT_EQ(mapping.frames()[0].Num_Byte, 8);
+    EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg,
+              (std::vector<TMod_Reg>{{"5", 8, 0, 1}, {"6", 0, 1, 0}}));
     pugi::xml_document xml;
     mapping.buildDocument(xml);
     EXPECT_EQ(serializeXml(xml),
@@ -209,7 +210,8 @@ TEST(MappingTexts, ListItemsFollowTheLanguage) {
     EXPECT_EQ(registerItemText({"100", 1, 2, 0}, texts, lang), "100; Byte 1; Byte 2;");
     EXPECT_EQ(registerItemText({"0x10", 0, 12, 0}, texts, lang), "0x10; None; Byte 12;");
     EXPECT_EQ(byteListItems(-3, texts, lang), std::vector<std::string>{"None"});
-    EXPECT_EQ(byteListItems(2, texts, lang), (std::vector<std::string>{"None", "Byte 1", "Byte 2"}));
+    EXPECT_EQ(byteListItems(2, texts, lang),
+              (std::vector<std::string>{"None", "Byte 1", "Byte 2"}));
     EXPECT_EQ(byteListItems(1000000, texts, lang).size(), 1786u);
     lang.set(162, "Octet ");
     EXPECT_EQ(byteListItems(1, transmitMapping().texts, lang),

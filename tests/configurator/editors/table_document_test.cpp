@@ -15,7 +15,9 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-const TableDescription& receive() { return receiveJ1939Table(); }
+const TableDescription& receive() {
+    return receiveJ1939Table();
+}
 
 RowCells frame(const std::string& pgn, const std::string& mnemonic = "") {
     return {"0", pgn, "0", "N", "", "", "N", mnemonic};
@@ -30,7 +32,8 @@ std::string written(const TableDescription& table, const TableContent& content) 
 std::string receiveRow(const std::string& pgn, const std::string& mnemonic = "") {
     return "<row DataPage=\"0\" PGN=\"" + pgn +
            "\" SourceAddress=\"0\" TransportProtocol=\"N\" StartByte=\"\" NumBytes=\"\" "
-           "CancelData=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+           "CancelData=\"N\" Mnemonic=\"" +
+           mnemonic + "\"/>";
 }
 
 std::string receiveDocument(const std::string& rows) {
@@ -66,7 +69,7 @@ TEST(TableDocument, CellTextsAreWrittenUnchangedInColumnOrder) {
 TEST(TableDocument, DeleteMovesRowsUpAndInsertMovesThemDown) {
     TableContent content(receive());
     for (int r = 0; r < 5; ++r) content.setRow(r, frame(std::to_string(r + 1)));
-    content.deleteRow(2);
+    content.Delete_Row(2);
     EXPECT_EQ(content.cell(2, receive_column::PGN), "4");
     EXPECT_EQ(content.cell(3, receive_column::PGN), "5");
     EXPECT_EQ(content.row(4), RowCells(8));
@@ -77,7 +80,7 @@ TEST(TableDocument, DeleteMovesRowsUpAndInsertMovesThemDown) {
 
     content.setRow(249, frame("last"));
     content.setRow(248, frame("before last"));
-    content.deleteRow(249);
+    content.Delete_Row(249);
     EXPECT_EQ(content.row(249), RowCells(8));
     EXPECT_EQ(content.cell(248, receive_column::PGN), "before last");
     content.insertRow(248);
@@ -113,8 +116,8 @@ TEST_F(TableLoading, WrittenDocumentLoadsBackUnchanged) {
 }
 
 TEST_F(TableLoading, RowsAreTakenByPositionWhateverTheirNames) {
-    writeFile(path, "<?xml version=\"1.0\"?><Anything><r " + receiveRow("1").substr(5) +
-                        "<x " + receiveRow("2").substr(5) + "</Anything>");
+    writeFile(path, "<?xml version=\"1.0\"?><Anything><r " + receiveRow("1").substr(5) + "<x " +
+                        receiveRow("2").substr(5) + "</Anything>");
     const TableLoad load = loadTable(receive(), path);
     EXPECT_EQ(load.content.cell(0, receive_column::PGN), "1");
     EXPECT_EQ(load.content.cell(1, receive_column::PGN), "2");
@@ -138,8 +141,7 @@ TEST_F(TableLoading, MalformedDocumentGivesTheParserMessageAndAnEmptyTable) {
     writeFile(path, receiveDocument(receiveRow("1")) + "<broken");
     const TableLoad load = loadTable(receive(), path);
     EXPECT_EQ(load.content.row(0), RowCells(8));
-    EXPECT_NE(load.error.find("\"J1939_Receive.xml\" is not well-formed XML: "),
-              std::string::npos);
+    EXPECT_NE(load.error.find("\"J1939_Receive.xml\" is not well-formed XML: "), std::string::npos);
     EXPECT_NE(load.error.find("at offset"), std::string::npos) << load.error;
     EXPECT_NE(load.lossQuestion, "");
 }

@@ -43,7 +43,8 @@ protected:
 
     void SetUp() override {
         state.startUp();
-        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"), NewProjectVerdict::Created);
+        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
+                  NewProjectVerdict::Created);
         state.setProject("P");
         document = state.files().j1939Receive;
     }
@@ -53,9 +54,7 @@ protected:
         window.show();
     }
     QString cell(int row, int column) const { return grid->item(row, column)->text(); }
-    void setCell(int row, int column, const char* text) {
-        grid->item(row, column)->setText(text);
-    }
+    void setCell(int row, int column, const char* text) { grid->item(row, column)->setText(text); }
     void setRow(int row, QStringList cells) {
         for (int c = 0; c < cells.size(); ++c) setCell(row, c + 1, cells[c].toUtf8().constData());
     }
@@ -124,7 +123,8 @@ TEST_F(TableWindowTest, CheckFailureKeepsTheWindowOpenAndWritesNothing) {
     show();
     setRow(2, {"0", "70000", "0"});
     press("Btn_OK");
-    EXPECT_EQ(prompter.errors, QStringList{"Error in row 3!! PGN must be between 0x0000 and 0xFFFF"});
+    EXPECT_EQ(prompter.errors,
+              QStringList{"Error in row 3!! PGN must be between 0x0000 and 0xFFFF"});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(cell(2, 2), "70000");
     EXPECT_EQ(readFile(document), kReceiveDocument);
@@ -140,6 +140,14 @@ TEST_F(TableWindowTest, CancelDiscardsWithoutAQuestion) {
     EXPECT_EQ(readFile(document), kReceiveDocument);
     show();
     EXPECT_EQ(cell(0, 8), "temp");
+
+    // The title bar's close button is a Cancel too.
+    setCell(0, 8, "changed again");
+    window.setResult(QDialog::Accepted);
+    window.close();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(prompter.shown(), 0);
+    EXPECT_EQ(readFile(document), kReceiveDocument);
 }
 
 TEST_F(TableWindowTest, DeleteRowAsksWithTheRowNumberAndMovesRowsUp) {
