@@ -11,6 +11,12 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
     mainWindow_ = std::make_unique<TFWeaverFirmWare>(state_, prompter_, *newProject_, *openConf_);
     mainWindow_->addLanguageWindow(newProject_.get());
     mainWindow_->addLanguageWindow(openConf_.get());
+
+    updateDevice_ = std::make_unique<UpdateDevice>(state_, prompter_, *mainWindow_);
+    mainWindow_->setProjectAction(ProjectAction::CreateBin,
+                                  [this] { updateDevice_->Update_Device(0); });
+    mainWindow_->setProjectAction(ProjectAction::CreateBin_USB,
+                                  [this] { updateDevice_->Update_Device(1); });
 }
 
 ConfiguratorApp::~ConfiguratorApp() = default;

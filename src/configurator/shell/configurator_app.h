@@ -8,6 +8,7 @@
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
 #include "prompter.h"
+#include "update_device.h"
 
 namespace weaver {
 
@@ -22,6 +23,7 @@ public:
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
+    UpdateDevice& updateDevice() { return *updateDevice_; }
 
 private:
     ConfiguratorState state_;
@@ -29,6 +31,7 @@ private:
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
+    std::unique_ptr<UpdateDevice> updateDevice_;
 };
 
 }  // namespace weaver
