@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "boot_can_window.h"
+#include "boot_window.h"
 #include "configurator_state.h"
+#include "icmp_pinger.h"
 #include "main_window.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
+#include "program_launcher.h"
 #include "prompter.h"
 #include "update_device.h"
 
@@ -24,6 +28,9 @@ public:
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
     UpdateDevice& updateDevice() { return *updateDevice_; }
+    TFBootCAN& bootCanWindow() { return *bootCan_; }
+    TFBoot& bootWindow() { return *boot_; }
+    BlockingProgramLauncher& programLauncher() { return programLauncher_; }
 
 private:
     ConfiguratorState state_;
@@ -31,6 +38,11 @@ private:
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
+    BlockingProgramLauncher programLauncher_;
+    IcmpPinger pinger_;
+    SystemClock clock_;
+    std::unique_ptr<TFBootCAN> bootCan_;
+    std::unique_ptr<TFBoot> boot_;
     std::unique_ptr<UpdateDevice> updateDevice_;
 };
 
