@@ -219,6 +219,7 @@ void TFBoot::updateEthernet() {
     const PingResult ping =
         Send_Ping(pinger_, address, clock_, [] { QApplication::processEvents(); });
     btnUpdate_->setEnabled(true);
+    if (!isVisible()) return;  // closed while the ping ran: the user chose not to update
     if (ping == PingResult::NotAnswered) return prompter_.warning(this, langText(state_, 816));
     if (ping == PingResult::Failed) return prompter_.error(this, langText(state_, 817));
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "fake_clock.h"
 #include "launcher_fixture.h"
@@ -18,8 +19,10 @@ class FixedPinger final : public Pinger {
 public:
     enum Mode { Answers, Silent, Unreachable } mode = Answers;
     std::vector<std::string> addresses;
+    std::function<void()> onSend;
     std::string send(const std::string& address) override {
         addresses.push_back(address);
+        if (onSend) onSend();
         return mode == Unreachable ? "unreachable" : "";
     }
     bool answered() override { return mode == Answers; }
@@ -138,6 +141,15 @@ TEST_F(BootWindow, EthernetDeviceThatDoesNotAnswerOrCannotBeReached) {
     EXPECT_TRUE(launcher_.programs.empty());
     EXPECT_FALSE(std::filesystem::exists(appDir() / "Ethernet_Update.xml"));
     EXPECT_TRUE(child<QPushButton>("Btn_Update")->isEnabled());
+}
+
+TEST_F(BootWindow, EthernetWindowClosedDuringThePingStartsNothing) {
+    showForm(TFBoot::kEthernetForm);
+    pinger_.onSend = [this] { child<QPushButton>("Btn_Cancel")->click(); };
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_TRUE(launcher_.programs.empty());
+    EXPECT_FALSE(std::filesystem::exists(appDir() / "Ethernet_Update.xml"));
 }
 
 }  // namespace
