@@ -1,6 +1,7 @@
 // Compiles the largest project the editors allow (250 receive and 250 transmit frames, 7496
 // mapping rows: an image of exactly 100000 bytes) and prints the time of a whole compilation
-// next to the time of only parsing the same five documents. Median of several runs, in ms.
+// next to the time of only building the image in memory and of only parsing the same five
+// documents. Median of several runs, in ms.
 //
 //   compile_bench [RUNS]
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         const auto files = weaver::CompileProject(0, dir, buffers);
         imageSize = std::filesystem::file_size(files.front());
     });
+    const double buildMs = medianMs(runs, [&] { weaver::BuildImage(0, dir, buffers); });
     const double parseMs = medianMs(runs, [&] {
         for (const char* name : kDocuments) {
             if (!weaver::loadXmlFile(dir / name).ok()) std::abort();
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
         "largest project: 250 receive + 250 transmit frames, 7496 mapping rows, image %ju bytes\n",
         imageSize);
     std::printf("compile and write: %.2f ms (median of %d)\n", compileMs, runs);
+    std::printf("compile only:      %.2f ms (median of %d)\n", buildMs, runs);
     std::printf("parse only:        %.2f ms (median of %d)\n", parseMs, runs);
     return 0;
 }

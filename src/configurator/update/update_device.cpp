@@ -10,23 +10,14 @@ namespace weaver {
 
 void UpdateDevice::Update_Device(int typeBoard) {
     if (!compileActiveProject()) return;
-    switch (launcherFor(state_.variant, typeBoard)) {
-        case Launcher::Can:
-            if (bootCan_) bootCan_->exec();
-            break;
-        case Launcher::Usb:
-        case Launcher::Ethernet:
-            if (!boot_) break;
-            boot_->Form_Type = launcherFor(state_.variant, typeBoard) == Launcher::Usb
-                                   ? TFBoot::kUsbForm
-                                   : TFBoot::kEthernetForm;
-            boot_->exec();
-            break;
-        case Launcher::Serial:
-        case Launcher::Tcp:
-        case Launcher::None:
-            break;  // the serial and TCP launchers belong to other builds
+    const Launcher launcher = launcherFor(state_.variant, typeBoard);
+    if (launcher == Launcher::Can && bootCan_) {
+        bootCan_->exec();
+    } else if ((launcher == Launcher::Usb || launcher == Launcher::Ethernet) && boot_) {
+        boot_->Form_Type = launcher == Launcher::Usb ? TFBoot::kUsbForm : TFBoot::kEthernetForm;
+        boot_->exec();
     }
+    // The serial and TCP launchers of the other variants are not part of this build.
 }
 
 bool UpdateDevice::compileActiveProject() {
