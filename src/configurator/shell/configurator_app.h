@@ -3,16 +3,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "boot_can_window.h"
-#include "boot_window.h"
 #include "configurator_state.h"
-#include "icmp_pinger.h"
 #include "main_window.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
-#include "program_launcher.h"
 #include "prompter.h"
-#include "update_device.h"
+#include "update_steps.h"
 
 namespace weaver {
 
@@ -27,10 +23,7 @@ public:
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
-    UpdateDevice& updateDevice() { return *updateDevice_; }
-    TFBootCAN& bootCanWindow() { return *bootCan_; }
-    TFBoot& bootWindow() { return *boot_; }
-    BlockingProgramLauncher& programLauncher() { return programLauncher_; }
+    UpdateSteps& updateSteps() { return *updateSteps_; }
 
 private:
     ConfiguratorState state_;
@@ -38,12 +31,7 @@ private:
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
-    BlockingProgramLauncher programLauncher_;
-    IcmpPinger pinger_;
-    SystemClock clock_;
-    std::unique_ptr<TFBootCAN> bootCan_;
-    std::unique_ptr<TFBoot> boot_;
-    std::unique_ptr<UpdateDevice> updateDevice_;
+    std::unique_ptr<UpdateSteps> updateSteps_;
 };
 
 }  // namespace weaver

@@ -61,7 +61,7 @@ TEST_F(UpdateDeviceTest, BothButtonsCompileAfreshEveryTimeThenShowTheirLauncher)
     EXPECT_EQ(readFile(image()).size(), 2048u);
     writeFile(document("J1939_Receive.xml"), kGoodReceive);
     EXPECT_EQ(pressAndCloseLauncher("Btn_CreateBin_USB"), "TFBoot");
-    EXPECT_EQ(app_.bootWindow().Form_Type, TFBoot::kUsbForm);
+    EXPECT_EQ(app_.updateSteps().bootWindow().Form_Type, TFBoot::kUsbForm);
     EXPECT_EQ(readFile(image()).size(), 2064u);
     std::filesystem::remove_all(app_.state().projectDir() / "bin");
     EXPECT_EQ(pressAndCloseLauncher("Btn_CreateBin"), "TFBootCAN");
@@ -163,15 +163,15 @@ TEST(UpdateDeviceEndToEnd, StartsTheRealCanUpdaterWithTheChosenArguments) {
 
     pid_t updater = -1;
     std::vector<std::string> commandLine;
-    app.programLauncher().setTimeoutMs(5000);
-    app.programLauncher().setStartedHook([&](pid_t pid) {
+    app.updateSteps().programLauncher().setTimeoutMs(5000);
+    app.updateSteps().programLauncher().setStartedHook([&](pid_t pid) {
         dup2(savedError, 2);
         updater = pid;
         commandLine = commandLineOf(pid);
         close(pipeEnds[0]);  // lets a waiting updater go on (and end on the broken pipe)
     });
     QTimer::singleShot(0, [&] {
-        TFBootCAN& launcher = app.bootCanWindow();
+        TFBootCAN& launcher = app.updateSteps().bootCanWindow();
         QComboBox* ports = launcher.findChild<QComboBox*>("CB_Com");
         ports->setCurrentIndex(ports->findText(qtPath(temp / "devsim" / "can0")));
         launcher.findChild<QPushButton*>("Btn_Next")->click();
