@@ -20,18 +20,19 @@ public:
     ~ConfiguratorApp();
 
     ConfiguratorState& state() { return state_; }
+    UpdateSteps& updateSteps() { return *updateSteps_; }
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
-    UpdateSteps& updateSteps() { return *updateSteps_; }
 
 private:
     ConfiguratorState state_;
     Prompter& prompter_;
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
-    std::unique_ptr<TFWeaverFirmWare> mainWindow_;
+    // Outlives the main window; nothing of it uses the main window while being destroyed.
     std::unique_ptr<UpdateSteps> updateSteps_;
+    std::unique_ptr<TFWeaverFirmWare> mainWindow_;
 };
 
 }  // namespace weaver
