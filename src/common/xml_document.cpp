@@ -16,6 +16,7 @@ LoadedXml loadXmlFile(const std::filesystem::path& path) {
     if (!result) {
         loaded.parseError =
             std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        loaded.parseOffset = result.offset;
         loaded.document.reset();
     }
     return loaded;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
@@ -13,6 +14,7 @@ struct LoadedXml {
     pugi::xml_document document;
     bool exists = false;      // false: no file at that path (never an error for our readers)
     std::string parseError;   // non-empty when the file exists but is not well-formed XML
+    std::ptrdiff_t parseOffset = -1;  // byte offset at which the parser stopped, with parseError
 
     bool ok() const { return exists && parseError.empty(); }
 };

@@ -12,11 +12,13 @@ class RecordingPrompter final : public Prompter {
 public:
     QStringList errors;
     QStringList informations;
+    QStringList warnings;
     QStringList questions;
     std::deque<bool> answers;
 
     void error(QWidget*, const QString& text) override { errors << text; }
     void information(QWidget*, const QString& text) override { informations << text; }
+    void warning(QWidget*, const QString& text) override { warnings << text; }
     bool confirm(QWidget*, const QString& text) override {
         questions << text;
         if (answers.empty()) return true;
@@ -24,7 +26,9 @@ public:
         answers.pop_front();
         return answer;
     }
-    int shown() const { return errors.size() + informations.size() + questions.size(); }
+    int shown() const {
+        return errors.size() + informations.size() + warnings.size() + questions.size();
+    }
 };
 
 }  // namespace weaver::testing

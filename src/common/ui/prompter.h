@@ -15,6 +15,8 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // A modal information box with an OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
+    // A modal warning box with an OK button; an error box where no warning box is offered.
+    virtual void warning(QWidget* parent, const QString& text) { error(parent, text); }
     // A modal question with Yes and No; true for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
 };
@@ -24,6 +26,7 @@ class MessageBoxPrompter final : public Prompter {
 public:
     void error(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
+    void warning(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
 };
 

@@ -12,6 +12,7 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
     newProject_ = std::make_unique<TFNew_Project>(state_, prompter_);
     openConf_ = std::make_unique<TFOpenConf>(state_);
     mainWindow_ = std::make_unique<TFWeaverFirmWare>(state_, prompter_, *newProject_, *openConf_);
+    updateSteps_ = std::make_unique<UpdateSteps>(state_, prompter_, *mainWindow_);
     mainWindow_->addLanguageWindow(newProject_.get());
     mainWindow_->addLanguageWindow(openConf_.get());
     about_ = std::make_unique<TFAbout>(state_);

@@ -13,6 +13,7 @@
 #include "options_window.h"
 #include "par_gen_window.h"
 #include "prompter.h"
+#include "update_steps.h"
 
 namespace weaver {
 
@@ -24,6 +25,7 @@ public:
     ~ConfiguratorApp();
 
     ConfiguratorState& state() { return state_; }
+    UpdateSteps& updateSteps() { return *updateSteps_; }
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
@@ -41,6 +43,8 @@ private:
     Prompter& prompter_;
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
+    // Outlives the main window; nothing of it uses the main window while being destroyed.
+    std::unique_ptr<UpdateSteps> updateSteps_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
     std::unique_ptr<TFAbout> about_;
     std::unique_ptr<TFSoftOptions> options_;

@@ -1,0 +1,89 @@
+#include "project_document.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "compile_error.h"
+#include "integer_text.h"
+
+namespace weaver {
+
+namespace {
+
+bool isBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string trimmedUpper(std::string_view text) {
+    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+// "line L, column C" of a byte offset, both 1-based, for a person looking at the file.
+std::string lineAndColumn(const std::filesystem::path& file, std::ptrdiff_t offset) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t end = std::min(content.size(), static_cast<std::size_t>(offset));
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (content[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+}
+
+}  // namespace
+
+std::int32_t TableRow::integer(const char* attribute) const {
+    const pugi::xml_attribute value = node_.attribute(attribute);
+    const std::optional<std::int32_t> number =
+        value ? IntegerText(value.value()) : std::optional<std::int32_t>();
+    if (number) return *number;
+    const std::string where = "Error in " + document_ + ", row " + std::to_string(rowNumber_) +
+                              ": the attribute \"" + attribute + "\"";
+    throw CompileError(
+        value ? where + " is not an integer (\"" + value.value() + "\")." : where + " is missing.",
+        document_, rowNumber_, attribute);
+}
+
+std::string TableRow::text(const char* attribute) const {
+    return trimmedUpper(node_.attribute(attribute).value());
+}
+
+std::int32_t TableRow::index(const char* attribute) const {
+    return IntegerTextOr(node_.attribute(attribute).value(), -1);
+}
+
+ProjectDocument::ProjectDocument(const std::filesystem::path& folder, std::string name)
+    : name_(std::move(name)), loaded_(loadXmlFile(folder / name_)) {
+    if (loaded_.exists && !loaded_.parseError.empty()) {
+        std::string reason = loaded_.parseError;
+        if (const auto at = reason.rfind(" at offset "); at != std::string::npos) reason.resize(at);
+        throw CompileError(name_ + " is not well-formed XML: " + reason + " (" +
+                               lineAndColumn(folder / name_, loaded_.parseOffset) + ").",
+                           name_);
+    }
+}
+
+std::optional<std::string> ProjectDocument::settingText(const char* element) const {
+    return rootChildText(loaded_.document, element);
+}
+
+std::vector<TableRow> ProjectDocument::rows() const {
+    std::vector<TableRow> rows;
+    int rowNumber = 0;
+    for (pugi::xml_node node : documentRows(loaded_.document)) {
+        rows.emplace_back(name_, ++rowNumber, node);
+    }
+    return rows;
+}
+
+}  // namespace weaver

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xml_document.h"
+
+namespace weaver {
+
+// One row of a table document: the row element's attributes, read by the three conversions of
+// the compiler. Failures name the document, the row and the attribute.
+class TableRow {
+public:
+    TableRow(const std::string& document, int rowNumber, pugi::xml_node node)
+        : document_(document), rowNumber_(rowNumber), node_(node) {}
+
+    // IntegerText of the attribute; throws CompileError when it is missing or not an integer.
+    std::int32_t integer(const char* attribute) const;
+    // The attribute's text without leading and trailing blanks and control characters, letters
+    // a to z in upper case; empty when the attribute is missing.
+    std::string text(const char* attribute) const;
+    // IntegerText of the attribute, -1 when it is missing or not an integer.
+    std::int32_t index(const char* attribute) const;
+
+private:
+    const std::string& document_;
+    int rowNumber_;  // 1-based
+    pugi::xml_node node_;
+};
+
+// A project document as the compiler reads it: missing is never an error, malformed always is.
+class ProjectDocument {
+public:
+    // Loads `folder`/`name`. Throws CompileError naming the document, the parser's message and
+    // the line and column where it stopped when the file exists but is not well-formed XML.
+    ProjectDocument(const std::filesystem::path& folder, std::string name);
+    ProjectDocument(const ProjectDocument&) = delete;
+    ProjectDocument& operator=(const ProjectDocument&) = delete;
+
+    bool exists() const { return loaded_.exists; }
+    const std::string& name() const { return name_; }
+
+    // Settings documents: the text of the root's first child element `element`.
+    std::optional<std::string> settingText(const char* element) const;
+    // Table documents: the root's element children in document order.
+    std::vector<TableRow> rows() const;
+
+private:
+    std::string name_;
+    LoadedXml loaded_;
+};
+
+}  // namespace weaver

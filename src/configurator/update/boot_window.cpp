@@ -1,0 +1,244 @@
+#include "boot_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "app_dir.h"
+#include "atomic_file.h"
+#include "build_settings.h"
+#include "ethernet_update_document.h"
+#include "serial_link.h"
+#include "update_command_line.h"
+#include "valid_ip.h"
+#include "window_style.h"
+
+namespace weaver {
+
+namespace {
+
+constexpr int kWidth = 449;
+constexpr int kTitleHeight = 69;
+constexpr int kSerialHeight = 51;
+constexpr int kIpAddressHeight = 49;
+constexpr int kOptionsHeight = 72;
+constexpr int kButtonHeight = 40;
+
+template <typename Widget>
+Widget* named(QWidget* parent, const char* name) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QFrame* panel(QWidget* parent, const char* name, int height) {
+    QFrame* frame = named<QFrame>(parent, name);
+    frame->resize(kWidth, height);
+    return frame;
+}
+
+}  // namespace
+
+TFBoot::TFBoot(ConfiguratorState& state, Prompter& prompter, ProgramLauncher& launcher,
+               PortLister enumPorts, Pinger& pinger, Clock& clock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      prompter_(prompter),
+      launcher_(launcher),
+      enumPorts_(std::move(enumPorts)),
+      pinger_(pinger),
+      clock_(clock) {
+    setObjectName("TFBoot");
+    applyWindowStyle(this);
+
+    pTitle_ = panel(this, "P_Title", kTitleHeight);
+    lSwDesc_ = addTitleStrip(pTitle_, qt(state.identity.productCode)).L_SW_Desc;
+
+    pSerial_ = panel(this, "P_Serial", kSerialHeight);
+    lComPort_ = named<QLabel>(pSerial_, "L_COM_Port");
+    lComPort_->move(16, 4);
+    cbComPort_ = named<QComboBox>(pSerial_, "CB_COM_Port");
+    cbComPort_->setGeometry(36, 22, 200, 22);
+    btnComList_ = named<QToolButton>(pSerial_, "Btn_COM_List");
+    btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnComList_->setGeometry(246, 19, 28, 28);
+    btnComList_->setFocusPolicy(Qt::NoFocus);
+
+    pIpAddress_ = panel(this, "P_IP_Address", kIpAddressHeight);
+    lIpAddress_ = named<QLabel>(pIpAddress_, "L_IP_Address");
+    lIpAddress_->move(16, 4);
+    for (int field = 0; field < 4; ++field) {
+        const std::string name = "E_IP" + std::to_string(field + 1);
+        QLineEdit* edit = named<QLineEdit>(pIpAddress_, name.c_str());
+        edit->setGeometry(36 + 56 * field, 22, 40, 22);
+        edit->setText("0");
+        edit->installEventFilter(this);
+        eIp_[field] = edit;
+        if (field < 3) {
+            auto* dot = new QLabel(".", pIpAddress_);
+            dot->move(36 + 56 * field + 45, 26);
+        }
+    }
+
+    pOptions_ = panel(this, "P_Options", kOptionsHeight);
+    lUpdateOption_ = named<QLabel>(pOptions_, "L_Update_Option");
+    lUpdateOption_->move(16, 4);
+    cbUpdateOptions_ = named<QComboBox>(pOptions_, "CB_Update_Options");
+    cbUpdateOptions_->setGeometry(36, 22, 200, 22);
+    cbReadBack_ = named<QCheckBox>(pOptions_, "CB_Update_Option_Read_Back");
+    cbReadBack_->move(36, 48);
+
+    pButton_ = panel(this, "P_Button", kButtonHeight);
+    btnCancel_ = named<QPushButton>(pButton_, "Btn_Cancel");
+    btnCancel_->setGeometry(kWidth - 296, 7, 86, 26);
+    btnUpdate_ = named<QPushButton>(pButton_, "Btn_Update");
+    btnUpdate_->setGeometry(kWidth - 202, 7, 186, 26);
+
+    connect(btnComList_, &QToolButton::clicked, this, &TFBoot::update_ComPort);
+    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnUpdate_, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+}
+
+void TFBoot::Set_Lang() {
+    const bool usb = Form_Type == kUsbForm;
+    setWindowTitle(langText(state_, usb ? 784 : 782));
+    lSwDesc_->setText(langText(state_, usb ? 785 : 783));
+    lComPort_->setText(langText(state_, 806));
+    lIpAddress_->setText(langText(state_, 786));
+    lUpdateOption_->setText(langText(state_, 794));
+    cbUpdateOptions_->clear();
+    for (std::size_t row : {795, 796, 797}) cbUpdateOptions_->addItem(langText(state_, row));
+    cbUpdateOptions_->setCurrentIndex(0);
+    cbReadBack_->setText(langText(state_, 798));
+    btnCancel_->setText(langText(state_, 799));
+    btnUpdate_->setText(langText(state_, 800));
+    for (int field = 0; field < 4; ++field) {
+        eIp_[field]->setToolTip(langText(state_, static_cast<std::size_t>(801 + field)));
+    }
+    btnComList_->setToolTip(langText(state_, 808));
+    cbUpdateOptions_->setToolTip(langText(state_, 812));
+    cbReadBack_->setToolTip(langText(state_, 813));
+    btnCancel_->setToolTip(langText(state_, 814));
+    btnUpdate_->setToolTip(langText(state_, 815));
+    for (QWidget* widget : std::initializer_list<QWidget*>{lSwDesc_, lComPort_, lIpAddress_,
+                                                           lUpdateOption_, cbReadBack_}) {
+        widget->adjustSize();
+    }
+}
+
+void TFBoot::update_ComPort() {
+    cbComPort_->clear();
+    for (const std::string& port : enumPorts_()) cbComPort_->addItem(qt(port));
+    cbComPort_->setCurrentIndex(cbComPort_->count() > 0 ? 0 : -1);
+}
+
+void TFBoot::showEvent(QShowEvent* event) {
+    buildForm();
+    QDialog::showEvent(event);
+}
+
+void TFBoot::buildForm() {
+    Set_Lang();
+    const bool usb = Form_Type == kUsbForm;
+    QFrame* middle = usb ? pSerial_ : pIpAddress_;
+    pSerial_->setVisible(usb);
+    pIpAddress_->setVisible(!usb);
+    pTitle_->move(0, 0);
+    middle->move(0, kTitleHeight);
+    pOptions_->move(0, kTitleHeight + middle->height());
+    const int height = kTitleHeight + middle->height() + kOptionsHeight + kButtonHeight;
+    pButton_->move(0, height - kButtonHeight);
+    setFixedSize(kWidth, height);
+    cbUpdateOptions_->setCurrentIndex(rememberedOption_);
+    cbReadBack_->setChecked(rememberedReadBack_);
+    if (usb) {
+        update_ComPort();
+        setTabOrder(cbComPort_, cbUpdateOptions_);
+        cbComPort_->setFocus();
+        return;
+    }
+    std::array<std::string, 4> parts;
+    if (!state_.settings.ipaddress.empty() &&
+        Valid_IP(state_.settings.ipaddress, parts[0], parts[1], parts[2], parts[3])) {
+        for (int field = 0; field < 4; ++field) eIp_[field]->setText(qt(parts[field]));
+    }
+    eIp_[0]->setFocus();
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == ".") {
+        // "." moves on from the first three fields and is never typed into any of them.
+        for (int field = 0; field < 3; ++field) {
+            if (watched == eIp_[field]) eIp_[field + 1]->setFocus();
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::string TFBoot::deviceAddress() const {
+    std::string address;
+    for (int field = 0; field < 4; ++field) {
+        if (field > 0) address += ".";
+        address += fromQt(eIp_[field]->text());
+    }
+    return address;
+}
+
+void TFBoot::Btn_UpdateClick() {
+    if (Form_Type == kUsbForm)
+        updateUsb();
+    else if (Form_Type == kEthernetForm)
+        updateEthernet();
+}
+
+void TFBoot::updateUsb() {
+    rememberedOption_ = cbUpdateOptions_->currentIndex();
+    rememberedReadBack_ = cbReadBack_->isChecked();
+    const std::optional<UpdaterTarget> target = usbUpdaterTarget(state_.variant);
+    if (!target) return;
+    const auto arguments =
+        usbUpdateArguments(portDevicePath(fromQt(cbComPort_->currentText())), rememberedOption_,
+                           rememberedReadBack_, firmwarePath(*target, state_.workspace.masterDir),
+                           imageArgument(*target, state_.projectDir()));
+    launchUpdater(launcher_, prompter_, this, programPath(state_.workspace.appDir, target->program),
+                  arguments);
+}
+
+void TFBoot::updateEthernet() {
+    const std::string address = deviceAddress();
+    // The ping keeps the window responsive; a second press must not start a second ping.
+    btnUpdate_->setEnabled(false);
+    const PingResult ping =
+        Send_Ping(pinger_, address, clock_, [] { QApplication::processEvents(); });
+    btnUpdate_->setEnabled(true);
+    if (!isVisible()) return;  // closed while the ping ran: the user chose not to update
+    if (ping == PingResult::NotAnswered) return prompter_.warning(this, langText(state_, 816));
+    if (ping == PingResult::Failed) return prompter_.error(this, langText(state_, 817));
+
+    EthernetUpdateRequest request;
+    request.variant = state_.variant;
+    request.deviceAddress = address;
+    request.optionIndex = cbUpdateOptions_->currentIndex();
+    request.readBack = cbReadBack_->isChecked();
+    request.masterDir = state_.workspace.masterDir;
+    request.projectDir = state_.projectDir();
+    request.protectionCode = build::kExpectedProtectionCode;
+    const std::filesystem::path document = state_.workspace.appDir / "Ethernet_Update.xml";
+    if (const std::string error = writeFileAtomically(document, Compile_XML_Parameter(request));
+        !error.empty()) {
+        prompter_.error(this, QString("Cannot write %1: %2").arg(qtPath(document), qt(error)));
+        return;
+    }
+    launchUpdater(launcher_, prompter_, this,
+                  programPath(state_.workspace.appDir, "Ethernet_Update"), {});
+}
+
+}  // namespace weaver

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "prompter.h"
+#include "start_program.h"
+
+namespace weaver {
+
+// How a launcher window starts an updater and waits for it (Start_Program).
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    virtual StartProgramResult launch(const std::filesystem::path& program,
+                                      const std::vector<std::string>& arguments) = 0;
+};
+
+// The real Start_Program of the configurator, on the user-interface thread: while the program
+// runs (up to the time-out) every window keeps painting but no window takes input (clicks, keys
+// and close requests are dropped, not queued), and the wait cursor shows that an update runs.
+class BlockingProgramLauncher final : public ProgramLauncher {
+public:
+    explicit BlockingProgramLauncher(std::uint32_t timeoutMs = kStartProgramTimeoutMs)
+        : timeoutMs_(timeoutMs) {}
+
+    void setTimeoutMs(std::uint32_t timeoutMs) { timeoutMs_ = timeoutMs; }
+    // Called right after a program has started, with its process id.
+    void setStartedHook(std::function<void(pid_t)> hook) { startedHook_ = std::move(hook); }
+
+    StartProgramResult launch(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments) override;
+
+private:
+    std::uint32_t timeoutMs_;
+    std::function<void(pid_t)> startedHook_;
+};
+
+// Launches and, when the program could not be started, says so in an error box naming it.
+// True when the program was started.
+bool launchUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,
+                   const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
+}  // namespace weaver

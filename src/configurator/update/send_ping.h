@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "clock.h"
+
+namespace weaver {
+
+// ICMP echo to one address at a time. The seam behind Send_Ping, so tests can stand in for a
+// device that answers or not.
+class Pinger {
+public:
+    virtual ~Pinger() = default;
+    // Sends one echo request to the dotted IPv4 `address`. Empty text on success, otherwise why
+    // it could not be sent (an address that is not a dotted IPv4 address is never looked up).
+    virtual std::string send(const std::string& address) = 0;
+    // True once the reply to the last request has come back with its data; never blocks.
+    virtual bool answered() = 0;
+};
+
+inline constexpr std::uint32_t kPingReplyTimeoutMs = 400;
+inline constexpr std::uint32_t kPingTotalMs = 5000;
+inline constexpr std::uint32_t kPingPollMs = 10;
+
+enum class PingResult {
+    Answered,     // the last request was answered
+    NotAnswered,  // the last request went unanswered
+    Failed,       // a request could not be sent
+};
+
+// Send_Ping: echo requests one after another, each awaited in 10 ms steps for up to 400 ms;
+// stops after the second answered request or when 5000 ms have passed since the first. The
+// result is the fate of the last request. `betweenPolls` runs at every step (the window stays
+// responsive).
+PingResult Send_Ping(Pinger& pinger, const std::string& address, Clock& clock,
+                     const std::function<void()>& betweenPolls);
+
+}  // namespace weaver

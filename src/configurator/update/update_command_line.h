@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace weaver {
+
+// What a launcher passes to the updater of a variant: the firmware file in MasterDir, the
+// image argument and the program in AppDir.
+struct UpdaterTarget {
+    const char* firmwareFile;
+    bool imageIsFolder;  // the project's "bin" folder (ending in its separator), not bank.bin
+    const char* program;
+};
+
+// The CAN updater of a variant; none for the variants without one.
+std::optional<UpdaterTarget> canUpdaterTarget(int variant);
+// The USB updater of a variant; none for the variants without one.
+std::optional<UpdaterTarget> usbUpdaterTarget(int variant);
+
+std::filesystem::path firmwarePath(const UpdaterTarget& target,
+                                   const std::filesystem::path& masterDir);
+std::string imageArgument(const UpdaterTarget& target, const std::filesystem::path& projectDir);
+
+// The choices of the CAN launcher, in the order of its command line.
+struct CanUpdateChoices {
+    std::string port;      // as the port list shows it
+    int bitRateIndex = 0;  // 0 = search, 1 to 11 the bit rates
+    bool writeFirmware = true;
+    bool readFirmware = true;
+    bool writeConfiguration = true;
+    bool readConfiguration = true;
+};
+
+// The eight arguments of the CAN updater: port, bit-rate index, FW/FR/PW/PR (each "NO" when not
+// chosen, independently of the others), firmware path, image argument.
+std::vector<std::string> canUpdateArguments(const CanUpdateChoices& choices,
+                                            const std::filesystem::path& firmware,
+                                            const std::string& image);
+
+// The USB and Ethernet option list: what to write.
+enum UpdateOption { FirmwareAndConfiguration = 0, FirmwareOnly = 1, ConfigurationOnly = 2 };
+
+// Update_Options: the four operation words of an option index, with FR / PR only when read-back
+// is chosen; no words for an index that names no option.
+std::vector<std::string> Update_Options(int optionIndex, bool readBack);
+
+// The seven arguments of the USB updater: the port's device path, the option words, firmware
+// path, image argument.
+std::vector<std::string> usbUpdateArguments(const std::string& portDevice, int optionIndex,
+                                            bool readBack, const std::filesystem::path& firmware,
+                                            const std::string& image);
+
+// The launcher that Update_Device shows after the compile.
+enum class Launcher { None, Can, Usb, Ethernet, Serial, Tcp };
+
+// `typeBoard` is 1 for "Update Device USB", 0 for "Update Device"; `boardType580` is what the
+// project's board-type choice answers (only variants 7 and 9 ask it).
+Launcher launcherFor(int variant, int typeBoard, int boardType580 = 0);
+
+}  // namespace weaver

@@ -1,0 +1,33 @@
+#include "update_device.h"
+
+#include "boot_can_window.h"
+#include "boot_window.h"
+#include "compile_error.h"
+#include "lang_text.h"
+#include "update_command_line.h"
+
+namespace weaver {
+
+void UpdateDevice::Update_Device(int typeBoard) {
+    if (!compileActiveProject()) return;
+    const Launcher launcher = launcherFor(state_.variant, typeBoard);
+    if (launcher == Launcher::Can && bootCan_) {
+        bootCan_->exec();
+    } else if ((launcher == Launcher::Usb || launcher == Launcher::Ethernet) && boot_) {
+        boot_->Form_Type = launcher == Launcher::Usb ? TFBoot::kUsbForm : TFBoot::kEthernetForm;
+        boot_->exec();
+    }
+    // The serial and TCP launchers of the other variants are not part of this build.
+}
+
+bool UpdateDevice::compileActiveProject() {
+    try {
+        CompileProject(state_.variant, state_.projectDir(), buffers_);
+        return true;
+    } catch (const CompileError& error) {
+        prompter_.error(&parent_, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+}  // namespace weaver

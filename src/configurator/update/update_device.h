@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include "configurator_state.h"
+#include "image_compiler.h"
+#include "prompter.h"
+
+namespace weaver {
+
+class TFBoot;
+class TFBootCAN;
+
+// Update_Device of the main window: compiles the active project afresh, every time, and only when
+// the image files are written shows the variant's update launcher modally. A compilation that
+// stops shows its message in one error box and nothing further happens.
+class UpdateDevice {
+public:
+    UpdateDevice(ConfiguratorState& state, Prompter& prompter, QWidget& parent)
+        : state_(state), prompter_(prompter), parent_(parent) {}
+
+    void setLaunchers(TFBootCAN& bootCan, TFBoot& boot) {
+        bootCan_ = &bootCan;
+        boot_ = &boot;
+    }
+
+    // Type_Board: "Update Device" (0) or "Update Device USB" (1).
+    void Update_Device(int typeBoard);
+    // BuildImage and WriteImage for the active project; false (after the error box) on failure.
+    bool compileActiveProject();
+
+private:
+    ConfiguratorState& state_;
+    Prompter& prompter_;
+    QWidget& parent_;
+    ImageBuffers buffers_;  // kept for the whole run; every build starts from its defaults
+    TFBootCAN* bootCan_ = nullptr;
+    TFBoot* boot_ = nullptr;
+};
+
+}  // namespace weaver

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "compile_error.h"
+#include "project_fixture.h"
+
+namespace weaver::testing {
+namespace {
+
+using ImageCompiler = ProjectFixture;
+
+TEST_F(ImageCompiler, UnchangedProjectCompilesToIdenticalFiles) {
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")"});
+    const auto first = compile();
+    const auto second = compile();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.size(), 2064u);
+}
+
+TEST_F(ImageCompiler, ReusedBuffersLeaveNoStaleBytesBehind) {
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")"});
+    writeSettings("<J1939_BAUDRATE>6</J1939_BAUDRATE>");
+    ASSERT_EQ(compile().size(), 2064u);
+    std::filesystem::remove(projectDir() / "J1939_Receive.xml");
+    std::filesystem::remove(projectDir() / "ParGen.xml");
+    const auto image = compile();
+    EXPECT_EQ(image.size(), 2048u);
+    EXPECT_EQ(word(image, 0), 250000u);
+    EXPECT_EQ(word(image, 144), 0u);
+    EXPECT_EQ(word(image, 2044), 1936u);
+}
+
+TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) {
+    writeFile(imageFile(), "previous image");
+    writeTable("J1939_Transmit.xml",
+               {R"(Priority="3" DataPage="0" SourceAddress="1" TransmitionType="ON DATA CHANGE")"});
+    EXPECT_THROW(CompileProject(0, projectDir(), buffers_), CompileError);
+    EXPECT_EQ(readFile(imageFile()), "previous image");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projectDir() / "bin"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
+    std::filesystem::create_directories(projectDir());
+    const auto written = CompileProject(0, projectDir(), buffers_);
+    ASSERT_EQ(written, std::vector<std::filesystem::path>{imageFile()});
+    EXPECT_EQ(readFile(imageFile()).size(), 2048u);
+    // Written in place of the old file: nothing else is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projectDir() / "bin"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
+    writeFile(projectDir() / "bin", "a file where the folder should be");
+    try {
+        CompileProject(0, projectDir(), buffers_);
+        FAIL() << "the failed write went unreported";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(error.document(), "bank.bin");
+        EXPECT_NE(std::string(error.what()).find((projectDir() / "bin" / "bank.bin").string()),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(ImageCompiler, OtherVariantsAreNotAvailableInThisBuild) {
+    std::filesystem::create_directories(projectDir());
+    for (int variant : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006}) {
+        try {
+            BuildImage(variant, projectDir(), buffers_);
+            ADD_FAILURE() << "variant " << variant << " was built";
+        } catch (const CompileError& error) {
+            EXPECT_EQ(std::string(error.what()), "The image of product variant " +
+                                                     std::to_string(variant) +
+                                                     " is not available in this build.");
+        }
+        EXPECT_THROW(WriteImage(variant, buffers_, projectDir()), CompileError);
+    }
+    // A value that names no product does nothing at all.
+    EXPECT_NO_THROW(BuildImage(11, projectDir(), buffers_));
+    EXPECT_TRUE(WriteImage(11, buffers_, projectDir()).empty());
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+}
+
+}  // namespace
+}  // namespace weaver::testing

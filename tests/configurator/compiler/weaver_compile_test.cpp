@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "project_fixture.h"
+
+namespace weaver::testing {
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs the built weaver-compile with `arguments` (already quoted for the shell).
+ProgramRun runWeaverCompile(const std::string& arguments) {
+    const char* binDir = std::getenv("WEAVER_BIN_DIR");
+    const std::string command =
+        std::string("\"") + (binDir ? binDir : ".") + "/weaver-compile\" " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, count);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+using WeaverCompile = ProjectFixture;
+
+TEST_F(WeaverCompile, WritesTheSameImageAsTheConfigurator) {
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")"});
+    const auto expected = compile();
+    std::filesystem::remove_all(projectDir() / "bin");
+
+    const ProgramRun run = runWeaverCompile("'" + projectDir().string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, imageFile().string() + " 2064 bytes\n");
+    const std::string written = readFile(imageFile());
+    EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
+
+    const ProgramRun described = runWeaverCompile("--describe '" + imageFile().string() + "'");
+    EXPECT_EQ(described.status, 0);
+    EXPECT_EQ(described.output.rfind("Image: 2064 bytes\n", 0), 0u) << described.output;
+}
+
+TEST_F(WeaverCompile, ErrorGoesToStandardErrorAndWritesNothing) {
+    writeTable("J1939_Receive.xml", {R"(DataPage="0" SourceAddress="0" TransportProtocol="N")"});
+    const ProgramRun run = runWeaverCompile("'" + projectDir().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Error in J1939_Receive.xml, row 1: the attribute \"PGN\" is missing.\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+
+    EXPECT_EQ(runWeaverCompile("").status, 2);
+    EXPECT_EQ(runWeaverCompile("'" + (temp_ / "none").string() + "'").status, 1);
+}
+
+}  // namespace
+}  // namespace weaver::testing

@@ -1,0 +1,156 @@
+#include "boot_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "fake_clock.h"
+#include "launcher_fixture.h"
+
+namespace weaver::testing {
+namespace {
+
+// A device that answers every request, none, or cannot be reached at all.
+class FixedPinger final : public Pinger {
+public:
+    enum Mode { Answers, Silent, Unreachable } mode = Answers;
+    std::vector<std::string> addresses;
+    std::function<void()> onSend;
+    std::string send(const std::string& address) override {
+        addresses.push_back(address);
+        if (onSend) onSend();
+        return mode == Unreachable ? "unreachable" : "";
+    }
+    bool answered() override { return mode == Answers; }
+};
+
+class BootWindow : public LauncherFixture {
+protected:
+    template <typename Widget>
+    Widget* child(const char* name) {
+        Widget* widget = window_.findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QComboBox* options() { return child<QComboBox>("CB_Update_Options"); }
+    QCheckBox* readBack() { return child<QCheckBox>("CB_Update_Option_Read_Back"); }
+    QLineEdit* field(int n) { return child<QLineEdit>(("E_IP" + std::to_string(n)).c_str()); }
+    void showForm(int formType) {
+        window_.hide();
+        window_.Form_Type = formType;
+        window_.show();
+    }
+    std::vector<std::string> lastArguments() const { return launcher_.argumentLists.back(); }
+
+    FixedPinger pinger_;
+    FakeClock clock_;
+    TFBoot window_{state_, prompter_, launcher_, enumPorts_, pinger_, clock_};
+};
+
+TEST_F(BootWindow, UsbFormStartsWithBothWithoutReadBack) {
+    ports_ = {"ttyACM0", "/tmp/weaver-devsim/usb0"};
+    showForm(TFBoot::kUsbForm);
+    EXPECT_EQ(window_.size(), QSize(449, 232));
+    EXPECT_EQ(window_.windowTitle(), "Update Device by USB");
+    EXPECT_TRUE(child<QWidget>("P_Serial")->isVisible());
+    EXPECT_FALSE(child<QWidget>("P_IP_Address")->isVisible());
+    EXPECT_EQ(options()->currentText(), "Firmware + Configuration");
+    EXPECT_FALSE(readBack()->isChecked());
+    child<QPushButton>("Btn_Update")->click();
+    ASSERT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_EQ(launcher_.programs[0], appDir() / "USB_40510_Update");
+    EXPECT_EQ(lastArguments(), (std::vector<std::string>{"/dev/ttyACM0", "FW", "NO", "PW", "NO",
+                                                         firmware(), image()}));
+}
+
+TEST_F(BootWindow, UsbChoicesAreRememberedForTheNextShowing) {
+    showForm(TFBoot::kUsbForm);
+    options()->setCurrentIndex(1);
+    readBack()->setChecked(true);
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_EQ(lastArguments(), (std::vector<std::string>{"/dev/ttyUSB0", "FW", "FR", "NO", "NO",
+                                                         firmware(), image()}));
+
+    showForm(TFBoot::kUsbForm);
+    EXPECT_EQ(options()->currentIndex(), 1);
+    EXPECT_TRUE(readBack()->isChecked());
+    ports_ = {"/tmp/weaver-devsim/usb0"};
+    child<QToolButton>("Btn_COM_List")->click();
+    options()->setCurrentIndex(2);
+    readBack()->setChecked(false);
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_EQ(lastArguments(), (std::vector<std::string>{"/tmp/weaver-devsim/usb0", "NO", "NO",
+                                                         "PW", "NO", firmware(), image()}));
+}
+
+TEST_F(BootWindow, EthernetFieldsTakeTheRememberedAddressAndDotsMoveOn) {
+    state_.settings.ipaddress = " 10.1.2.3 ";
+    showForm(TFBoot::kEthernetForm);
+    EXPECT_EQ(window_.size(), QSize(449, 230));
+    EXPECT_EQ(window_.windowTitle(), "Update Device by Ethernet (UDP)");
+    EXPECT_FALSE(child<QWidget>("P_Serial")->isVisible());
+    EXPECT_EQ(field(1)->text() + field(2)->text() + field(3)->text() + field(4)->text(), "10123");
+
+    for (int n = 1; n <= 4; ++n) field(n)->clear();
+    field(1)->setFocus();
+    for (const char c : std::string("192.168.2.205.")) {
+        QTest::keyClick(window_.focusWidget(), c);
+    }
+    EXPECT_EQ(field(1)->text(), "192");
+    EXPECT_EQ(field(2)->text(), "168");
+    EXPECT_EQ(field(3)->text(), "2");
+    EXPECT_EQ(field(4)->text(), "205");
+
+    // An address that Valid_IP refuses leaves the fields as they were.
+    state_.settings.ipaddress = "300.1.2.3";
+    showForm(TFBoot::kEthernetForm);
+    EXPECT_EQ(field(1)->text(), "192");
+}
+
+TEST_F(BootWindow, EthernetUpdateWritesTheDocumentForAnAnsweringDevice) {
+    state_.settings.ipaddress = "192.168.2.205";
+    showForm(TFBoot::kEthernetForm);
+    options()->setCurrentIndex(1);
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_EQ(pinger_.addresses.front(), "192.168.2.205");
+    ASSERT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_EQ(launcher_.programs[0], appDir() / "Ethernet_Update");
+    EXPECT_TRUE(launcher_.argumentLists[0].empty());
+    const std::string document = readFile(appDir() / "Ethernet_Update.xml");
+    EXPECT_NE(document.find("<IP_Address_Dev>192.168.2.205</IP_Address_Dev>"), std::string::npos);
+    EXPECT_NE(document.find("<Protection>0x00040510</Protection>"), std::string::npos);
+    EXPECT_NE(document.find("<Ope_GoToApp_After>1</Ope_GoToApp_After></Operation></Operations>"),
+              std::string::npos);
+    // The Ethernet form does not change what the USB form remembers.
+    showForm(TFBoot::kUsbForm);
+    EXPECT_EQ(options()->currentIndex(), 0);
+}
+
+TEST_F(BootWindow, EthernetDeviceThatDoesNotAnswerOrCannotBeReached) {
+    showForm(TFBoot::kEthernetForm);
+    pinger_.mode = FixedPinger::Silent;
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_EQ(prompter_.warnings, QStringList{"Device Not Found!"});
+    pinger_.mode = FixedPinger::Unreachable;
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_EQ(prompter_.errors, QStringList{"Error!!! Check the Ip Address"});
+    EXPECT_TRUE(launcher_.programs.empty());
+    EXPECT_FALSE(std::filesystem::exists(appDir() / "Ethernet_Update.xml"));
+    EXPECT_TRUE(child<QPushButton>("Btn_Update")->isEnabled());
+}
+
+TEST_F(BootWindow, EthernetWindowClosedDuringThePingStartsNothing) {
+    showForm(TFBoot::kEthernetForm);
+    pinger_.onSend = [this] { child<QPushButton>("Btn_Cancel")->click(); };
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_TRUE(launcher_.programs.empty());
+    EXPECT_FALSE(std::filesystem::exists(appDir() / "Ethernet_Update.xml"));
+}
+
+}  // namespace
+}  // namespace weaver::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "configurator_state.h"
+#include "program_launcher.h"
+#include "recording_prompter.h"
+#include "temp_dir.h"
+
+namespace weaver::testing {
+
+// Stands in for Start_Program: records what would have been started.
+class RecordingLauncher final : public ProgramLauncher {
+public:
+    StartProgramResult launch(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments) override {
+        programs.push_back(program);
+        argumentLists.push_back(arguments);
+        return {ProgramEnd::Ended, {}};
+    }
+    std::vector<std::filesystem::path> programs;
+    std::vector<std::vector<std::string>> argumentLists;
+};
+
+// A configurator workspace whose folders have blanks in their names, with the active project
+// "Line 4", and a port list the test sets.
+class LauncherFixture : public ::testing::Test {
+protected:
+    LauncherFixture() : state_(0, temp_ / "my app") {
+        state_.startUp();
+        std::filesystem::create_directories(state_.workspace.projectsDir / "Line 4" / "bin");
+        state_.setProject("Line 4");
+    }
+
+    std::string firmware() const { return (state_.workspace.masterDir / "raz40510.ova").string(); }
+    std::string image() const { return (state_.projectDir() / "bin" / "bank.bin").string(); }
+    std::filesystem::path appDir() const { return state_.workspace.appDir; }
+
+    TempDir temp_;
+    ConfiguratorState state_;
+    RecordingPrompter prompter_;
+    RecordingLauncher launcher_;
+    std::vector<std::string> ports_{"ttyUSB0", "ttyUSB1"};
+    std::function<std::vector<std::string>()> enumPorts_ = [this] { return ports_; };
+};
+
+}  // namespace weaver::testing
