@@ -22,6 +22,7 @@ public:
     bool inBoot = false;
     bool silent = false;
     int refuseNextWrites = 0;         // write commands left unacknowledged
+    bool forgetProgramWrites = false;  // acknowledge program writes but keep the old contents
     std::string beforeEachAnswer;     // text put ahead of every answer
     bool foreignReportInReads = false;  // a report from another identifier inside each read answer
     std::vector<std::string> lines;    // every line received, CR LF removed
@@ -127,7 +128,9 @@ private:
                 return;
             }
             if (std::stoi(command.substr(14 + 2 * count, 2), nullptr, 16) != check) return;
-            std::copy(data.begin(), data.end(), memory.begin() + address);
+            if (!(forgetProgramWrites && code == 0x02)) {
+                std::copy(data.begin(), data.end(), memory.begin() + address);
+            }
             answer += report(kBootId, "O.K.DONE");
         }
         link.deliver(answer);
