@@ -45,7 +45,7 @@ public:
 
     SequenceResult run() {
         show(kInitWaiting);
-        TUSB_CAN* worker = host_.connect(request_.Com_Port);
+        TUSB_CAN* worker = host_.connectAdapter(request_.Com_Port);
         if (!worker) return finish(kInitPortNotOpen);
         if (worker->Search_Slave(request_.CAN_Baud) < 1) return finish(kInitNotFound);
         const ProtectionRead protection = readProtection(*worker, host_, kProtectionWaitMs);

@@ -17,7 +17,7 @@ public:
     virtual void showStatus(int init, int firmware, int project) = 0;
     // Connects the adapter as "Connect COMPort" does; the worker, or null when the port
     // could not be opened.
-    virtual TUSB_CAN* connect(const std::string& port) = 0;
+    virtual TUSB_CAN* connectAdapter(const std::string& port) = 0;
     // A pause of `milliseconds`.
     virtual void pause(std::uint32_t milliseconds) = 0;
     // Returns when the worker is idle again.

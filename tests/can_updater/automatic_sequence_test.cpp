@@ -34,7 +34,7 @@ public:
                                  statusLook(StatusLine::Project, project).text;
         if (shown.empty() || shown.back() != line) shown.push_back(line);
     }
-    TUSB_CAN* connect(const std::string& port) override {
+    TUSB_CAN* connectAdapter(const std::string& port) override {
         worker = std::make_unique<TUSB_CAN>(link_, clock_);
         worker->Com_Port = port;
         worker->init_USB();
