@@ -7,6 +7,13 @@ namespace weaver::can {
 
 namespace {
 
+// Words may arrive with the blank the launcher writes after each.
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string upper(std::string word) {
     for (char& character : word) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
     return word;
@@ -23,7 +30,7 @@ int indexOrMinusOne(const std::string& text) {
 
 UpdaterRequest parseCommandLine(const std::vector<std::string>& arguments) {
     auto argument = [&](std::size_t position) {
-        return position <= arguments.size() ? arguments[position - 1] : std::string();
+        return position <= arguments.size() ? trimmed(arguments[position - 1]) : std::string();
     };
     UpdaterRequest request;
     request.PCount = static_cast<int>(arguments.size());

@@ -21,8 +21,8 @@ struct UpdaterRequest {
     bool automatic() const { return PCount > 0 && (PFirm || PProj); }
 };
 
-// The eight positional arguments (program name excluded). The four words are compared in upper
-// case; missing arguments count as empty.
+// The eight positional arguments (program name excluded), each without surrounding blanks. The
+// four words are compared in upper case; missing arguments count as empty.
 UpdaterRequest parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace weaver::can
