@@ -1,7 +1,100 @@
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-// Placeholder until this program is built; it tells so instead of pretending to work.
-int main() {
-    std::fputs("weaver-devsim: not available in this build yet\n", stderr);
-    return 2;
+#include "boot_loader.h"
+#include "can_adapter_model.h"
+#include "can_device_model.h"
+#include "device_memory.h"
+#include "devsim_options.h"
+#include "fault_injector.h"
+#include "hex_digits.h"
+#include "pseudo_terminal.h"
+#include "usb_device_model.h"
+
+namespace {
+
+using namespace weaver::devsim;
+
+void printLine(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// The link is a stable name for a terminal path that changes from run to run; an old link left
+// by a killed run is replaced, anything else at that path is left alone.
+void makeLink(const std::filesystem::path& link, const std::string& target) {
+    namespace fs = std::filesystem;
+    if (link.has_parent_path()) fs::create_directories(link.parent_path());
+    if (fs::is_symlink(fs::symlink_status(link))) fs::remove(link);
+    fs::create_symlink(target, link);
+}
+
+void removeLink(const std::optional<std::filesystem::path>& link) {
+    std::error_code ignored;
+    if (link && std::filesystem::is_symlink(std::filesystem::symlink_status(link->c_str(), ignored))) {
+        std::filesystem::remove(*link, ignored);
+    }
+}
+
+int run(const DevsimOptions& options) {
+    holdStopSignals();
+    std::unique_ptr<DeviceMemory> program =
+        options.memoryFile ? std::make_unique<DeviceMemory>(kProgramMemorySize, *options.memoryFile)
+                           : std::make_unique<DeviceMemory>(kProgramMemorySize);
+    DeviceMemory external(kExternalMemorySize);
+    if (options.protectionCode && !storeProtectionCode(*program, *options.protectionCode)) {
+        throw std::runtime_error("the protection code cannot be stored in the memory file");
+    }
+
+    FaultInjector faults(options.faults, printLine);
+    const bool usb = options.port == SimulatedPort::Usb;
+    BootLoader bootLoader(usb ? BootLink::Usb : BootLink::Can, *program, external);
+    std::unique_ptr<SerialPeer> peer;
+    std::unique_ptr<CanDeviceModel> canDevice;
+    if (usb) {
+        peer = std::make_unique<UsbDeviceModel>(bootLoader, faults, printLine, options.startInBootLoader);
+    } else {
+        canDevice = std::make_unique<CanDeviceModel>(bootLoader, faults, printLine, options.applicationBitRate,
+                                                     options.startInBootLoader);
+        peer = std::make_unique<CanAdapterModel>(*canDevice, faults, printLine);
+    }
+
+    PseudoTerminal terminal;
+    if (options.link) makeLink(*options.link, terminal.path());
+    printLine(terminal.path());
+    const int status = serve(
+        *peer, terminal,
+        [&] {
+            removeLink(options.link);
+            printLine("the port " + terminal.path() + " is gone");
+        },
+        printLine);
+    removeLink(options.link);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.helpWanted) {
+        std::fputs(kDevsimUsage, stdout);
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "weaver-devsim: %s\n%s", parsed.error.c_str(), kDevsimUsage);
+        return 2;
+    }
+    try {
+        return run(*parsed.options);
+    } catch (const std::exception& error) {
+        removeLink(parsed.options->link);
+        std::fprintf(stderr, "weaver-devsim: %s\n", error.what());
+        return 1;
+    }
 }

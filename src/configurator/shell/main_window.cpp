@@ -97,6 +97,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPi
     button->setIcon(parent->style()->standardIcon(icon));
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);  // picture buttons act like a toolbar
     button->setGeometry(left, 8, 50, 50);
     return button;
 }
@@ -162,6 +163,9 @@ TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter,
 
     lVelnor_ = boldLabel(this, "L_Velnor");
     lVelnor_->setCursor(Qt::PointingHandCursor);
+    QFont addressFont = lVelnor_->font();
+    addressFont.setPointSize(7);  // the address must fit between its fixed left and the edge
+    lVelnor_->setFont(addressFont);
     const std::string host = makerWebHost(state.workspace);
     lVelnor_->setText(QString("<a href=\"%1\" style=\"color:#000080; text-decoration:none\">%2</a>")
                           .arg(qt(productPageAddress(host, state.variant)), qt(host)));

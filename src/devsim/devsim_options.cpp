@@ -1,0 +1,113 @@
+#include "devsim_options.h"
+
+#include <charconv>
+
+#include "can_adapter_model.h"
+
+namespace weaver::devsim {
+
+const char* const kDevsimUsage =
+    "usage: weaver-devsim usb|can [options]\n"
+    "  usb                  the converter's USB serial port (application and serial boot loader)\n"
+    "  can                  a USB-to-CAN adapter with the converter on its bus\n"
+    "  --memory FILE        device memory, 512 KiB, file offset = device address (0xFF when new)\n"
+    "  --protection HEX     protection code stored at 0x078000 at start (e.g. 0x00040510)\n"
+    "  --link PATH          also make PATH a symbolic link to the pseudo-terminal\n"
+    "  --bitrate N          (can) bit rate of the device's application (default 250000)\n"
+    "  --in-boot            start in the boot loader instead of the application\n"
+    "  --drop-every K       leave every K-th answer unsent\n"
+    "  --corrupt-every K    damage every K-th answer\n"
+    "  --noise              garbage bytes before each answer\n"
+    "  --silent             answer nothing\n"
+    "  --vanish-after N     the device disappears after N commands\n"
+    "The first line printed is the pseudo-terminal's path; then one line per command.\n"
+    "Runs until SIGTERM or SIGINT.\n";
+
+namespace {
+
+std::optional<std::uint32_t> positiveNumber(const std::string& text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> protectionCode(std::string text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) text.erase(0, 2);
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+ParsedOptions failure(std::string message) { return {std::nullopt, false, std::move(message)}; }
+
+}  // namespace
+
+ParsedOptions parseDevsimOptions(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") return {std::nullopt, true, {}};
+    }
+    if (arguments.empty()) return failure("say which port to simulate: usb or can");
+    DevsimOptions options;
+    if (arguments[0] == "usb") options.port = SimulatedPort::Usb;
+    else if (arguments[0] == "can") options.port = SimulatedPort::Can;
+    else return failure("unknown port kind \"" + arguments[0] + "\": usb or can");
+
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
+        };
+        const auto count = [&](unsigned& target) -> std::string {
+            const auto text = value();
+            const auto number = text ? positiveNumber(*text) : std::nullopt;
+            if (!number) return name + " needs a whole number above 0";
+            target = *number;
+            return {};
+        };
+        std::string problem;
+        if (name == "--memory") {
+            const auto path = value();
+            if (!path || path->empty()) problem = "--memory needs a file";
+            else options.memoryFile = *path;
+        } else if (name == "--protection") {
+            const auto text = value();
+            const auto code = text ? protectionCode(*text) : std::nullopt;
+            if (!code) problem = "--protection needs a hexadecimal 32-bit code such as 0x00040510";
+            else options.protectionCode = code;
+        } else if (name == "--link") {
+            const auto path = value();
+            if (!path || path->empty()) problem = "--link needs a path";
+            else options.link = *path;
+        } else if (name == "--bitrate") {
+            const auto text = value();
+            const auto rate = text ? positiveNumber(*text) : std::nullopt;
+            if (options.port != SimulatedPort::Can) problem = "--bitrate belongs to can";
+            else if (!rate || !isSupportedBitRate(*rate)) {
+                problem = "--bitrate takes one of 5000 10000 20000 50000 62500 100000 125000 250000 "
+                          "500000 800000 1000000";
+            } else options.applicationBitRate = *rate;
+        } else if (name == "--in-boot") {
+            options.startInBootLoader = true;
+        } else if (name == "--drop-every") {
+            problem = count(options.faults.dropEvery);
+        } else if (name == "--corrupt-every") {
+            problem = count(options.faults.corruptEvery);
+        } else if (name == "--noise") {
+            options.faults.noise = true;
+        } else if (name == "--silent") {
+            options.faults.silent = true;
+        } else if (name == "--vanish-after") {
+            problem = count(options.faults.vanishAfter);
+        } else {
+            problem = "unknown option \"" + name + "\"";
+        }
+        if (!problem.empty()) return failure(problem);
+    }
+    return {options, false, {}};
+}
+
+}  // namespace weaver::devsim
