@@ -4,8 +4,8 @@
 //
 //   can_transfer_bench [--size BYTES] [--devsim PATH]     (default 65536 bytes; devsim beside us)
 #include <fcntl.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +40,9 @@ double commandFloorMs(std::size_t textLength) {
 
 // Blocks of a transfer of `size` bytes: addresses run from the start while they do not pass
 // start + size, so a whole number of blocks gets one more.
-std::size_t blocksFor(std::size_t size) { return size / TUSB_CAN::kBlockBytes + 1; }
+std::size_t blocksFor(std::size_t size) {
+    return size / TUSB_CAN::kBlockBytes + 1;
+}
 
 struct Simulator {
     pid_t pid = -1;
@@ -57,9 +59,9 @@ Simulator startSimulator(const fs::path& program, const fs::path& folder) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string programText = program.string();
-    const char* arguments[] = {programText.c_str(), "can",       "--memory", memory.c_str(),
-                               "--protection",      "0x00040510", "--bitrate", "250000",
-                               nullptr};
+    const char* arguments[] = {programText.c_str(), "can",          "--memory",
+                               memory.c_str(),      "--protection", "0x00040510",
+                               "--bitrate",         "250000",       nullptr};
     if (posix_spawn(&simulator.pid, programText.c_str(), &actions, nullptr,
                     const_cast<char**>(arguments), environ) != 0) {
         simulator.pid = -1;
@@ -99,8 +101,10 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--size") size = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (option == "--devsim") devsim = argv[i + 1];
+        if (option == "--size")
+            size = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (option == "--devsim")
+            devsim = argv[i + 1];
     }
 
     const fs::path folder = fs::temp_directory_path() / ("can-bench-" + std::to_string(getpid()));
@@ -126,7 +130,8 @@ int main(int argc, char** argv) {
         TUSB_CAN worker(link, clock);
         worker.Com_Port = simulator.port;
         worker.Start();
-        while (worker.res_connessione.load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (worker.res_connessione.load() < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
         auto start = std::chrono::steady_clock::now();
         const int found = worker.Search_Slave(8);
@@ -152,7 +157,8 @@ int main(int argc, char** argv) {
         const double readSeconds = secondsSince(start);
         const bool same = ok && weaver::readBackMatches(image, readBack);
 
-        std::printf("image: %zu bytes, %zu blocks of %u bytes\n", size, blocks, TUSB_CAN::kBlockBytes);
+        std::printf("image: %zu bytes, %zu blocks of %u bytes\n", size, blocks,
+                    TUSB_CAN::kBlockBytes);
         std::printf("search (index 8):      %8.2f s   floor %8.2f s\n", searchSeconds, 4.23);
         std::printf("write + record:        %8.2f s   floor %8.2f s\n", writeSeconds, writeFloor);
         std::printf("read back:             %8.2f s   floor %8.2f s\n", readSeconds, readFloor);

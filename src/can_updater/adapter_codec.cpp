@@ -9,7 +9,9 @@ namespace {
 constexpr std::string_view kReportMarker = "PR=";
 
 // Blanks and control characters, as the report scan trims them.
-bool isTrimmed(char character) { return static_cast<unsigned char>(character) <= ' '; }
+bool isTrimmed(char character) {
+    return static_cast<unsigned char>(character) <= ' ';
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
@@ -45,7 +47,9 @@ std::string hex8(std::uint32_t value) {
     return digits;
 }
 
-std::string bitRateLine(std::uint32_t bitsPerSecond) { return "BAUDRATE_CAN=" + hex8(bitsPerSecond); }
+std::string bitRateLine(std::uint32_t bitsPerSecond) {
+    return "BAUDRATE_CAN=" + hex8(bitsPerSecond);
+}
 
 std::string mappa29Line() {
     std::string line = "MAPPA29=01000000";
@@ -66,9 +70,8 @@ std::vector<std::string> setupLines(std::uint32_t bitsPerSecond) {
 
 std::string dataField(const Payload& payload) {
     char digits[17];
-    std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X%02X%02X%02X%02X", payload[3],
-                  payload[2], payload[1], payload[0], payload[7], payload[6], payload[5],
-                  payload[4]);
+    std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X%02X%02X%02X%02X", payload[3], payload[2],
+                  payload[1], payload[0], payload[7], payload[6], payload[5], payload[4]);
     return digits;
 }
 

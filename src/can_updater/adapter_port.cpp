@@ -22,7 +22,9 @@ bool AdapterPort::open(const std::string& port) {
     return link_.open(port, settings);
 }
 
-void AdapterPort::close() { link_.close(); }
+void AdapterPort::close() {
+    link_.close();
+}
 
 // Only the input is dropped here: purging the output queue could throw away our own previous
 // lines before the adapter has taken them (a pseudo-terminal does exactly that).
@@ -94,8 +96,8 @@ std::string AdapterPort::quietCollection() {
             const std::size_t room = kQuietCapacity - text.size();
             const std::size_t offset = text.size();
             text.resize(offset + std::min(waiting, room));
-            const std::size_t got =
-                link_.read(reinterpret_cast<std::uint8_t*>(text.data() + offset), text.size() - offset);
+            const std::size_t got = link_.read(
+                reinterpret_cast<std::uint8_t*>(text.data() + offset), text.size() - offset);
             text.resize(offset + got);
             clock_.sleepMs(kPollMs);
             idlePolls = 0;

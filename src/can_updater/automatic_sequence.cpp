@@ -88,8 +88,7 @@ private:
     }
 
     // Writes `file` into `section`; kWriting when every block was acknowledged, else kFailed.
-    int write(TUSB_CAN& worker, const fs::path& file, std::uint8_t section, int& size,
-              int& line) {
+    int write(TUSB_CAN& worker, const fs::path& file, std::uint8_t section, int& size, int& line) {
         worker.filename = file.string();
         const bool started = worker.write_mem_prg(section, size) == TUSB_CAN::kStarted;
         line = started ? kWriting : kFailed;

@@ -12,13 +12,14 @@ struct BitRate {
 };
 
 constexpr BitRate kBitRates[kBitRateCount] = {
-    {250000, ""},           {5000, "5 Kbit/s"},     {10000, "10 Kbit/s"},
-    {20000, "20 Kbit/s"},   {50000, "50 Kbit/s"},   {62500, "62.5 Kbit/s"},
-    {100000, "100 Kbit/s"}, {125000, "125 Kbit/s"}, {250000, "250 Kbit/s"},
-    {500000, "500 Kbit/s"}, {800000, "800 Kbit/s"}, {1000000, "1 Mbit/s"},
+    {250000, ""},           {5000, "5 Kbit/s"},     {10000, "10 Kbit/s"},   {20000, "20 Kbit/s"},
+    {50000, "50 Kbit/s"},   {62500, "62.5 Kbit/s"}, {100000, "100 Kbit/s"}, {125000, "125 Kbit/s"},
+    {250000, "250 Kbit/s"}, {500000, "500 Kbit/s"}, {800000, "800 Kbit/s"}, {1000000, "1 Mbit/s"},
 };
 
-bool validIndex(int index) { return index >= 0 && index < kBitRateCount; }
+bool validIndex(int index) {
+    return index >= 0 && index < kBitRateCount;
+}
 
 std::string header(Command code, std::uint32_t address, std::uint16_t count) {
     char text[15];
@@ -27,7 +28,9 @@ std::string header(Command code, std::uint32_t address, std::uint16_t count) {
     return text;
 }
 
-bool fromBootLoader(const Report& report) { return report.identifier == hex8(kBootServiceId); }
+bool fromBootLoader(const Report& report) {
+    return report.identifier == hex8(kBootServiceId);
+}
 
 }  // namespace
 
@@ -36,7 +39,9 @@ std::optional<std::uint32_t> bitRateOfIndex(int index) {
     return kBitRates[index].bitsPerSecond;
 }
 
-const char* bitRateText(int index) { return validIndex(index) ? kBitRates[index].text : ""; }
+const char* bitRateText(int index) {
+    return validIndex(index) ? kBitRates[index].text : "";
+}
 
 std::string commandText(Command code, std::uint32_t address, std::uint16_t count) {
     return header(code, address, count);
@@ -76,8 +81,7 @@ std::vector<Frame> commandFrames(std::string_view text) {
     return frames;
 }
 
-std::optional<std::vector<std::uint8_t>> readAnswer(std::string_view collected,
-                                                    std::size_t count) {
+std::optional<std::vector<std::uint8_t>> readAnswer(std::string_view collected, std::size_t count) {
     std::vector<std::uint8_t> data;
     data.reserve(count);
     for (const Report& report : scanReports(collected)) {

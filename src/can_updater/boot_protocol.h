@@ -44,7 +44,7 @@ inline constexpr std::size_t kMaxWriteBytes = 64;
 
 // The bit-rate list of the window: index 0 searches all rates (set-up at 250000).
 inline constexpr int kBitRateCount = 12;
-inline constexpr int kFirstSearchedIndex = 3;  // 5000 and 10000 are not tried by a search
+inline constexpr int kFirstSearchedIndex = 3;            // 5000 and 10000 are not tried by a search
 std::optional<std::uint32_t> bitRateOfIndex(int index);  // 0 gives the set-up rate 250000
 const char* bitRateText(int index);                      // "5 Kbit/s" ... ""
 

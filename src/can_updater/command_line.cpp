@@ -15,7 +15,8 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string upper(std::string word) {
-    for (char& character : word) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    for (char& character : word)
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
     return word;
 }
 

@@ -10,7 +10,8 @@ QStringList EnumPorts() {
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) ports << port.portName();
     ports.sort();
     const QString simulated = qEnvironmentVariable("WEAVER_DEVSIM_DIR", "/tmp/weaver-devsim");
-    for (const QFileInfo& link : QDir(simulated).entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
+    for (const QFileInfo& link :
+         QDir(simulated).entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
         ports << link.absoluteFilePath();
     }
     return ports;

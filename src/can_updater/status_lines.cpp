@@ -15,19 +15,34 @@ constexpr std::uint32_t kYellow = 0xFFFF00;
 constexpr StatusLook kOtherwise{"Error", kGray};
 
 constexpr StatusLook kInit[] = {
-    {"Waiting...", kBlack}, {"OK", kLime}, {"Device Not Found", kRed}, {"PROTECTION", kRed},
+    {"Waiting...", kBlack},
+    {"OK", kLime},
+    {"Device Not Found", kRed},
+    {"PROTECTION", kRed},
 };
 
 constexpr StatusLook kFirmware[] = {
-    {"Not Used", kGray},         {"Waiting...", kBlack},         {"OK", kLime},
-    {"Write in Progress...", kGreen}, {"Read in Progress...", kBlue}, {"Error", kRed},
-    {"Error After Read", kRed},  {"File Firmware not found", kRed}, {"PROTECTION", kRed},
+    {"Not Used", kGray},
+    {"Waiting...", kBlack},
+    {"OK", kLime},
+    {"Write in Progress...", kGreen},
+    {"Read in Progress...", kBlue},
+    {"Error", kRed},
+    {"Error After Read", kRed},
+    {"File Firmware not found", kRed},
+    {"PROTECTION", kRed},
 };
 
 constexpr StatusLook kProject[] = {
-    {"Not Used", kGray},          {"Waiting...", kBlack},         {"OK", kLime},
-    {"Write in Progress...", kGreen}, {"Read in Progress...", kBlue}, {"Error", kRed},
-    {"Error After Read", kRed},   {"File Project not found", kRed}, {"Erase Memory", kYellow},
+    {"Not Used", kGray},
+    {"Waiting...", kBlack},
+    {"OK", kLime},
+    {"Write in Progress...", kGreen},
+    {"Read in Progress...", kBlue},
+    {"Error", kRed},
+    {"Error After Read", kRed},
+    {"File Project not found", kRed},
+    {"Erase Memory", kYellow},
     {"PROTECTION", kRed},
 };
 
@@ -43,17 +58,22 @@ StatusLook statusLook(StatusLine line, int code) {
         case StatusLine::Init:
             if (code == kInitPortNotOpen) return {"COM Port Error", kRed};
             return pick(kInit, code);
-        case StatusLine::Firmware: return pick(kFirmware, code);
-        case StatusLine::Project: return pick(kProject, code);
+        case StatusLine::Firmware:
+            return pick(kFirmware, code);
+        case StatusLine::Project:
+            return pick(kProject, code);
     }
     return kOtherwise;
 }
 
 const char* statusLineName(StatusLine line) {
     switch (line) {
-        case StatusLine::Init: return "INIT";
-        case StatusLine::Firmware: return "FIRMWARE";
-        case StatusLine::Project: return "PROJECT";
+        case StatusLine::Init:
+            return "INIT";
+        case StatusLine::Firmware:
+            return "FIRMWARE";
+        case StatusLine::Project:
+            return "PROJECT";
     }
     return "";
 }

@@ -312,13 +312,16 @@ void TFMain::updateProgress() {
         T_Auto->stop();
         return;
     }
-    const int percent = progressPercent(worker_->indice_memoria.load(std::memory_order_relaxed),
-                                        worker_->indice_memoria_start.load(std::memory_order_relaxed),
-                                        worker_->indice_memoria_end.load(std::memory_order_relaxed));
+    const int percent =
+        progressPercent(worker_->indice_memoria.load(std::memory_order_relaxed),
+                        worker_->indice_memoria_start.load(std::memory_order_relaxed),
+                        worker_->indice_memoria_end.load(std::memory_order_relaxed));
     (PB_Auto ? PB_Auto_Bar : GPB)->setValue(percent);
 }
 
-std::string TFMain::readBackStamp() { return setup_.readBackStamp(); }
+std::string TFMain::readBackStamp() {
+    return setup_.readBackStamp();
+}
 
 // --- automatic mode --------------------------------------------------------------------------
 
@@ -420,7 +423,8 @@ void TFMain::writeProtection() {
     BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
     const auto value = static_cast<std::uint32_t>(*code);
     worker_->Write_Data.fill(0xFF);
-    for (int i = 0; i < 4; ++i) worker_->Write_Data[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        worker_->Write_Data[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
     if (worker_->Write_Internal_Data(4, 0, 0) == TUSB_CAN::kStarted) waitForWorker(*worker_);
 }
 
@@ -458,13 +462,17 @@ void TFMain::readProject() {
     for (int i = 0; i < 2; ++i) {
         const std::uint32_t rate = readLittleEndian32(worker_->Read_Dati.data() + 4 * i);
         const int position = kRates.indexOf(QString::number(rate));
-        if (position >= 0) rates[i].first->setCurrentIndex(position);
-        else errors += rates[i].second;
+        if (position >= 0)
+            rates[i].first->setCurrentIndex(position);
+        else
+            errors += rates[i].second;
     }
-    E_ID_Board->setText("0x" + QString::number(readLittleEndian32(worker_->Read_Dati.data() + 8), 16)
-                                   .toUpper()
-                                   .rightJustified(2, '0'));
-    L_ProjectResult->setText(errors.isEmpty() ? "Project readed correctly" : "Project error - " + errors);
+    E_ID_Board->setText("0x" +
+                        QString::number(readLittleEndian32(worker_->Read_Dati.data() + 8), 16)
+                            .toUpper()
+                            .rightJustified(2, '0'));
+    L_ProjectResult->setText(errors.isEmpty() ? "Project readed correctly"
+                                              : "Project error - " + errors);
 }
 
 void TFMain::writeFirmware() {

@@ -20,7 +20,9 @@ constexpr int kPreambleFrames = 3;
 
 TUSB_CAN::TUSB_CAN(SerialLink& link, Clock& clock) : port_(link, clock) {}
 
-TUSB_CAN::~TUSB_CAN() { deinit_USB(); }
+TUSB_CAN::~TUSB_CAN() {
+    deinit_USB();
+}
 
 void TUSB_CAN::Start() {
     if (thread_.joinable()) return;
@@ -165,8 +167,12 @@ int TUSB_CAN::Write_Internal_Data(int NByte, int offset, int Type_data) {
     if (NByte < 1 || NByte > static_cast<int>(kBlockBytes) || offset < 0) return kBadRequest;
     std::uint32_t area = 0;
     switch (Type_data) {
-        case 0: area = kProtectionAddress; break;
-        case 1: area = kProjectRecordAddress; break;
+        case 0:
+            area = kProtectionAddress;
+            break;
+        case 1:
+            area = kProjectRecordAddress;
+            break;
         case 2: {
             // Never a record for an image that was not written completely.
             if (!recordReady_) return kBadRequest;
@@ -175,7 +181,8 @@ int TUSB_CAN::Write_Internal_Data(int NByte, int offset, int Type_data) {
             area = kFirmwareRecordAddress;
             break;
         }
-        default: return kBadRequest;
+        default:
+            return kBadRequest;
     }
     fErrorLastCommand = false;
     fOperationFailed = false;
@@ -194,11 +201,20 @@ int TUSB_CAN::Write_Internal_Data(int NByte, int offset, int Type_data) {
 
 void TUSB_CAN::runPass() {
     switch (state()) {
-        case kReadFile: readFileBlock(); break;
-        case kWriteFile: writeFileBlock(); break;
-        case kReadSixteen: readSixteen(); break;
-        case kWriteInternal: writeInternal(); break;
-        default: break;
+        case kReadFile:
+            readFileBlock();
+            break;
+        case kWriteFile:
+            writeFileBlock();
+            break;
+        case kReadSixteen:
+            readSixteen();
+            break;
+        case kWriteInternal:
+            writeInternal();
+            break;
+        default:
+            break;
     }
 }
 

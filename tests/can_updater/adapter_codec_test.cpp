@@ -79,8 +79,8 @@ TEST(AdapterCodec, ReportScanSkipsLeadingTextAndKeepsOrder) {
 }
 
 TEST(AdapterCodec, UnusablePayloadsHaveNoBytes) {
-    EXPECT_FALSE(payloadBytes("040302010807060"));     // 15 digits
-    EXPECT_FALSE(payloadBytes("04030201080706GG"));    // not hex
+    EXPECT_FALSE(payloadBytes("040302010807060"));   // 15 digits
+    EXPECT_FALSE(payloadBytes("04030201080706GG"));  // not hex
     EXPECT_FALSE(payloadBytes(""));
     // A report cut short by the next marker keeps only what it holds.
     const std::vector<Report> reports = scanReports("PR=220559FF 0403PR=220559FF 0403020108070605");

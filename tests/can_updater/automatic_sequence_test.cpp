@@ -198,7 +198,8 @@ TEST_F(SequenceTest, FailedFirmwareWriteSendsOnlyGoToApplication) {
 
 TEST_F(SequenceTest, UnreadableFirmwareIsNotStartedAndOnlyGoToApplicationFollows) {
     std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
-    std::filesystem::create_directory(folder / "MASTER" / "raz40510.ova");  // exists, cannot be read
+    std::filesystem::create_directory(folder / "MASTER" /
+                                      "raz40510.ova");  // exists, cannot be read
     const SequenceResult result = run({"FW", "FR", "PW", "PR"});
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(host.shown.back(), "OK | Error | Waiting...");

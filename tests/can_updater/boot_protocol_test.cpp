@@ -61,8 +61,8 @@ TEST(BootProtocol, ReadAnswerTakesFourBytesPerBootLoaderFrame) {
     EXPECT_EQ((*data)[3], 0x3D);
 
     // One frame of another identifier among them is skipped; 16 boot frames still follow.
-    const std::string interrupted = dataReports(5) +
-                                    FakeCanDevice::report(0x18FEF100, "FFFFFFFF") + dataReports(11);
+    const std::string interrupted =
+        dataReports(5) + FakeCanDevice::report(0x18FEF100, "FFFFFFFF") + dataReports(11);
     const auto block = readAnswer(interrupted, 64);
     ASSERT_TRUE(block);
     EXPECT_EQ(block->size(), 64u);

@@ -78,21 +78,24 @@ protected:
 };
 
 TEST_F(EndToEnd, ProjectAloneIsWrittenVerifiedAndTheDeviceGoesBackToItsApplication) {
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate", "250000"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"NO", "FR", "PW", "PR"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardOutput,
               "INIT: Waiting...\nFIRMWARE: Not Used\nPROJECT: Waiting...\nINIT: OK\n"
               "PROJECT: Write in Progress...\nPROJECT: Read in Progress...\nPROJECT: OK\n");
     EXPECT_EQ(device.memory(kProjectAddress, project.size()), project);
-    EXPECT_EQ(device.memory(kFirmwareAddress, 64), std::string(64, '\xFF')) << "FR alone reads nothing";
+    EXPECT_EQ(device.memory(kFirmwareAddress, 64), std::string(64, '\xFF'))
+        << "FR alone reads nothing";
     EXPECT_EQ(device.memory32LittleEndian(kRecordAddress), 0xFFFFFFFFu);
     EXPECT_TRUE(wentToApplication(device));
     EXPECT_EQ(entriesIn(projectFile().parent_path()), 1u) << "the read-back copy is deleted";
 }
 
 TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate", "250000"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"FW", "NO", "NO", "NO"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.standardOutput.find("FIRMWARE: Write in Progress...\nFIRMWARE: OK\n"),
@@ -108,7 +111,8 @@ TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
 
 TEST_F(EndToEnd, MissingFirmwareFileSendsTheDeviceBackToItsApplication) {
     std::filesystem::remove(firmwareFile());
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate", "250000"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"FW", "NO", "NO", "NO"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardOutput.find("FIRMWARE: File Firmware not found\n"), std::string::npos);
@@ -118,7 +122,8 @@ TEST_F(EndToEnd, MissingFirmwareFileSendsTheDeviceBackToItsApplication) {
 
 TEST_F(EndToEnd, MissingFirmwareFileSkipsTheProject) {
     std::filesystem::remove(firmwareFile());
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate", "250000"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardOutput,
@@ -130,11 +135,13 @@ TEST_F(EndToEnd, MissingFirmwareFileSkipsTheProject) {
 
 TEST_F(EndToEnd, DeviceNotFoundWritesNothing) {
     // The device's application listens at 125000 bit/s; the request goes out at 250000.
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate", "125000"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "125000"});
     const ProgramRun run = update(device, "8", {"FW", "FR", "NO", "NO"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardOutput,
-              "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Not Used\nINIT: Device Not Found\n");
+    EXPECT_EQ(
+        run.standardOutput,
+        "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Not Used\nINIT: Device Not Found\n");
     EXPECT_EQ(device.memory(kFirmwareAddress, 64), std::string(64, '\xFF'));
     EXPECT_EQ(device.log().find("boot loader:"), std::string::npos) << device.log();
 }
@@ -156,10 +163,12 @@ TEST_F(EndToEnd, ReadProjectShowsTheRatesOfTheDevicesRecord) {
     std::string record(16, '\0');
     const std::uint32_t values[3] = {250000, 125000, 0x2A};
     for (int field = 0; field < 3; ++field) {
-        for (int i = 0; i < 4; ++i) record[4 * field + i] = static_cast<char>(values[field] >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            record[4 * field + i] = static_cast<char>(values[field] >> (8 * i));
     }
     weaver::testing::writeMemoryFile(folder / "device-memory.bin", kProjectAddress, record);
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate", "250000"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
     ASSERT_FALSE(device.port().empty());
 
     PosixSerialLink link;

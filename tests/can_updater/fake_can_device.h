@@ -21,11 +21,11 @@ public:
     std::uint32_t adapterBitRate = 0;
     bool inBoot = false;
     bool silent = false;
-    int refuseNextWrites = 0;         // write commands left unacknowledged
-    bool forgetProgramWrites = false;  // acknowledge program writes but keep the old contents
-    std::string beforeEachAnswer;     // text put ahead of every answer
+    int refuseNextWrites = 0;           // write commands left unacknowledged
+    bool forgetProgramWrites = false;   // acknowledge program writes but keep the old contents
+    std::string beforeEachAnswer;       // text put ahead of every answer
     bool foreignReportInReads = false;  // a report from another identifier inside each read answer
-    std::vector<std::string> lines;    // every line received, CR LF removed
+    std::vector<std::string> lines;     // every line received, CR LF removed
     std::vector<std::string> commands;  // every command text assembled from data frames
     std::vector<std::uint32_t> enterBootRates;  // adapter rate at each enter-boot request
 
@@ -34,7 +34,8 @@ public:
     }
 
     void put32LittleEndian(std::uint32_t address, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) memory[address + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            memory[address + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
     std::uint32_t get32LittleEndian(std::uint32_t address) const {
         std::uint32_t value = 0;
@@ -99,7 +100,8 @@ private:
     }
 
     void execute(const std::string& command, FakeSerialLink& link) {
-        const std::uint32_t address = static_cast<std::uint32_t>(std::stoul(command.substr(2, 6), nullptr, 16));
+        const std::uint32_t address =
+            static_cast<std::uint32_t>(std::stoul(command.substr(2, 6), nullptr, 16));
         const int code = std::stoi(command.substr(8, 2), nullptr, 16);
         const std::size_t count = std::stoul(command.substr(10, 4), nullptr, 16);
         std::string answer = beforeEachAnswer;
@@ -113,14 +115,16 @@ private:
                 if (foreignReportInReads && i == 8) answer += report(0x18FEF100, "ABCDEFGH");
                 char digits[9];
                 std::snprintf(digits, sizeof digits, "%02X%02X%02X%02X", memory[address + i],
-                              memory[address + i + 1], memory[address + i + 2], memory[address + i + 3]);
+                              memory[address + i + 1], memory[address + i + 2],
+                              memory[address + i + 3]);
                 answer += report(kBootId, digits);
             }
         } else if (code == 0x02 || code == 0x0B) {
             std::uint8_t check = 0;
             std::vector<std::uint8_t> data;
             for (std::size_t i = 0; i < count; ++i) {
-                data.push_back(static_cast<std::uint8_t>(std::stoi(command.substr(14 + 2 * i, 2), nullptr, 16)));
+                data.push_back(static_cast<std::uint8_t>(
+                    std::stoi(command.substr(14 + 2 * i, 2), nullptr, 16)));
                 check ^= data.back();
             }
             if (refuseNextWrites > 0) {

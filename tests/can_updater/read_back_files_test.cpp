@@ -30,7 +30,8 @@ TEST(ReadBackFiles, MasterFolderIsFoundInAnyLetterCase) {
 TEST(StatusLines, CodesPickTextAndColour) {
     EXPECT_EQ(statusLook(StatusLine::Init, 2), (StatusLook{"Device Not Found", 0xFF0000}));
     EXPECT_EQ(statusLook(StatusLine::Init, 7), (StatusLook{"Error", 0x808080}));
-    EXPECT_EQ(statusLook(StatusLine::Firmware, 7), (StatusLook{"File Firmware not found", 0xFF0000}));
+    EXPECT_EQ(statusLook(StatusLine::Firmware, 7),
+              (StatusLook{"File Firmware not found", 0xFF0000}));
     EXPECT_EQ(statusLook(StatusLine::Firmware, 9), (StatusLook{"Error", 0x808080}));
     EXPECT_EQ(statusLook(StatusLine::Project, 8), (StatusLook{"Erase Memory", 0xFFFF00}));
     EXPECT_EQ(statusLook(StatusLine::Project, 9), (StatusLook{"PROTECTION", 0xFF0000}));

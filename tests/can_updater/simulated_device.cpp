@@ -21,18 +21,23 @@ SimulatedCanDevice::SimulatedCanDevice(const std::filesystem::path& folder,
     process_.setStandardOutputFile(QString::fromStdString(logFile_.string()));
     process_.setStandardErrorFile(QString::fromStdString((folder / "devsim.err").string()));
     QStringList arguments = {"can", "--memory", QString::fromStdString(memory_.string())};
-    process_.start(QString::fromStdString(binaryPath("weaver-devsim").string()), arguments + options);
+    process_.start(QString::fromStdString(binaryPath("weaver-devsim").string()),
+                   arguments + options);
     if (!process_.waitForStarted(5000)) return;
     // The first line of the log is the pseudo-terminal's path.
     for (int attempt = 0; attempt < 500 && port_.empty(); ++attempt) {
         const std::string text = readFile(logFile_);
         const auto end = text.find('\n');
-        if (end != std::string::npos) port_ = text.substr(0, end);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (end != std::string::npos)
+            port_ = text.substr(0, end);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-SimulatedCanDevice::~SimulatedCanDevice() { stop(); }
+SimulatedCanDevice::~SimulatedCanDevice() {
+    stop();
+}
 
 void SimulatedCanDevice::stop() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -43,7 +48,9 @@ void SimulatedCanDevice::stop() {
     }
 }
 
-std::string SimulatedCanDevice::log() const { return readFile(logFile_); }
+std::string SimulatedCanDevice::log() const {
+    return readFile(logFile_);
+}
 
 std::string SimulatedCanDevice::memory(std::uint32_t address, std::size_t size) const {
     const std::string all = readFile(memory_);

@@ -36,7 +36,9 @@ protected:
                           protocolClock,
                           windowClock,
                           prompter,
-                          [] { return QStringList{"ttyUSB0", "ttyUSB1"}; },
+                          [] {
+                              return QStringList{"ttyUSB0", "ttyUSB1"};
+                          },
                           folder.path(),
                           [] { return std::string("20243795241"); },
                           0x00040510,
@@ -205,7 +207,8 @@ TEST_F(WindowTest, ManualFirmwareFromTheMasterFolderInAnyCase) {
 
     click(*shown, "Btn_WriteFirmware");
     EXPECT_EQ(text(*shown, "L_FirmwareResult"), "Update Done");
-    EXPECT_EQ(std::string(device.memory.begin() + 0x8000, device.memory.begin() + 0x8000 + 90), firmware);
+    EXPECT_EQ(std::string(device.memory.begin() + 0x8000, device.memory.begin() + 0x8000 + 90),
+              firmware);
     EXPECT_EQ(device.get32LittleEndian(0x078104), 0x8000u + 90);
     EXPECT_FALSE(std::filesystem::exists(folder / "MASTER" / "Sim40xxx20243795241.b79"));
     EXPECT_EQ(device.commands.back().substr(8, 2), "03") << "read back after the write";
@@ -222,7 +225,8 @@ TEST_F(WindowTest, ManualFirmwareFromTheMasterFolderInAnyCase) {
 
 TEST_F(WindowTest, AutomaticModeRunsFromItsTimerAndPrintsEachStatusChange) {
     weaver::testing::writeFile(folder / "p" / "bin" / "bank.bin", std::string(40, '\x44'));
-    auto shown = window({"ttyUSB3", "8", "NO ", "NO ", "PW ", "PR ", "", (folder / "p" / "bin" / "bank.bin").string()});
+    auto shown = window({"ttyUSB3", "8", "NO ", "NO ", "PW ", "PR ", "",
+                         (folder / "p" / "bin" / "bank.bin").string()});
     EXPECT_EQ(shown->size(), QSize(402, 162));
     EXPECT_TRUE(child<QWidget>(*shown, "P_Auto")->isVisible());
     EXPECT_FALSE(child<QGroupBox>(*shown, "GB_Update")->isVisible());

@@ -45,8 +45,9 @@ protected:
     }
 
     std::uint32_t byteSum(const std::string& bytes) {
-        return std::accumulate(bytes.begin(), bytes.end(), 0u,
-                               [](std::uint32_t sum, char c) { return sum + static_cast<std::uint8_t>(c); });
+        return std::accumulate(bytes.begin(), bytes.end(), 0u, [](std::uint32_t sum, char c) {
+            return sum + static_cast<std::uint8_t>(c);
+        });
     }
 
     std::vector<std::string> commandsWithCode(const char* code) {
@@ -100,8 +101,9 @@ TEST_F(WorkerTest, HundredByteImageIsTwoBlocksAndItsRecord) {
     EXPECT_EQ(writes[0].substr(0, 14), "00008000020040");
     EXPECT_EQ(writes[1].substr(0, 14), "00008040020040");
     EXPECT_EQ(std::string(device.memory.begin() + 0x8000, device.memory.begin() + 0x8064), bytes);
-    EXPECT_EQ(std::vector<std::uint8_t>(device.memory.begin() + 0x8064, device.memory.begin() + 0x8080),
-              std::vector<std::uint8_t>(28, 0));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(device.memory.begin() + 0x8064, device.memory.begin() + 0x8080),
+        std::vector<std::uint8_t>(28, 0));
 
     ASSERT_EQ(worker.Write_Internal_Data(12, 0, 2), TUSB_CAN::kStarted);
     runToIdle();
@@ -131,7 +133,8 @@ TEST_F(WorkerTest, ImageOfWholeBlocksGetsOneMoreBlockOfZeros) {
 }
 
 TEST_F(WorkerTest, ReadBackOfAHundredBytesGivesWholeBlocks) {
-    for (std::size_t i = 0; i < 256; ++i) device.memory[0x068000 + i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < 256; ++i)
+        device.memory[0x068000 + i] = static_cast<std::uint8_t>(i);
     deviceInBoot();
     device.foreignReportInReads = true;
     worker.filename = (folder / "back.b79").string();
@@ -227,14 +230,17 @@ TEST_F(WorkerTest, ProtectionIsReadMostSignificantByteFirst) {
 TEST_F(WorkerTest, ProjectRecordIsWrittenAndReadInTheProjectArea) {
     deviceInBoot();
     worker.Write_Data.fill(0xFF);
-    const std::uint8_t record[16] = {0x90, 0xD0, 0x03, 0, 0x48, 0xE8, 0x01, 0, 0x55, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t record[16] = {0x90, 0xD0, 0x03, 0, 0x48, 0xE8, 0x01, 0,
+                                     0x55, 0,    0,    0, 0,    0,    0,    0};
     std::copy(std::begin(record), std::end(record), worker.Write_Data.begin());
     ASSERT_EQ(worker.Write_Internal_Data(16, 0, 1), TUSB_CAN::kStarted);
     runToIdle();
     EXPECT_FALSE(worker.fErrorLastCommand);
     // 250000, 125000, board 0x55, zeros; the XOR of the sixteen bytes is B7.
     EXPECT_EQ(commandsWithCode("02").at(0),
-              "00068000020010" "90D0030048E801005500000000000000" "B7");
+              "00068000020010"
+              "90D0030048E801005500000000000000"
+              "B7");
     ASSERT_EQ(worker.Read_Project(), TUSB_CAN::kStarted);
     runToIdle();
     EXPECT_TRUE(std::equal(std::begin(record), std::end(record), worker.Read_Dati.begin()));
@@ -301,7 +307,8 @@ TEST_F(WorkerTest, WorkerThreadRunsOperationsAndStopsWhenFreed) {
     threadDevice.inBoot = true;
     threadDevice.adapterBitRate = 1000000;
     threadDevice.memory[0x078003] = 0x42;
-    threadDevice.memory[0x078000] = threadDevice.memory[0x078001] = threadDevice.memory[0x078002] = 0;
+    threadDevice.memory[0x078000] = threadDevice.memory[0x078001] = threadDevice.memory[0x078002] =
+        0;
     FakeClock threadClock;
     auto threaded = std::make_unique<TUSB_CAN>(threadLink, threadClock);
     threaded->Com_Port = "ttyUSB1";
