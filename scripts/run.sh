@@ -2,6 +2,12 @@
 # Installs what is missing, builds from scratch, installs the programs into the workspace folder
 # (default ~/Weaver, or WEAVER_HOME) and starts the configurator there. Projects, settings and
 # language files in the workspace are kept from run to run.
+#
+# Beside the configurator it starts two simulated devices (unless WEAVER_DEVSIM=0), so that an
+# update can be tried with no hardware: a converter on a USB serial port and a USB-to-CAN adapter
+# with a converter on its bus. Their ports are the links "usb" and "can" in WEAVER_DEVSIM_DIR
+# (default /tmp/weaver-devsim), which the configurator's port lists show; their memories and
+# logs are kept in the workspace's "devsim" folder. They stop when the configurator ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,4 +15,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 home=${WEAVER_HOME:-"$HOME/Weaver"}
 cmake --install "$root/build" --prefix "$home" > /dev/null
 echo "Workspace: $home"
-exec "$home/Weaver_J1939_ModbusSlave"
+
+if [ "${WEAVER_DEVSIM:-1}" = 0 ]; then
+    exec "$home/Weaver_J1939_ModbusSlave"
+fi
+
+ports=${WEAVER_DEVSIM_DIR:-/tmp/weaver-devsim}
+protection=$(sed -n 's/^ExpectedProtectionCode:STRING=//p' "$root/build/CMakeCache.txt")
+mkdir -p "$home/devsim" "$ports"
+simulators=()
+trap 'kill "${simulators[@]}" 2> /dev/null || true; wait' EXIT
+for kind in usb can; do
+    "$home/weaver-devsim" "$kind" --memory "$home/devsim/$kind-memory.bin" \
+        --protection "${protection:-0x00040510}" --link "$ports/$kind" > "$home/devsim/$kind.log" &
+    simulators+=($!)
+done
+echo "Simulated devices: $ports/usb (USB updater), $ports/can (CAN updater); logs in $home/devsim"
+"$home/Weaver_J1939_ModbusSlave"

@@ -1,19 +1,17 @@
 #include "port_list.h"
 
-#include <QDir>
 #include <QSerialPortInfo>
+
+#include "simulator_ports.h"
 
 namespace weaver::can {
 
 QStringList EnumPorts() {
     QStringList ports;
+    // A port this user may not open is still listed, as one held by another program is.
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) ports << port.portName();
     ports.sort();
-    const QString simulated = qEnvironmentVariable("WEAVER_DEVSIM_DIR", "/tmp/weaver-devsim");
-    for (const QFileInfo& link :
-         QDir(simulated).entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
-        ports << link.absoluteFilePath();
-    }
+    for (const auto& link : simulatorPortLinks()) ports << QString::fromStdString(link.string());
     return ports;
 }
 

@@ -12,27 +12,39 @@ std::uint8_t xorOf(const std::vector<std::uint8_t>& data) {
     return result;
 }
 
-ParsedCommand refuse(std::string reason) { return {std::nullopt, std::move(reason)}; }
+ParsedCommand refuse(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
 
 std::string commandName(std::uint8_t code) {
     switch (code) {
-        case kWriteMemory: return "write";
-        case kReadMemory: return "read";
-        case kEraseExternalMemory: return "erase external memory";
-        case kWriteInternalData: return "write internal data";
-        case kLeaveBootLoader: return "leave the boot loader";
-        case kIsInBoot: return "is-in-boot query";
-        default: return "command " + upperHex(code, 2);
+        case kWriteMemory:
+            return "write";
+        case kReadMemory:
+            return "read";
+        case kEraseExternalMemory:
+            return "erase external memory";
+        case kWriteInternalData:
+            return "write internal data";
+        case kLeaveBootLoader:
+            return "leave the boot loader";
+        case kIsInBoot:
+            return "is-in-boot query";
+        default:
+            return "command " + upperHex(code, 2);
     }
 }
 
 }  // namespace
 
-bool carriesData(std::uint8_t code) { return code == kWriteMemory || code == kWriteInternalData; }
+bool carriesData(std::uint8_t code) {
+    return code == kWriteMemory || code == kWriteInternalData;
+}
 
 ParsedCommand parseCommandText(std::string_view text) {
     if (text.size() < kCommandHeaderLength) {
-        return refuse("command of " + std::to_string(text.size()) + " characters, shorter than its header");
+        return refuse("command of " + std::to_string(text.size()) +
+                      " characters, shorter than its header");
     }
     const auto memoryType = parseUpperHex(text.substr(0, 2));
     const auto address = parseUpperHex(text.substr(2, 6));
@@ -48,9 +60,9 @@ ParsedCommand parseCommandText(std::string_view text) {
     command.code = static_cast<std::uint8_t>(*code);
     command.count = static_cast<std::uint16_t>(*count);
 
-    const std::size_t expected =
-        carriesData(command.code) ? kCommandHeaderLength + 2 * std::size_t{command.count} + 2
-                                  : kCommandHeaderLength;
+    const std::size_t expected = carriesData(command.code)
+                                     ? kCommandHeaderLength + 2 * std::size_t{command.count} + 2
+                                     : kCommandHeaderLength;
     if (text.size() != expected) {
         return refuse(describe(command) + ": " + std::to_string(text.size()) +
                       " characters where " + std::to_string(expected) + " belong");
@@ -60,14 +72,16 @@ ParsedCommand parseCommandText(std::string_view text) {
     command.data.reserve(command.count);
     for (std::size_t i = 0; i < command.count; ++i) {
         const auto byte = parseUpperHex(text.substr(kCommandHeaderLength + 2 * i, 2));
-        if (!byte) return refuse(describe(command) + ": data byte " + std::to_string(i) + " is not upper-case hexadecimal");
+        if (!byte)
+            return refuse(describe(command) + ": data byte " + std::to_string(i) +
+                          " is not upper-case hexadecimal");
         command.data.push_back(static_cast<std::uint8_t>(*byte));
     }
     const auto sentXor = parseUpperHex(text.substr(text.size() - 2));
     if (!sentXor) return refuse(describe(command) + ": XOR field is not upper-case hexadecimal");
     if (*sentXor != xorOf(command.data)) {
-        return refuse(describe(command) + ": wrong XOR " + upperHex(*sentXor, 2) + ", the data give " +
-                      upperHex(xorOf(command.data), 2));
+        return refuse(describe(command) + ": wrong XOR " + upperHex(*sentXor, 2) +
+                      ", the data give " + upperHex(xorOf(command.data), 2));
     }
     return {command, {}};
 }

@@ -29,7 +29,8 @@ BootReply BootLoader::execute(std::string_view text) {
     if (!parsed.command) return {BootReply::Kind::Refused, {}, "refused: " + parsed.refusal};
     const std::string refusal = refusalFor(*parsed.command);
     if (!refusal.empty()) {
-        return {BootReply::Kind::Refused, {}, "refused: " + describe(*parsed.command) + ": " + refusal};
+        return {
+            BootReply::Kind::Refused, {}, "refused: " + describe(*parsed.command) + ": " + refusal};
     }
     return carryOut(*parsed.command);
 }
@@ -37,7 +38,8 @@ BootReply BootLoader::execute(std::string_view text) {
 std::string BootLoader::refusalFor(const BootCommand& command) const {
     const bool usb = link_ == BootLink::Usb;
     const bool external = command.memoryType == kExternalMemoryType;
-    if (command.memoryType != kProgramMemoryType && !(usb && external)) return "unknown memory type";
+    if (command.memoryType != kProgramMemoryType && !(usb && external))
+        return "unknown memory type";
     const auto headerOnly = [&]() -> std::string {
         if (external) return "not a command for external memory";
         if (command.address != 0 || command.count != 0) return "takes address 000000 and count 0";
@@ -46,9 +48,12 @@ std::string BootLoader::refusalFor(const BootCommand& command) const {
     switch (command.code) {
         case kWriteMemory:
             if (usb && command.count != kUsbBlockSize) return "blocks are 128 bytes";
-            if (!usb && (command.count == 0 || command.count > kCanLargestCount)) return "1 to 64 bytes";
+            if (!usb && (command.count == 0 || command.count > kCanLargestCount))
+                return "1 to 64 bytes";
             if (external) {
-                return within(command.address, command.count, 0, kExternalMemorySize) ? "" : "outside external memory";
+                return within(command.address, command.count, 0, kExternalMemorySize)
+                           ? ""
+                           : "outside external memory";
             }
             return within(command.address, command.count, kProgramSectionsStart, kInternalDataStart)
                        ? ""
@@ -59,13 +64,14 @@ std::string BootLoader::refusalFor(const BootCommand& command) const {
                          command.count % kCanBytesPerAnswerFrame != 0)) {
                 return "4 to 64 bytes in steps of 4";
             }
-            return within(command.address, command.count, 0, external ? kExternalMemorySize : kProgramMemorySize)
+            return within(command.address, command.count, 0,
+                          external ? kExternalMemorySize : kProgramMemorySize)
                        ? ""
                        : "outside the memory";
         case kWriteInternalData:
             if (external) return "not a command for external memory";
             if (command.count == 0 || command.count > (usb ? kUsbBlockSize : kCanLargestCount)) {
-                return "too many bytes";
+                return usb ? "1 to 128 bytes" : "1 to 64 bytes";
             }
             return within(command.address, command.count, kInternalDataStart, kProgramMemorySize)
                        ? ""
@@ -73,7 +79,8 @@ std::string BootLoader::refusalFor(const BootCommand& command) const {
         case kEraseExternalMemory:
             if (!usb) return "unknown command";
             if (!external) return "erases external memory only";
-            return command.address == 0 && command.count == 0 ? "" : "takes address 000000 and count 0";
+            return command.address == 0 && command.count == 0 ? ""
+                                                              : "takes address 000000 and count 0";
         case kLeaveBootLoader:
             return headerOnly();
         case kIsInBoot:
@@ -91,14 +98,18 @@ BootReply BootLoader::carryOut(const BootCommand& command) {
         case kWriteMemory:
         case kWriteInternalData:
             if (!memory.write(command.address, command.data)) {
-                return {BootReply::Kind::Refused, {}, what + ": refused, the memory file cannot be written"};
+                return {BootReply::Kind::Refused,
+                        {},
+                        what + ": refused, the memory file cannot be written"};
             }
             return {BootReply::Kind::Acknowledged, {}, what + ": O.K."};
         case kReadMemory:
-            return {BootReply::Kind::Data, memory.read(command.address, command.count), what + ": data sent"};
+            return {BootReply::Kind::Data, memory.read(command.address, command.count),
+                    what + ": data sent"};
         case kEraseExternalMemory:
             if (!memory.fill(0xFF)) {
-                return {BootReply::Kind::Refused, {}, what + ": refused, the memory cannot be erased"};
+                return {
+                    BootReply::Kind::Refused, {}, what + ": refused, the memory cannot be erased"};
             }
             return {BootReply::Kind::Acknowledged, {}, what + ": O.K."};
         case kIsInBoot:

@@ -17,10 +17,14 @@ constexpr std::size_t kIdentifierTableDigits = 512;
 constexpr std::array<std::uint32_t, 11> kBitRates = {5000,   10000,  20000,  50000,  62500,  100000,
                                                      125000, 250000, 500000, 800000, 1000000};
 
-bool isUpperHexText(std::string_view text) { return std::all_of(text.begin(), text.end(), isUpperHexDigit); }
+bool isUpperHexText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isUpperHexDigit);
+}
 
 std::string shortened(const std::string& line) {
-    return line.size() <= 60 ? line : line.substr(0, 60) + "... (" + std::to_string(line.size()) + " characters)";
+    return line.size() <= 60
+               ? line
+               : line.substr(0, 60) + "... (" + std::to_string(line.size()) + " characters)";
 }
 
 }  // namespace
@@ -36,8 +40,10 @@ std::string CanAdapterModel::receive(std::string_view bytes) {
     std::string output;
     for (char byte : bytes) {
         if (byte != '\n') {
-            if (line_.size() < kLongestLine + 1) line_ += byte;
-            else lineTooLong_ = true;
+            if (line_.size() < kLongestLine + 1)
+                line_ += byte;
+            else
+                lineTooLong_ = true;
             continue;
         }
         const std::string line = std::move(line_);
@@ -70,7 +76,8 @@ std::string CanAdapterModel::takeLine(const std::string& line) {
         const std::string_view digits = text.substr(kBitRatePrefix.size());
         const auto bitRate = digits.size() == 8 ? parseUpperHex(digits) : std::nullopt;
         if (!bitRate || !isSupportedBitRate(*bitRate)) {
-            log_("adapter: refused \"" + line + "\": not 8 upper-case digits of a supported bit rate");
+            log_("adapter: refused \"" + line +
+                 "\": not 8 upper-case digits of a supported bit rate");
             return {};
         }
         bitRate_ = *bitRate;
@@ -96,7 +103,8 @@ std::string CanAdapterModel::sendFrame(std::string_view fields) {
     const auto identifier = fields.size() == 26 ? parseUpperHex(fields.substr(0, 8)) : std::nullopt;
     const auto payload = fields.size() == 26 ? parseDataField(fields.substr(8, 16)) : std::nullopt;
     if (!identifier || !payload || fields.substr(24) != kFrameLength) {
-        log_("adapter: refused \"" + line + "\": not identifier, data field and 08 in upper-case digits");
+        log_("adapter: refused \"" + line +
+             "\": not identifier, data field and 08 in upper-case digits");
         return {};
     }
     if ((*identifier & 0xE0000000) != kExtendedFrameFlag) {

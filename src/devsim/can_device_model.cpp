@@ -12,13 +12,15 @@ std::string frameText(const CanFrame& frame) {
     return upperHex(frame.identifier, 8) + " " + dataField(frame.payload);
 }
 
-CanFrame answerFrame(std::string_view text) { return {kBootServiceId, textPayload(text)}; }
+CanFrame answerFrame(std::string_view text) {
+    return {kBootServiceId, textPayload(text)};
+}
 
 }  // namespace
 
 // The payload of data field 137B1E90919B5B98.
 const std::array<std::uint8_t, 8> CanDeviceModel::kEnterBootPayload = {0x90, 0x1E, 0x7B, 0x13,
-                                                                        0x98, 0x5B, 0x9B, 0x91};
+                                                                       0x98, 0x5B, 0x9B, 0x91};
 
 CanDeviceModel::CanDeviceModel(BootLoader& bootLoader, FaultInjector& faults, EventLog log,
                                std::uint32_t applicationBitRate, bool startInBootLoader)
@@ -32,8 +34,9 @@ std::vector<CanFrame> CanDeviceModel::receive(const CanFrame& frame, std::uint32
     if (faults_.goneOnArrival()) return {};
     const std::string who = inBootLoader_ ? "boot loader" : "application";
     if (busBitRate != bitRate()) {
-        log_("frame " + frameText(frame) + " at " + std::to_string(busBitRate) + " bit/s not heard (the " +
-             who + " listens at " + std::to_string(bitRate()) + " bit/s)");
+        log_("frame " + frameText(frame) + " at " + std::to_string(busBitRate) +
+             " bit/s not heard (the " + who + " listens at " + std::to_string(bitRate()) +
+             " bit/s)");
         return {};
     }
     if (!inBootLoader_) {
@@ -49,6 +52,7 @@ void CanDeviceModel::takeInApplication(const CanFrame& frame) {
              " bit/s: restarting into the boot loader");
         inBootLoader_ = true;
         text_.clear();
+        broken_.clear();
         nextFrame_ = 0;
         faults_.commandTaken();
         return;
@@ -58,15 +62,16 @@ void CanDeviceModel::takeInApplication(const CanFrame& frame) {
 
 std::vector<CanFrame> CanDeviceModel::takeInBootLoader(const CanFrame& frame) {
     const std::uint32_t offset = frame.identifier - kFirstCommandFrameId;
-    if (frame.identifier >= kFirstCommandFrameId && offset % 8 == 0 && offset / 8 <= kLastCommandFrameIndex) {
+    if (frame.identifier >= kFirstCommandFrameId && offset % 8 == 0 &&
+        offset / 8 <= kLastCommandFrameIndex) {
         const std::uint32_t index = offset / 8;
         if (index == 0) {
             if (nextFrame_ != 0) log_("boot loader: unfinished command text dropped for a new one");
             text_.clear();
             broken_.clear();
         } else if (index != nextFrame_ && broken_.empty()) {
-            broken_ = "data frame " + std::to_string(index) + " where frame " + std::to_string(nextFrame_) +
-                      " belonged";
+            broken_ = "data frame " + std::to_string(index) + " where frame " +
+                      std::to_string(nextFrame_) + " belonged";
         }
         if (broken_.empty()) text_ += payloadText(frame.payload);
         nextFrame_ = index + 1;
@@ -87,9 +92,10 @@ std::vector<CanFrame> CanDeviceModel::runCommandText(const CanFrame& endFrame) {
     broken_.clear();
     nextFrame_ = 0;
 
-    const bool digits = end[0] >= '0' && end[0] <= '9' && end[1] >= '0' && end[1] <= '9' &&
-                        end[2] >= '0' && end[2] <= '9';
-    if (!digits || end.substr(3) != "00000") return refuse("end frame \"" + end + "\" is not NNN00000");
+    const bool decimalLength = end[0] >= '0' && end[0] <= '9' && end[1] >= '0' && end[1] <= '9' &&
+                               end[2] >= '0' && end[2] <= '9';
+    if (!decimalLength || end.substr(3) != "00000")
+        return refuse("end frame \"" + end + "\" is not NNN00000");
     const std::size_t length = std::stoul(end.substr(0, 3));
     if (frames == 0) return refuse("end frame without a command text");
     if (!broken.empty()) return refuse(broken);
@@ -98,24 +104,30 @@ std::vector<CanFrame> CanDeviceModel::runCommandText(const CanFrame& endFrame) {
                       std::to_string(frames) + " data frames");
     }
     if (collected.find_first_not_of('0', length) != std::string::npos) {
-        return refuse("the last data frame is filled with \"" + collected.substr(length) + "\", not \"0\"");
+        return refuse("the last data frame is filled with \"" + collected.substr(length) +
+                      "\", not \"0\"");
     }
     const BootReply reply = bootLoader_.execute(std::string_view(collected).substr(0, length));
     log_("boot loader: " + reply.note);
     switch (reply.kind) {
-        case BootReply::Kind::Acknowledged: return {answerFrame("O.K.")};
-        case BootReply::Kind::InBoot: return {answerFrame("BOOT_LDR"), answerFrame("READY")};
+        case BootReply::Kind::Acknowledged:
+            return {answerFrame("O.K.")};
+        case BootReply::Kind::InBoot:
+            return {answerFrame("BOOT_LDR"), answerFrame("READY")};
         case BootReply::Kind::Data: {
-            std::vector<CanFrame> frames;
+            std::vector<CanFrame> answer;
             for (std::size_t i = 0; i < reply.data.size(); i += 4) {
-                std::string digits;
-                for (std::size_t j = i; j < i + 4; ++j) digits += upperHex(reply.data[j], 2);
-                frames.push_back(answerFrame(digits));
+                std::string fourBytes;
+                for (std::size_t j = i; j < i + 4; ++j) fourBytes += upperHex(reply.data[j], 2);
+                answer.push_back(answerFrame(fourBytes));
             }
-            return frames;
+            return answer;
         }
-        case BootReply::Kind::Leaving: inBootLoader_ = false; return {};
-        case BootReply::Kind::Refused: break;
+        case BootReply::Kind::Leaving:
+            inBootLoader_ = false;
+            return {};
+        case BootReply::Kind::Refused:
+            break;
     }
     return {answerFrame("ERROR")};
 }

@@ -33,7 +33,9 @@ public:
     std::vector<CanFrame> receive(const CanFrame& frame, std::uint32_t busBitRate);
 
     bool inBootLoader() const { return inBootLoader_; }
-    std::uint32_t bitRate() const { return inBootLoader_ ? kBootLoaderBitRate : applicationBitRate_; }
+    std::uint32_t bitRate() const {
+        return inBootLoader_ ? kBootLoaderBitRate : applicationBitRate_;
+    }
 
     static const std::array<std::uint8_t, 8> kEnterBootPayload;
     static constexpr std::size_t kLongestCommandText = 321;

@@ -7,7 +7,8 @@ namespace weaver::devsim {
 std::string dataField(const std::array<std::uint8_t, 8>& payload) {
     std::string digits;
     for (int group = 0; group < 2; ++group) {
-        for (int byte = 3; byte >= 0; --byte) digits += upperHex(payload[static_cast<std::size_t>(4 * group + byte)], 2);
+        for (int byte = 3; byte >= 0; --byte)
+            digits += upperHex(payload[static_cast<std::size_t>(4 * group + byte)], 2);
     }
     return digits;
 }
@@ -17,9 +18,11 @@ std::optional<std::array<std::uint8_t, 8>> parseDataField(std::string_view digit
     std::array<std::uint8_t, 8> payload{};
     for (int group = 0; group < 2; ++group) {
         for (int position = 0; position < 4; ++position) {
-            const auto byte = parseUpperHex(digits.substr(static_cast<std::size_t>(8 * group + 2 * position), 2));
+            const auto byte =
+                parseUpperHex(digits.substr(static_cast<std::size_t>(8 * group + 2 * position), 2));
             if (!byte) return std::nullopt;
-            payload[static_cast<std::size_t>(4 * group + 3 - position)] = static_cast<std::uint8_t>(*byte);
+            payload[static_cast<std::size_t>(4 * group + 3 - position)] =
+                static_cast<std::uint8_t>(*byte);
         }
     }
     return payload;

@@ -41,7 +41,9 @@ std::optional<std::uint32_t> protectionCode(std::string text) {
     return value;
 }
 
-ParsedOptions failure(std::string message) { return {std::nullopt, false, std::move(message)}; }
+ParsedOptions failure(std::string message) {
+    return {std::nullopt, false, std::move(message)};
+}
 
 }  // namespace
 
@@ -51,9 +53,12 @@ ParsedOptions parseDevsimOptions(const std::vector<std::string>& arguments) {
     }
     if (arguments.empty()) return failure("say which port to simulate: usb or can");
     DevsimOptions options;
-    if (arguments[0] == "usb") options.port = SimulatedPort::Usb;
-    else if (arguments[0] == "can") options.port = SimulatedPort::Can;
-    else return failure("unknown port kind \"" + arguments[0] + "\": usb or can");
+    if (arguments[0] == "usb")
+        options.port = SimulatedPort::Usb;
+    else if (arguments[0] == "can")
+        options.port = SimulatedPort::Can;
+    else
+        return failure("unknown port kind \"" + arguments[0] + "\": usb or can");
 
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -71,25 +76,34 @@ ParsedOptions parseDevsimOptions(const std::vector<std::string>& arguments) {
         std::string problem;
         if (name == "--memory") {
             const auto path = value();
-            if (!path || path->empty()) problem = "--memory needs a file";
-            else options.memoryFile = *path;
+            if (!path || path->empty())
+                problem = "--memory needs a file";
+            else
+                options.memoryFile = *path;
         } else if (name == "--protection") {
             const auto text = value();
             const auto code = text ? protectionCode(*text) : std::nullopt;
-            if (!code) problem = "--protection needs a hexadecimal 32-bit code such as 0x00040510";
-            else options.protectionCode = code;
+            if (!code)
+                problem = "--protection needs a hexadecimal 32-bit code such as 0x00040510";
+            else
+                options.protectionCode = code;
         } else if (name == "--link") {
             const auto path = value();
-            if (!path || path->empty()) problem = "--link needs a path";
-            else options.link = *path;
+            if (!path || path->empty())
+                problem = "--link needs a path";
+            else
+                options.link = *path;
         } else if (name == "--bitrate") {
             const auto text = value();
             const auto rate = text ? positiveNumber(*text) : std::nullopt;
-            if (options.port != SimulatedPort::Can) problem = "--bitrate belongs to can";
+            if (options.port != SimulatedPort::Can)
+                problem = "--bitrate belongs to can";
             else if (!rate || !isSupportedBitRate(*rate)) {
-                problem = "--bitrate takes one of 5000 10000 20000 50000 62500 100000 125000 250000 "
-                          "500000 800000 1000000";
-            } else options.applicationBitRate = *rate;
+                problem =
+                    "--bitrate takes one of 5000 10000 20000 50000 62500 100000 125000 250000 "
+                    "500000 800000 1000000";
+            } else
+                options.applicationBitRate = *rate;
         } else if (name == "--in-boot") {
             options.startInBootLoader = true;
         } else if (name == "--drop-every") {

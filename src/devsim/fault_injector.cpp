@@ -32,7 +32,9 @@ FaultInjector::Treatment FaultInjector::nextAnswer() {
     return treatment;
 }
 
-void FaultInjector::commandTaken() { ++commands_; }
+void FaultInjector::commandTaken() {
+    ++commands_;
+}
 
 bool FaultInjector::goneOnArrival() {
     if (!gone_ && options_.vanishAfter != 0 && commands_ >= options_.vanishAfter) {

@@ -11,7 +11,8 @@ std::optional<std::uint32_t> parseUpperHex(std::string_view digits) {
     std::uint32_t value = 0;
     for (char digit : digits) {
         if (!isUpperHexDigit(digit)) return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(digit <= '9' ? digit - '0' : digit - 'A' + 10);
+        value =
+            value << 4 | static_cast<std::uint32_t>(digit <= '9' ? digit - '0' : digit - 'A' + 10);
     }
     return value;
 }
@@ -19,7 +20,8 @@ std::optional<std::uint32_t> parseUpperHex(std::string_view digits) {
 std::string upperHex(std::uint32_t value, int width) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text(static_cast<std::size_t>(width), '0');
-    for (int i = width - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+    for (int i = width - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
     return text;
 }
 

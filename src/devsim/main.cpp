@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "can_device_model.h"
 #include "device_memory.h"
 #include "devsim_options.h"
+#include "event_log.h"
 #include "fault_injector.h"
 #include "hex_digits.h"
 #include "pseudo_terminal.h"
@@ -21,7 +23,7 @@ namespace {
 using namespace weaver::devsim;
 
 void printLine(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    std::fputs((printable(line) + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -34,15 +36,16 @@ void makeLink(const std::filesystem::path& link, const std::string& target) {
     fs::create_symlink(target, link);
 }
 
-void removeLink(const std::optional<std::filesystem::path>& link) {
+// Only our own link goes: another simulator may have taken the name over meanwhile.
+void removeLink(const std::optional<std::filesystem::path>& link, const std::string& target) {
     std::error_code ignored;
-    if (link && std::filesystem::is_symlink(std::filesystem::symlink_status(link->c_str(), ignored))) {
+    if (link && std::filesystem::read_symlink(*link, ignored) == target)
         std::filesystem::remove(*link, ignored);
-    }
 }
 
 int run(const DevsimOptions& options) {
     holdStopSignals();
+    std::signal(SIGPIPE, SIG_IGN);  // a reader of the log that goes away must not end the device
     std::unique_ptr<DeviceMemory> program =
         options.memoryFile ? std::make_unique<DeviceMemory>(kProgramMemorySize, *options.memoryFile)
                            : std::make_unique<DeviceMemory>(kProgramMemorySize);
@@ -57,10 +60,11 @@ int run(const DevsimOptions& options) {
     std::unique_ptr<SerialPeer> peer;
     std::unique_ptr<CanDeviceModel> canDevice;
     if (usb) {
-        peer = std::make_unique<UsbDeviceModel>(bootLoader, faults, printLine, options.startInBootLoader);
+        peer = std::make_unique<UsbDeviceModel>(bootLoader, faults, printLine,
+                                                options.startInBootLoader);
     } else {
-        canDevice = std::make_unique<CanDeviceModel>(bootLoader, faults, printLine, options.applicationBitRate,
-                                                     options.startInBootLoader);
+        canDevice = std::make_unique<CanDeviceModel>(
+            bootLoader, faults, printLine, options.applicationBitRate, options.startInBootLoader);
         peer = std::make_unique<CanAdapterModel>(*canDevice, faults, printLine);
     }
 
@@ -70,18 +74,19 @@ int run(const DevsimOptions& options) {
     const int status = serve(
         *peer, terminal,
         [&] {
-            removeLink(options.link);
+            removeLink(options.link, terminal.path());
             printLine("the port " + terminal.path() + " is gone");
         },
         printLine);
-    removeLink(options.link);
+    removeLink(options.link, terminal.path());
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedOptions parsed = parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedOptions parsed =
+        parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.helpWanted) {
         std::fputs(kDevsimUsage, stdout);
         return 0;
@@ -93,7 +98,6 @@ int main(int argc, char** argv) {
     try {
         return run(*parsed.options);
     } catch (const std::exception& error) {
-        removeLink(parsed.options->link);
         std::fprintf(stderr, "weaver-devsim: %s\n", error.what());
         return 1;
     }

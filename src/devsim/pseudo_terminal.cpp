@@ -17,7 +17,9 @@ namespace {
 
 volatile sig_atomic_t stopRequested = 0;
 
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int) {
+    stopRequested = 1;
+}
 
 std::runtime_error systemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -67,7 +69,9 @@ PseudoTerminal::PseudoTerminal() {
     ::fcntl(controller_, F_SETFL, ::fcntl(controller_, F_GETFL) | O_NONBLOCK);
 }
 
-PseudoTerminal::~PseudoTerminal() { close(); }
+PseudoTerminal::~PseudoTerminal() {
+    close();
+}
 
 void PseudoTerminal::close() {
     if (keptOpen_ >= 0) ::close(keptOpen_);
@@ -113,7 +117,8 @@ int serve(SerialPeer& peer, PseudoTerminal& terminal, const std::function<void()
             log(std::string("reading the terminal failed: ") + std::strerror(errno));
             return 1;
         }
-        const std::string answer = peer.receive(std::string_view(buffer, static_cast<std::size_t>(received)));
+        const std::string answer =
+            peer.receive(std::string_view(buffer, static_cast<std::size_t>(received)));
         if (!answer.empty() && !writeAll(terminal.controller(), answer)) {
             log("an answer could not be written: nobody reads the port");
         }

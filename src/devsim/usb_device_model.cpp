@@ -9,17 +9,6 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr std::string_view kEnterBoot = "GO_TO_BOOTO";
 
-// Shows a received line readably in the log: control characters as \xNN.
-std::string printable(std::string_view text) {
-    std::string shown;
-    for (char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte >= 0x7F) shown += "\\x" + upperHex(byte, 2);
-        else shown += character;
-    }
-    return shown;
-}
-
 // A hexadecimal digit becomes another one, anything else another character: the damage always
 // shows (a wrong data digit no longer matches the XOR; a damaged "O.K." is no acknowledgement).
 void corrupt(std::string& answer) {
@@ -36,15 +25,20 @@ void corrupt(std::string& answer) {
 
 UsbDeviceModel::UsbDeviceModel(BootLoader& bootLoader, FaultInjector& faults, EventLog log,
                                bool startInBootLoader)
-    : bootLoader_(bootLoader), faults_(faults), log_(std::move(log)), inBootLoader_(startInBootLoader) {}
+    : bootLoader_(bootLoader),
+      faults_(faults),
+      log_(std::move(log)),
+      inBootLoader_(startInBootLoader) {}
 
 std::string UsbDeviceModel::receive(std::string_view bytes) {
     std::string output;
     for (char byte : bytes) {
         if (faults_.goneOnArrival()) return output;
         if (byte != kCarriageReturn) {
-            if (line_.size() + 1 < kLongestLine) line_ += byte;
-            else lineTooLong_ = true;
+            if (line_.size() + 1 < kLongestLine)
+                line_ += byte;
+            else
+                lineTooLong_ = true;
             continue;
         }
         bool restarted = false;
@@ -67,7 +61,7 @@ std::string UsbDeviceModel::takeLine(bool& restarted) {
             inBootLoader_ = true;
             restarted = true;
         } else {
-            log_("application: ignored \"" + printable(line) + (tooLong ? "...\"" : "\""));
+            log_("application: ignored \"" + line + (tooLong ? "...\"" : "\""));
         }
         return {};
     }
@@ -87,7 +81,8 @@ std::string UsbDeviceModel::takeLine(bool& restarted) {
 
 std::string UsbDeviceModel::answerFor(const BootReply& reply) const {
     switch (reply.kind) {
-        case BootReply::Kind::Acknowledged: return "O.K.\r";
+        case BootReply::Kind::Acknowledged:
+            return "O.K.\r";
         case BootReply::Kind::Data: {
             std::string answer;
             std::uint8_t check = 0;
@@ -97,7 +92,8 @@ std::string UsbDeviceModel::answerFor(const BootReply& reply) const {
             }
             return answer + upperHex(check, 2);
         }
-        default: return "ERROR\r";
+        default:
+            return "ERROR\r";
     }
 }
 

@@ -15,7 +15,8 @@ namespace weaver::devsim {
 // boot loader restarts the device: the rest of what was received with the command is lost.
 class UsbDeviceModel final : public SerialPeer {
 public:
-    UsbDeviceModel(BootLoader& bootLoader, FaultInjector& faults, EventLog log, bool startInBootLoader);
+    UsbDeviceModel(BootLoader& bootLoader, FaultInjector& faults, EventLog log,
+                   bool startInBootLoader);
 
     std::string receive(std::string_view bytes) override;
     bool portGone() const override { return faults_.gone(); }

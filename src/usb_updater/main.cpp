@@ -1,7 +1,52 @@
-#include <cstdio>
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
 
-// Placeholder until this program is built; it tells so instead of pretending to work.
-int main() {
-    std::fputs("USB_40510_Update: not available in this build yet\n", stderr);
-    return 2;
+#include "clock.h"
+#include "port_listing.h"
+#include "posix_serial_link.h"
+#include "prompter.h"
+#include "read_back_files.h"
+#include "tf_update.h"
+#include "update_request.h"
+
+// The composition root of the USB updater: the real port, clocks and message boxes.
+int main(int argc, char** argv) {
+    using namespace weaver;
+    using namespace weaver::usb;
+    // Taken before Qt removes the options it knows: every argument is ours, by position.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("USB_40510_Update");
+
+    const UpdateRequest request = parseUpdateArguments(arguments);
+    const char* exitSetting = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
+    const bool exitWhenDone = exitSetting && std::strcmp(exitSetting, "1") == 0;
+
+    if (startModeOf(request) == StartMode::NothingToDo) {
+        std::cerr << kNothingToDoMessage << std::endl;
+        if (!exitWhenDone) {
+            MessageBoxPrompter prompter;
+            prompter.error(nullptr,
+                           QString::fromUtf8(kNothingToDoMessage.data(),
+                                             static_cast<int>(kNothingToDoMessage.size())));
+        }
+        return 1;
+    }
+
+    PosixSerialLink link;
+    SystemClock workerClock;
+    SystemClock windowClock;
+    UpdaterServices services{link,      workerClock,       windowClock,
+                             &find_Com, &currentTimeStamp, std::cout};
+    TFUpdate window(request, services);
+    if (exitWhenDone) {
+        QObject::connect(&window, &TFUpdate::sequenceEnded, &application,
+                         [](bool succeeded) { QCoreApplication::exit(succeeded ? 0 : 1); });
+    }
+    window.show();
+    return application.exec();
 }

@@ -27,7 +27,7 @@ using weaver::testing::TempDir;
 constexpr std::uint32_t kFirmwareAddress = 0x008000;
 constexpr std::uint32_t kProjectAddress = 0x068000;
 constexpr std::uint32_t kRecordAddress = 0x078100;
-const QString kGoodProtection = "0x00040510";
+const std::string kGoodProtection = "0x00040510";
 
 std::string pattern(std::size_t size, int seed) {
     std::string bytes(size, '\0');
@@ -52,14 +52,16 @@ protected:
     std::filesystem::path projectFile() const { return folder / "p" / "bin" / "bank.bin"; }
 
     // Starts the simulator and runs the updater with its eight arguments.
-    ProgramRun update(SimulatedCanDevice& device, const QString& index, const QStringList& words) {
+    ProgramRun update(SimulatedCanDevice& device, const std::string& index,
+                      const std::vector<std::string>& words) {
         EXPECT_FALSE(device.port().empty()) << "the simulator did not start";
-        QStringList arguments = {QString::fromStdString(device.port()), index};
-        arguments << words << QString::fromStdString(firmwareFile().string())
-                  << QString::fromStdString(projectFile().string());
-        const ProgramRun run = runCanUpdater(arguments);
+        std::vector<std::string> arguments = {device.port(), index};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        arguments.push_back(firmwareFile().string());
+        arguments.push_back(projectFile().string());
+        const ProgramRun run = runCanUpdater(folder.path(), arguments);
         device.stop();
-        EXPECT_TRUE(run.finished) << "the updater did not end by itself";
+        EXPECT_TRUE(run.exitCode.has_value()) << "the updater did not end by itself";
         return run;
     }
 
@@ -81,7 +83,7 @@ TEST_F(EndToEnd, ProjectAloneIsWrittenVerifiedAndTheDeviceGoesBackToItsApplicati
     SimulatedCanDevice device(folder.path(),
                               {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"NO", "FR", "PW", "PR"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
     EXPECT_EQ(run.standardOutput,
               "INIT: Waiting...\nFIRMWARE: Not Used\nPROJECT: Waiting...\nINIT: OK\n"
               "PROJECT: Write in Progress...\nPROJECT: Read in Progress...\nPROJECT: OK\n");
@@ -97,7 +99,7 @@ TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
     SimulatedCanDevice device(folder.path(),
                               {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"FW", "NO", "NO", "NO"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
     EXPECT_NE(run.standardOutput.find("FIRMWARE: Write in Progress...\nFIRMWARE: OK\n"),
               std::string::npos)
         << run.standardOutput;

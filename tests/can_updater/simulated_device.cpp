@@ -1,55 +1,23 @@
 #include "simulated_device.h"
 
-#include <QProcessEnvironment>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <thread>
-
 #include "temp_dir.h"
 
 namespace weaver::testing {
 
-std::filesystem::path binaryPath(const char* name) {
-    const char* folder = std::getenv("WEAVER_BIN_DIR");
-    return std::filesystem::path(folder ? folder : ".") / name;
-}
-
 SimulatedCanDevice::SimulatedCanDevice(const std::filesystem::path& folder,
-                                       const QStringList& options)
-    : memory_(folder / "device-memory.bin"), logFile_(folder / "devsim.log") {
-    process_.setStandardOutputFile(QString::fromStdString(logFile_.string()));
-    process_.setStandardErrorFile(QString::fromStdString((folder / "devsim.err").string()));
-    QStringList arguments = {"can", "--memory", QString::fromStdString(memory_.string())};
-    process_.start(QString::fromStdString(binaryPath("weaver-devsim").string()),
-                   arguments + options);
-    if (!process_.waitForStarted(5000)) return;
+                                       const std::vector<std::string>& options)
+    : memory_(folder / "device-memory.bin"), log_(folder / "devsim.log") {
+    std::vector<std::string> arguments = {"can", "--memory", memory_.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    process_ =
+        std::make_unique<ChildProcess>(programFolder() / "weaver-devsim", arguments,
+                                       std::vector<std::string>{}, log_, folder / "devsim.err");
     // The first line of the log is the pseudo-terminal's path.
-    for (int attempt = 0; attempt < 500 && port_.empty(); ++attempt) {
-        const std::string text = readFile(logFile_);
-        const auto end = text.find('\n');
-        if (end != std::string::npos)
-            port_ = text.substr(0, end);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-SimulatedCanDevice::~SimulatedCanDevice() {
-    stop();
-}
-
-void SimulatedCanDevice::stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    port_ = firstLineOf(log_, 10).value_or("");
 }
 
 std::string SimulatedCanDevice::log() const {
-    return readFile(logFile_);
+    return readFile(log_);
 }
 
 std::string SimulatedCanDevice::memory(std::uint32_t address, std::size_t size) const {
@@ -74,23 +42,16 @@ void writeMemoryFile(const std::filesystem::path& file, std::uint32_t address,
     writeFile(file, memory);
 }
 
-ProgramRun runCanUpdater(const QStringList& arguments, int timeoutMs) {
-    QProcess updater;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("WEAVER_UPDATER_EXIT_WHEN_DONE", "1");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    updater.setProcessEnvironment(environment);
-    updater.setProcessChannelMode(QProcess::SeparateChannels);
-    updater.start(QString::fromStdString(binaryPath("CAN_40510_Update").string()), arguments);
+ProgramRun runCanUpdater(const std::filesystem::path& folder,
+                         const std::vector<std::string>& arguments, int seconds) {
+    const std::filesystem::path output = folder / "updater.out";
+    ChildProcess updater(programFolder() / "CAN_40510_Update", arguments,
+                         {"WEAVER_UPDATER_EXIT_WHEN_DONE=1", "QT_QPA_PLATFORM=offscreen"}, output,
+                         folder / "updater.err");
     ProgramRun run;
-    if (!updater.waitForStarted(5000)) return run;
-    run.finished = updater.waitForFinished(timeoutMs);
-    if (!run.finished) {
-        updater.kill();
-        updater.waitForFinished(5000);
-    }
-    run.exitCode = updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -1;
-    run.standardOutput = updater.readAllStandardOutput().toStdString();
+    run.exitCode = updater.waitForExit(seconds);
+    if (!run.exitCode) updater.stop();
+    run.standardOutput = readFile(output);
     return run;
 }
 

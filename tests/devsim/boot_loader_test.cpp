@@ -13,18 +13,22 @@ namespace {
 using Kind = BootReply::Kind;
 
 std::string header(int memoryType, std::uint32_t address, int code, int count) {
-    return commandText({static_cast<std::uint8_t>(memoryType), address, static_cast<std::uint8_t>(code),
-                        static_cast<std::uint16_t>(count), {}});
+    return commandText({static_cast<std::uint8_t>(memoryType),
+                        address,
+                        static_cast<std::uint8_t>(code),
+                        static_cast<std::uint16_t>(count),
+                        {}});
 }
 
 std::string write(int memoryType, std::uint32_t address, int code, std::vector<std::uint8_t> data) {
-    return commandText({static_cast<std::uint8_t>(memoryType), address, static_cast<std::uint8_t>(code),
-                        static_cast<std::uint16_t>(data.size()), std::move(data)});
+    return commandText({static_cast<std::uint8_t>(memoryType), address,
+                        static_cast<std::uint8_t>(code), static_cast<std::uint16_t>(data.size()),
+                        std::move(data)});
 }
 
 TEST(CommandText, RefusesEverythingButExactUpperCaseFieldsWithTheirXor) {
+    // clang-format off
     const std::string good = "00008000020004" "0102F0A0" "53";  // XOR of 01 02 F0 A0 is 53
-    ASSERT_TRUE(parseCommandText(good).command);
     const std::string refused[] = {
         "0000800003008",                        // shorter than the header
         "000080000300800",                      // one character too many for a read
@@ -38,6 +42,8 @@ TEST(CommandText, RefusesEverythingButExactUpperCaseFieldsWithTheirXor) {
         "00008000020004" "0102F0A0" "53" "00",  // more data than counted
         "00 08000030080",                       // a blank in the header
     };
+    // clang-format on
+    ASSERT_TRUE(parseCommandText(good).command);
     for (const std::string& text : refused) {
         const ParsedCommand parsed = parseCommandText(text);
         EXPECT_FALSE(parsed.command) << text;
@@ -67,6 +73,7 @@ void expectReplies(BootLink link, const std::vector<LinkCase>& cases) {
 
 TEST(BootLoader, UsbTakesOnlyItsCommandsBlockSizesAndAreas) {
     const std::vector<std::uint8_t> block(128, 0x5A);
+    // clang-format off
     expectReplies(BootLink::Usb, {
         {write(0, 0x008000, 0x02, block), Kind::Acknowledged},
         {write(0, 0x077F80, 0x02, block), Kind::Acknowledged},  // last block before the internal data
@@ -91,9 +98,11 @@ TEST(BootLoader, UsbTakesOnlyItsCommandsBlockSizesAndAreas) {
         {header(0, 0x000100, 0x41, 0), Kind::Refused},
         {header(0, 0x000000, 0x41, 0), Kind::Leaving},
     });
+    // clang-format on
 }
 
 TEST(BootLoader, CanTakesProgramMemoryInBlocksOfUpTo64BytesAndReadsInWholeFrames) {
+    // clang-format off
     expectReplies(BootLink::Can, {
         {header(0, 0x000000, 0x50, 0), Kind::InBoot},
         {header(0, 0x068000, 0x03, 64), Kind::Data},
@@ -109,20 +118,22 @@ TEST(BootLoader, CanTakesProgramMemoryInBlocksOfUpTo64BytesAndReadsInWholeFrames
         {header(1, 0x000000, 0x04, 0), Kind::Refused},
         {header(0, 0x000000, 0x41, 0), Kind::Leaving},
     });
+    // clang-format on
 }
 
 TEST(BootLoader, WritesLandAtTheirAddressesAndReadsReturnThem) {
     DeviceMemory program(kProgramMemorySize);
     DeviceMemory external(kExternalMemorySize);
     BootLoader bootLoader(BootLink::Can, program, external);
-    const std::vector<std::uint8_t> record = {0x00, 0x80, 0x00, 0x00, 0x2C, 0x81, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44};
+    const std::vector<std::uint8_t> record = {0x00, 0x80, 0x00, 0x00, 0x2C, 0x81,
+                                              0x00, 0x00, 0x11, 0x22, 0x33, 0x44};
     ASSERT_EQ(bootLoader.execute(write(0, 0x078100, 0x0B, record)).kind, Kind::Acknowledged);
     EXPECT_EQ(program.read(0x078100, 12), record);
     EXPECT_EQ(program.read(0x0780FF, 1), std::vector<std::uint8_t>{0xFF});
     EXPECT_EQ(program.read(0x07810C, 1), std::vector<std::uint8_t>{0xFF});
     EXPECT_EQ(bootLoader.execute(header(0, 0x078100, 0x03, 16)).data,
-              (std::vector<std::uint8_t>{0x00, 0x80, 0x00, 0x00, 0x2C, 0x81, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44,
-                                         0xFF, 0xFF, 0xFF, 0xFF}));
+              (std::vector<std::uint8_t>{0x00, 0x80, 0x00, 0x00, 0x2C, 0x81, 0x00, 0x00, 0x11, 0x22,
+                                         0x33, 0x44, 0xFF, 0xFF, 0xFF, 0xFF}));
     // A refused write leaves the memory as it was.
     std::string wrongXor = write(0, 0x068000, 0x02, {1, 2, 3, 4});
     wrongXor.back() = wrongXor.back() == '0' ? '1' : '0';
@@ -158,7 +169,8 @@ TEST(DeviceMemory, FileIsCreatedErasedKeepsEveryWriteAtOnceAndMustHaveTheRightSi
 
     testing::writeFile(folder / "short.bin", std::string(1000, '\0'));
     EXPECT_THROW(DeviceMemory(kProgramMemorySize, folder / "short.bin"), std::runtime_error);
-    EXPECT_THROW(DeviceMemory(kProgramMemorySize, folder / "missing" / "memory.bin"), std::runtime_error);
+    EXPECT_THROW(DeviceMemory(kProgramMemorySize, folder / "missing" / "memory.bin"),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ const std::string kEnterBoot = "GO_TO_BOOTO\r";
 // XOR of the data digits of a read answer against its last two digits.
 bool readAnswerChecks(const std::string& answer) {
     std::uint32_t check = 0;
-    for (std::size_t i = 0; i + 2 < answer.size(); i += 2) check ^= *parseUpperHex(answer.substr(i, 2));
+    for (std::size_t i = 0; i + 2 < answer.size(); i += 2)
+        check ^= *parseUpperHex(answer.substr(i, 2));
     return parseUpperHex(answer.substr(answer.size() - 2)) == check;
 }
 
@@ -33,7 +34,8 @@ protected:
 
     UsbDeviceModel& start(FaultOptions options = {}, bool inBoot = false) {
         faults.emplace(options, [this](const std::string& line) { log.push_back(line); });
-        device.emplace(bootLoader, *faults, [this](const std::string& line) { log.push_back(line); }, inBoot);
+        device.emplace(
+            bootLoader, *faults, [this](const std::string& line) { log.push_back(line); }, inBoot);
         return *device;
     }
 
@@ -48,8 +50,8 @@ protected:
 TEST_F(UsbDevice, ApplicationAnswersNothingAndEntersBootOnlyOnGoToBootoWithCarriageReturn) {
     UsbDeviceModel& usb = start();
     // The LF line joins the next one: "GO_TO_BOOTO\nGO_TO_BOOTO " is not the command either.
-    for (const std::string& almost : std::vector<std::string>{"GO_TO_BOOT\r", "go_to_booto\r", "GO_TO_BOOTO\n",
-                                                              "GO_TO_BOOTO \r", kReadProtection}) {
+    for (const std::string& almost : std::vector<std::string>{
+             "GO_TO_BOOT\r", "go_to_booto\r", "GO_TO_BOOTO\n", "GO_TO_BOOTO \r", kReadProtection}) {
         EXPECT_EQ(usb.receive(almost), "");
         EXPECT_FALSE(usb.inBootLoader()) << almost;
     }
@@ -90,9 +92,9 @@ TEST_F(UsbDevice, RefusesMalformedLinesWithErrorAndChangesNothing) {
     const std::string refused[] = {
         wrongXor,
         lowerCase,
-        blockWrite(0x008000).substr(0, 200) + "\r",        // fewer bytes than counted
-        "\n" + blockWrite(0x008000),                         // the LF of a CR LF line end
-        std::string(400, '0') + "\r",                        // beyond the 324-byte line
+        blockWrite(0x008000).substr(0, 200) + "\r",         // fewer bytes than counted
+        "\n" + blockWrite(0x008000),                        // the LF of a CR LF line end
+        std::string(400, '0') + "\r",                       // beyond the 324-byte line
         "00008000020040" + std::string(128, '0') + "00\r",  // a 64-byte block
     };
     for (const std::string& line : refused) {
@@ -103,8 +105,10 @@ TEST_F(UsbDevice, RefusesMalformedLinesWithErrorAndChangesNothing) {
 
 TEST_F(UsbDevice, FirmwareRecordLandsAt078100AndResetReturnsToTheApplication) {
     UsbDeviceModel& usb = start({}, true);
-    const std::vector<std::uint8_t> record = {0x00, 0x80, 0x00, 0x00, 0x2C, 0x81, 0x00, 0x00, 0xAA, 0xBB, 0x00, 0x00};
-    EXPECT_EQ(usb.receive(commandText({0, 0x078100, kWriteInternalData, 12, record}) + "\r"), "O.K.\r");
+    const std::vector<std::uint8_t> record = {0x00, 0x80, 0x00, 0x00, 0x2C, 0x81,
+                                              0x00, 0x00, 0xAA, 0xBB, 0x00, 0x00};
+    EXPECT_EQ(usb.receive(commandText({0, 0x078100, kWriteInternalData, 12, record}) + "\r"),
+              "O.K.\r");
     EXPECT_EQ(program.read(0x078100, 12), record);
     EXPECT_EQ(usb.receive("00000000410000\r" + kReadProtection), "");
     EXPECT_FALSE(usb.inBootLoader());
@@ -131,7 +135,8 @@ TEST_F(UsbDevice, DroppedAnswersStillCarryOutTheirCommand) {
 
 TEST_F(UsbDevice, CorruptedAnswersNeverPassForGoodOnes) {
     UsbDeviceModel& usb = start({.corruptEvery = 1}, true);
-    for (std::uint8_t first : {0x00, 0xA0, 0xF0}) {  // first digits 0, A, F: each turns into another digit
+    for (std::uint8_t first :
+         {0x00, 0xA0, 0xF0}) {  // first digits 0, A, F: each turns into another digit
         usb.receive(blockWrite(0x068000, first));
         const std::string answer = usb.receive("00068000030080\r");
         ASSERT_EQ(answer.size(), 258u);

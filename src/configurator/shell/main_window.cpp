@@ -13,6 +13,7 @@
 #include "maker_web.h"
 #include "new_project_dialog.h"
 #include "open_project_dialog.h"
+#include "software_version.h"
 #include "window_style.h"
 
 namespace weaver {
@@ -22,6 +23,8 @@ namespace {
 constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
 constexpr int kStepLabelCount = 8;
+constexpr int kFirstUpdateCheckMs = 60000;
+constexpr int kUpdateCheckIntervalMs = 2 * 60 * 60 * 1000;
 
 const char* stepButtonName(StepButton button) {
     switch (button) {
@@ -176,15 +179,16 @@ TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter,
     llUpdate_->setObjectName("LL_Update");
     llUpdate_->move(208, 19);
     llUpdate_->hide();
+    updateLinkTarget_ = qt(downloadPageAddress(host, mainWindowDownloadAnchor(state.variant)));
+    connect(llUpdate_, &QLabel::linkActivated, this,
+            [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
     shape1_ = new QFrame(this);
     shape1_->setObjectName("Shape1");
     shape1_->setFrameShape(QFrame::HLine);
     shape1_->setFrameShadow(QFrame::Plain);
 
-    timerUpdate_.setInterval(60000);
-    connect(&timerUpdate_, &QTimer::timeout, this, [this] {
-        if (updateCheck_) updateCheck_();
-    });
+    timerUpdate_.setInterval(kFirstUpdateCheckMs);
+    connect(&timerUpdate_, &QTimer::timeout, this, &TFWeaverFirmWare::Timer_UpdateTimer);
 
     layOut();
     Apply_Update_Timer();
@@ -263,7 +267,9 @@ void TFWeaverFirmWare::Set_Lang() {
     btnInfo_->setToolTip(langText(state_, 19));
     btnOpz_->setToolTip(langText(state_, 20));
     btnClose_->setToolTip(langText(state_, 21));
-    llUpdate_->setText(langText(state_, 23));
+    llUpdate_->setText(QString("<a href=\"%1\">%2</a>")
+                           .arg(updateLinkTarget_,
+                                langText(state_, 23).toHtmlEscaped()));
     llUpdate_->adjustSize();
     showProjectLabels();
 }
@@ -308,6 +314,13 @@ void TFWeaverFirmWare::Apply_Update_Timer() {
     } else {
         timerUpdate_.stop();
     }
+}
+
+void TFWeaverFirmWare::Timer_UpdateTimer() {
+    timerUpdate_.stop();
+    llUpdate_->setVisible(updateCheck_ && updateCheck_());
+    timerUpdate_.setInterval(kUpdateCheckIntervalMs);
+    Apply_Update_Timer();
 }
 
 void TFWeaverFirmWare::closeEvent(QCloseEvent* event) {

@@ -37,8 +37,8 @@ public:
     // Btn_Info and Btn_Opz; the options action answers whether the user pressed OK.
     void setAboutAction(std::function<void()> action) { aboutAction_ = std::move(action); }
     void setOptionsAction(std::function<bool()> action) { optionsAction_ = std::move(action); }
-    // What Timer_Update does when it fires.
-    void setUpdateCheck(std::function<void()> check) { updateCheck_ = std::move(check); }
+    // The version query Timer_Update runs: true when the maker offers a newer version.
+    void setUpdateCheck(std::function<bool()> check) { updateCheck_ = std::move(check); }
     // Windows whose Set_Lang follows the main window's in Change_Language, in that order.
     void addLanguageWindow(LanguageAware* window) { languageWindows_.push_back(window); }
 
@@ -50,6 +50,9 @@ public:
     void Show_Options();
     // Enables Timer_Update exactly when both internet switches are on.
     void Apply_Update_Timer();
+    // One tick of Timer_Update: runs the version query, shows or hides LL_Update, and from then
+    // on repeats every two hours while both switches stay on.
+    void Timer_UpdateTimer();
 
     QTimer* Timer_Update() { return &timerUpdate_; }
     QLabel* LL_Update() { return llUpdate_; }
@@ -86,13 +89,14 @@ private:
     std::map<StepButton, QPushButton*> stepButtons_;
     QLabel* lVelnor_;
     QLabel* llUpdate_;
+    QString updateLinkTarget_;  // the download page, where LL_Update leads
     QFrame* shape1_;
     QTimer timerUpdate_;
 
     std::map<QPushButton*, std::function<void()>> actions_;
     std::function<void()> aboutAction_;
     std::function<bool()> optionsAction_;
-    std::function<void()> updateCheck_;
+    std::function<bool()> updateCheck_;
     std::vector<LanguageAware*> languageWindows_;
 };
 

@@ -21,4 +21,8 @@ std::string productPageAddress(const std::string& host, int variant) {
     return "http://" + host + "/HOME/default.asp?" + productPageQuery(variant);
 }
 
+std::string downloadPageAddress(const std::string& host, const std::string& anchor) {
+    return "http://" + host + "/home/download/download.asp#" + anchor;
+}
+
 }  // namespace weaver

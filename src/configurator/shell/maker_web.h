@@ -14,4 +14,7 @@ std::string makerWebHost(const Workspace& workspace);
 // The product page of a variant: "http://" + host + "/HOME/default.asp?frompg=" + product code.
 std::string productPageAddress(const std::string& host, int variant);
 
+// The download page at `anchor`: "http://" + host + "/home/download/download.asp#" + anchor.
+std::string downloadPageAddress(const std::string& host, const std::string& anchor);
+
 }  // namespace weaver

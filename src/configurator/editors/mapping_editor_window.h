@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <utility>
+#include <vector>
+
+#include "lang_text.h"
+#include "prompter.h"
+#include "register_mapping.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace weaver {
+
+// The window of a mapping editor: the frame list, the register list of the selected frame and
+// the green fields that create or modify a register. Each showing rebuilds everything from the
+// two documents; OK rewrites the mapping document whole; Cancel and the close button discard.
+class MappingEditorWindow : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    MappingEditorWindow(const MappingDescription& description, ConfiguratorState& state,
+                        Prompter& prompter, QWidget* parent = nullptr);
+
+    void Set_Lang() override;
+    const RegisterMapping& mapping() const { return mapping_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Aggiorna_Lista_Frame();
+    void Aggiorna_Lista_ModReg();
+    void Aggiorna_Green_Fields();
+    void Aggiorna_Lista_Byte();
+    void frameClicked();
+    void registerClicked();
+    void Add_Mod_Reg();
+    void Modify_Mod_Reg();
+    void Delete_Mod_Reg();
+    void Copy_Mod_Reg();
+    void Paste_Mod_Reg();
+    void Btn_OKClick();
+
+    void showInGreenFields(const ModReg& definition);
+    ModReg greenFields() const;
+    // Shows the outcome of Create or Modify; true when the definition was stored.
+    bool report(MappingVerdict verdict);
+    QLabel* addLabel(const char* name, std::size_t row, int left, int top);
+    QPushButton* addButton(const char* name, std::size_t row, QRect geometry);
+
+    const MappingDescription& description_;
+    ConfiguratorState& state_;
+    Prompter& prompter_;
+    RegisterMapping mapping_;
+
+    QLabel* lSwDesc_;
+    std::vector<std::pair<QLabel*, std::size_t>> labels_;
+    std::vector<std::pair<QPushButton*, std::size_t>> buttons_;
+    QListWidget* frames_;
+    QListWidget* registers_;
+    QLineEdit* index_;
+    QComboBox* highByte_;
+    QComboBox* lowByte_;
+    QComboBox* sendOnWrite_ = nullptr;
+};
+
+}  // namespace weaver

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "mapping_editor_window.h"
+
+namespace weaver {
+
+// "Define Receive J1939": Modbus registers filled from the bytes of received frames.
+class TFDefineRecJ1939 : public MappingEditorWindow {
+    Q_OBJECT
+public:
+    TFDefineRecJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
+        : MappingEditorWindow(receiveMapping(), state, prompter, parent) {}
+};
+
+// "Define Transmit J1939": Modbus registers that fill the bytes of transmitted frames.
+class TFDefineTransJ1939 : public MappingEditorWindow {
+    Q_OBJECT
+public:
+    TFDefineTransJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
+        : MappingEditorWindow(transmitMapping(), state, prompter, parent) {}
+};
+
+}  // namespace weaver

@@ -1,0 +1,285 @@
+#include "par_gen_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "par_gen_document.h"
+#include "window_style.h"
+
+namespace weaver {
+
+namespace {
+
+constexpr int kGroupLeft = 8;
+constexpr int kFirstGroupTop = 70;
+constexpr int kGroupWidth = 296;
+constexpr int kGroupGap = 6;
+constexpr int kButtonsGap = 13;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 28;
+constexpr int kClientWidth = 312;
+constexpr int kClientBelowLastGroup = 54;
+constexpr int kToggleLeft = 280;
+constexpr int kToggleTop = 10;
+constexpr int kToggleSize = 11;
+constexpr int kLabelHeight = 15;
+
+QToolButton* toggleButton(QGroupBox* box, const QString& name, const QString& glyph) {
+    auto* button = new QToolButton(box);
+    button->setObjectName(name);
+    button->setText(glyph);
+    button->setGeometry(kToggleLeft, kToggleTop, kToggleSize, kToggleSize);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont font = button->font();
+    font.setPointSize(7);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+}  // namespace
+
+TFParGen::TFParGen(ConfiguratorState& state, Prompter& prompter, ParGenForm form, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state),
+      prompter_(prompter),
+      form_(std::move(form)) {
+    setObjectName("TFParGen");
+    applyWindowStyle(this);
+    lSwDesc_ = addTitleStrip(this, qt(state.identity.productCode)).L_SW_Desc;
+    groups_.reserve(form_.groups.size());
+    for (const ParGenGroup& group : form_.groups) addGroup(group);
+
+    btnOk_ = new QPushButton(this);
+    btnOk_->setObjectName("Btn_OK");
+    btnCancel_ = new QPushButton(this);
+    btnCancel_->setObjectName("Btn_Cancel");
+    for (QPushButton* button : {btnOk_, btnCancel_}) {
+        button->setAutoDefault(false);
+        button->resize(kButtonWidth, kButtonHeight);
+    }
+    connect(btnOk_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(btnCancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+
+    showEntries(parGenDefaults(form_));
+    Move_GroupBoxs();
+    Set_Lang();
+    isChange_ = false;
+}
+
+void TFParGen::addGroup(const ParGenGroup& spec) {
+    auto* box = new QGroupBox(this);
+    box->setObjectName(qt(spec.name));
+    // The caption sits on the frame's top line, so that a collapsed box is its caption line.
+    box->setStyleSheet(
+        "QGroupBox { border: 1px solid #b8b4a4; border-radius: 3px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; top: 0px; }");
+    const std::size_t index = groups_.size();
+    Group group{&spec,
+                box,
+                toggleButton(box, "Btn_GB_Collapse", "-"),
+                toggleButton(box, "Btn_GB_Expande", "+"),
+                true,
+                {}};
+    group.expand->hide();
+    connect(group.collapse, &QToolButton::clicked, this,
+            [this, index] { setExpanded(groups_[index], false); });
+    connect(group.expand, &QToolButton::clicked, this,
+            [this, index] { setExpanded(groups_[index], true); });
+    for (const ParGenField& field : spec.fields) group.fields.push_back(addField(box, field));
+    groups_.push_back(std::move(group));
+}
+
+TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& spec) {
+    Field field{&spec};
+    const auto markChange = [this] { isChange_ = true; };
+    QWidget* control = nullptr;
+    switch (spec.kind) {
+        case FieldKind::List:
+            field.list = new QComboBox(box);
+            field.list->setEditable(false);
+            for (std::size_t i = 0; i < spec.items.size(); ++i) field.list->addItem(QString());
+            connect(field.list, &QComboBox::currentIndexChanged, this, markChange);
+            control = field.list;
+            break;
+        case FieldKind::Check:
+            field.check = new QCheckBox(box);
+            connect(field.check, &QCheckBox::toggled, this, markChange);
+            control = field.check;
+            break;
+        case FieldKind::Edit:
+            field.edit = new QLineEdit(box);
+            connect(field.edit, &QLineEdit::textChanged, this, markChange);
+            control = field.edit;
+            break;
+    }
+    control->setObjectName(qt(spec.control));
+    control->setGeometry(spec.controlAt.left, spec.controlAt.top, spec.controlAt.width,
+                         kFieldHeight);
+    if (spec.labelAt) {
+        field.label = new QLabel(box);
+        field.label->setObjectName(QString("L_") + qt(spec.control));
+        field.label->setGeometry(spec.labelAt->left, spec.labelAt->top, spec.labelAt->width,
+                                 kLabelHeight);
+        field.label->setBuddy(control);
+    }
+    return field;
+}
+
+QString TFParGen::text(const UiText& text) const {
+    return text.row >= 0 ? langText(state_, static_cast<std::size_t>(text.row)) : qt(text.fixed);
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(langText(state_, 37));
+    lSwDesc_->setText(langText(state_, 38));
+    lSwDesc_->adjustSize();
+    for (Group& group : groups_) {
+        group.box->setTitle(text(group.spec->caption));
+        group.collapse->setToolTip(langText(state_, 703));
+        group.expand->setToolTip(langText(state_, 704));
+        for (Field& field : group.fields) {
+            if (field.label) field.label->setText(text(field.spec->label));
+            if (field.check) field.check->setText(text(field.spec->label));
+            if (field.list) {
+                // Relabelling keeps the selection; the next showing reloads it from the file.
+                for (std::size_t i = 0; i < field.spec->items.size(); ++i) {
+                    field.list->setItemText(static_cast<int>(i), text(field.spec->items[i]));
+                }
+            }
+        }
+    }
+    btnOk_->setText(langText(state_, 55));
+    btnCancel_->setText(langText(state_, 56));
+}
+
+void TFParGen::setExpanded(Group& group, bool expanded) {
+    group.expanded = expanded;
+    // A collapsed box hides all its fields, not only the first row that its caption line would
+    // leave half visible, so that the keyboard cannot reach a control that cannot be seen.
+    for (Field& field : group.fields) {
+        if (field.label) field.label->setVisible(expanded);
+        for (QWidget* control :
+             {static_cast<QWidget*>(field.list), static_cast<QWidget*>(field.check),
+              static_cast<QWidget*>(field.edit)}) {
+            if (control) control->setVisible(expanded);
+        }
+    }
+    group.collapse->setVisible(expanded);
+    group.expand->setVisible(!expanded);
+    Move_GroupBoxs();
+}
+
+void TFParGen::Move_GroupBoxs() {
+    int top = kFirstGroupTop;
+    int bottom = kFirstGroupTop;
+    for (Group& group : groups_) {
+        const int height =
+            group.expanded ? expandedGroupHeight(*group.spec) : kCollapsedGroupHeight;
+        group.box->setGeometry(kGroupLeft, top, kGroupWidth, height);
+        bottom = top + height;
+        top = bottom + kGroupGap;
+    }
+    const int buttonsTop = bottom + kButtonsGap;
+    btnOk_->move(kClientWidth / 2 - kButtonWidth - 8, buttonsTop);
+    btnCancel_->move(kClientWidth / 2 + 8, buttonsTop);
+    setFixedSize(kClientWidth, bottom + kClientBelowLastGroup);
+}
+
+ParGenValues TFParGen::entries() const {
+    ParGenValues values;
+    for (const Group& group : groups_) {
+        for (const Field& field : group.fields) values[field.spec->node] = entry(field);
+    }
+    return values;
+}
+
+std::string TFParGen::entry(const Field& field) {
+    if (field.list) return std::to_string(field.list->currentIndex());
+    if (field.check) return std::string(field.check->isChecked() ? "1" : "0");
+    return fromQt(field.edit->text());
+}
+
+void TFParGen::showEntries(const ParGenValues& values) {
+    for (Group& group : groups_) {
+        for (Field& field : group.fields) {
+            const std::string& value = values.at(field.spec->node);
+            if (field.list) field.list->setCurrentIndex(std::stoi(value));
+            if (field.check) field.check->setChecked(value == "1");
+            if (field.edit) field.edit->setText(qt(value));
+        }
+    }
+}
+
+void TFParGen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFParGen::FormShow() {
+    const std::filesystem::path& file = state_.files().parGen;
+    const LoadedParGen loaded = loadParGen(form_, file);
+    if (!loaded.parseError.empty()) {
+        // The fields keep what they showed; the file stays as it is until OK rewrites it.
+        prompter_.error(this,
+                        QString("Cannot read %1: %2").arg(qtPath(file), qt(loaded.parseError)));
+    } else {
+        showEntries(loaded.values);
+    }
+    isChange_ = false;
+}
+
+bool TFParGen::Controllo_Dati() {
+    if (const std::optional<UiText> failure = form_.check(entries())) {
+        prompter_.error(this, text(*failure));
+        return false;
+    }
+    return true;
+}
+
+void TFParGen::Btn_OKClick() {
+    if (!Controllo_Dati()) return;
+    const std::filesystem::path& file = state_.files().parGen;
+    if (const std::string error = saveParGen(form_, entries(), file); !error.empty()) {
+        prompter_.error(this, QString("Cannot write %1: %2").arg(qtPath(file), qt(error)));
+        return;
+    }
+    accept();
+}
+
+void TFParGen::Btn_CancelClick() {
+    if (isChange_ && !prompter_.confirm(this, langText(state_, 57))) return;
+    reject();
+}
+
+void TFParGen::closeEvent(QCloseEvent* event) {
+    // The title bar's close button leaves without asking and without saving.
+    done(QDialog::Rejected);
+    event->accept();
+}
+
+void TFParGen::keyPressEvent(QKeyEvent* event) {
+    // Escape means Cancel, with its question after a change; Enter does not press OK.
+    if (event->key() == Qt::Key_Escape) {
+        Btn_CancelClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(event);
+}
+
+void TFParGen::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && y() < 0) move(x(), 0);
+}
+
+}  // namespace weaver

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "lang_text.h"
+#include "par_gen_form.h"
+#include "prompter.h"
+
+class QComboBox;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace weaver {
+
+// TFParGen, "Set Communication": edits the active project's "ParGen.xml". It builds its group
+// boxes and fields from a ParGenForm, so every variant's form is shown by the same code. Each
+// showing reloads the file; OK checks the entries and rewrites the whole document.
+class TFParGen : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    TFParGen(ConfiguratorState& state, Prompter& prompter, ParGenForm form,
+             QWidget* parent = nullptr);
+
+    void Set_Lang() override;
+    // Checks the entries in the form's order; shows the first failure and answers false.
+    bool Controllo_Dati();
+    // Set by any change of a field since the last showing, a change back included.
+    bool Is_Change() const { return isChange_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Field {
+        const ParGenField* spec;
+        QLabel* label = nullptr;
+        QComboBox* list = nullptr;
+        QCheckBox* check = nullptr;
+        QLineEdit* edit = nullptr;
+    };
+    struct Group {
+        const ParGenGroup* spec;
+        QGroupBox* box;
+        QToolButton* collapse;
+        QToolButton* expand;
+        bool expanded = true;  // kept for the life of the program, not in the document
+        std::vector<Field> fields;
+    };
+
+    void addGroup(const ParGenGroup& spec);
+    Field addField(QGroupBox* box, const ParGenField& spec);
+    QString text(const UiText& text) const;
+    void FormShow();
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void setExpanded(Group& group, bool expanded);
+    void Move_GroupBoxs();
+    ParGenValues entries() const;
+    // A field's value in the form the document stores it.
+    static std::string entry(const Field& field);
+    void showEntries(const ParGenValues& values);
+
+    ConfiguratorState& state_;
+    Prompter& prompter_;
+    const ParGenForm form_;
+    QLabel* lSwDesc_;
+    std::vector<Group> groups_;
+    QPushButton* btnOk_;
+    QPushButton* btnCancel_;
+    bool isChange_ = false;
+};
+
+}  // namespace weaver

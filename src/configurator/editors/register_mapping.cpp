@@ -1,0 +1,269 @@
+#include "register_mapping.h"
+
+#include <algorithm>
+
+#include "integer_text.h"
+#include "table_rules.h"
+#include "xml_document.h"
+
+namespace weaver {
+
+namespace {
+
+constexpr const char* kVersionComment = "SW_VERSION = 1.101";
+// No frame carries more data bytes than a transport-protocol message holds.
+constexpr int kMaxFrameBytes = 1785;
+constexpr std::int32_t kMaxRegisterIndex = 65535;
+
+MappingDescription makeReceiveMapping() {
+    MappingDescription mapping;
+    mapping.windowName = "TFDefineRecJ1939";
+    mapping.frameDocument = &ProjectFiles::j1939Receive;
+    mapping.mappingDocument = &ProjectFiles::defineJ1939Rec;
+    mapping.frameFields = {"DataPage", "PGN", "SourceAddress"};
+    mapping.frameBytes = FrameBytes::FromTransportProtocol;
+    mapping.hasSendOnWrite = false;
+    mapping.rootElement = "DefineRecJ1939";
+    mapping.comment = kVersionComment;
+    mapping.texts = {114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
+                     126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136};
+    mapping.frameListTabStop = 42;
+    return mapping;
+}
+
+MappingDescription makeTransmitMapping() {
+    MappingDescription mapping;
+    mapping.windowName = "TFDefineTransJ1939";
+    mapping.frameDocument = &ProjectFiles::j1939Transmit;
+    mapping.mappingDocument = &ProjectFiles::defineJ1939Tra;
+    mapping.frameFields = {"Priority", "DataPage", "PGN", "SourceAddress"};
+    mapping.frameBytes = FrameBytes::AlwaysEight;
+    mapping.hasSendOnWrite = true;
+    mapping.rootElement = "DefineTransJ1939";
+    mapping.comment = kVersionComment;
+    mapping.texts = {137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 152,
+                     153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 149, 150, 151};
+    mapping.frameListTabStop = 31;
+    return mapping;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The attribute's text, or nullptr after recording the error for a row that lacks it.
+const char* requiredAttribute(pugi::xml_node row, const char* name, std::size_t rowIndex,
+                              const std::filesystem::path& path, std::string& error) {
+    const pugi::xml_attribute attribute = row.attribute(name);
+    if (attribute) return attribute.value();
+    error = quoted(path.filename().string()) + ": row " + std::to_string(rowIndex + 1) +
+            " has no attribute " + quoted(name) + "; it and the rows after it are not read.";
+    return nullptr;
+}
+
+int frameByteCount(pugi::xml_node row, FrameBytes rule, std::size_t rowIndex,
+                   const std::filesystem::path& path, std::string& error) {
+    if (rule == FrameBytes::AlwaysEight) return 8;
+    const char* transport = requiredAttribute(row, "TransportProtocol", rowIndex, path, error);
+    if (!transport) return -1;
+    const char* count = requiredAttribute(row, "NumBytes", rowIndex, path, error);
+    if (!count) return -1;
+    return trimmedUpper(transport) == "Y" ? IntegerTextOr(count, 0) : 8;
+}
+
+}  // namespace
+
+const MappingDescription& receiveMapping() {
+    static const MappingDescription mapping = makeReceiveMapping();
+    return mapping;
+}
+
+const MappingDescription& transmitMapping() {
+    static const MappingDescription mapping = makeTransmitMapping();
+    return mapping;
+}
+
+std::string RegisterMapping::load(const ProjectFiles& files) {
+    frames_.clear();
+    lossQuestion_.clear();
+    std::string error;
+
+    const std::filesystem::path& framePath = files.*description_.frameDocument;
+    const LoadedXml frameXml = loadXmlFile(framePath);
+    if (!frameXml.parseError.empty()) {
+        error = quoted(framePath.filename().string()) + " is not well-formed XML: " +
+                frameXml.parseError;
+    }
+    const std::vector<pugi::xml_node> frameRows = documentRows(frameXml.document);
+    bool framesComplete = true;
+    for (std::size_t r = 0; r < frameRows.size() && framesComplete; ++r) {
+        MappingFrame frame;
+        for (const std::string& name : description_.frameFields) {
+            const char* value = requiredAttribute(frameRows[r], name.c_str(), r, framePath, error);
+            if (!value) break;
+            frame.fields.emplace_back(value);
+        }
+        if (frame.fields.size() == description_.frameFields.size()) {
+            frame.numByte = frameByteCount(frameRows[r], description_.frameBytes, r, framePath, error);
+        }
+        framesComplete = error.empty();
+        if (framesComplete) frames_.push_back(std::move(frame));
+    }
+
+    const std::filesystem::path& mappingPath = files.*description_.mappingDocument;
+    const std::string mappingName = quoted(mappingPath.filename().string());
+    const LoadedXml mappingXml = loadXmlFile(mappingPath);
+    if (!mappingXml.parseError.empty()) {
+        if (!frames_.empty() && error.empty()) {
+            error = mappingName + " is not well-formed XML: " + mappingXml.parseError;
+        }
+        lossQuestion_ = mappingName +
+                        " could not be read. Saving replaces it with the definitions shown. "
+                        "Save anyway?";
+        return error;
+    }
+    const std::vector<pugi::xml_node> mappingRows = documentRows(mappingXml.document);
+    if (frames_.empty()) {
+        if (!mappingRows.empty()) {
+            lossQuestion_ = "There are no frames in " + quoted(framePath.filename().string()) +
+                            ": saving erases the " + std::to_string(mappingRows.size()) +
+                            " register definitions stored in " + mappingName + ". Save anyway?";
+        }
+        return error;
+    }
+
+    // Definitions whose frame exists on disk but was not read are lost by saving, unlike those
+    // whose frame was deleted from the frame table.
+    std::size_t unread = 0;
+    for (std::size_t r = 0; r < mappingRows.size(); ++r) {
+        std::string rowError;
+        const char* frameText =
+            requiredAttribute(mappingRows[r], "Num_Frame", r, mappingPath, rowError);
+        const char* index = frameText ? requiredAttribute(mappingRows[r], "Mod_Index", r,
+                                                          mappingPath, rowError)
+                                      : nullptr;
+        const char* high = index ? requiredAttribute(mappingRows[r], "Byte_HiPart", r,
+                                                     mappingPath, rowError)
+                                 : nullptr;
+        const char* low = high ? requiredAttribute(mappingRows[r], "Byte_LoPart", r,
+                                                   mappingPath, rowError)
+                               : nullptr;
+        const char* write =
+            low && description_.hasSendOnWrite
+                ? requiredAttribute(mappingRows[r], "Send_on_Write", r, mappingPath, rowError)
+                : "0";
+        if (!rowError.empty()) {
+            if (error.empty()) error = rowError;
+            unread += mappingRows.size() - r;
+            break;
+        }
+        const std::int32_t frame = IntegerTextOr(frameText, -1);
+        if (frame >= 0 && static_cast<std::size_t>(frame) < frames_.size()) {
+            frames_[static_cast<std::size_t>(frame)].registers.push_back(
+                {index, IntegerTextOr(high, 0), IntegerTextOr(low, 0), IntegerTextOr(write, 0)});
+        } else if (!framesComplete && frame >= 0) {
+            ++unread;
+        }
+    }
+    if (unread > 0) {
+        lossQuestion_ = std::to_string(unread) + " register definitions stored in " +
+                        mappingName + " could not be read; saving erases them. Save anyway?";
+    }
+    return error;
+}
+
+bool RegisterMapping::Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame,
+                                           int skipRegister) const {
+    for (std::size_t f = 0; f < frames_.size(); ++f) {
+        const std::vector<ModReg>& registers = frames_[f].registers;
+        for (std::size_t r = 0; r < registers.size(); ++r) {
+            if (static_cast<int>(f) == skipFrame && static_cast<int>(r) == skipRegister) continue;
+            if (IntegerText(registers[r].indMod) == value) return true;
+        }
+    }
+    return false;
+}
+
+bool RegisterMapping::valid(int frame, int reg) const {
+    if (frame < 0 || static_cast<std::size_t>(frame) >= frames_.size()) return false;
+    return reg < 0 ||
+           static_cast<std::size_t>(reg) < frames_[static_cast<std::size_t>(frame)].registers.size();
+}
+
+MappingVerdict RegisterMapping::check(int frame, int frameToSkip, int regToSkip,
+                                      const ModReg& definition) const {
+    const std::optional<std::int32_t> index = IntegerText(definition.indMod);
+    if (!index || *index < 0 || *index > kMaxRegisterIndex) return MappingVerdict::IndexOutOfRange;
+    if (Check_Mod_Reg_in_Use(*index, frameToSkip, regToSkip)) return MappingVerdict::IndexInUse;
+    const int bytes =
+        std::clamp(frames_[static_cast<std::size_t>(frame)].numByte, 0, kMaxFrameBytes);
+    if (definition.hiPart < 0 || definition.hiPart > bytes) return MappingVerdict::HighByteNotInFrame;
+    if (definition.loPart < 0 || definition.loPart > bytes) return MappingVerdict::LowByteNotInFrame;
+    return MappingVerdict::Stored;
+}
+
+MappingVerdict RegisterMapping::add(int frame, const ModReg& definition) {
+    if (!valid(frame, -1)) return MappingVerdict::NoSelection;
+    const MappingVerdict verdict = check(frame, -1, -1, definition);
+    if (verdict == MappingVerdict::Stored) {
+        frames_[static_cast<std::size_t>(frame)].registers.push_back(definition);
+    }
+    return verdict;
+}
+
+MappingVerdict RegisterMapping::modify(int frame, int reg, const ModReg& definition) {
+    if (!valid(frame, reg) || reg < 0) return MappingVerdict::NoSelection;
+    const MappingVerdict verdict = check(frame, frame, reg, definition);
+    if (verdict == MappingVerdict::Stored) {
+        frames_[static_cast<std::size_t>(frame)].registers[static_cast<std::size_t>(reg)] =
+            definition;
+    }
+    return verdict;
+}
+
+void RegisterMapping::remove(int frame, int reg) {
+    if (!valid(frame, reg) || reg < 0) return;
+    std::vector<ModReg>& registers = frames_[static_cast<std::size_t>(frame)].registers;
+    registers.erase(registers.begin() + reg);
+}
+
+void RegisterMapping::copy(int frame, int reg) {
+    if (!valid(frame, reg) || reg < 0) return;
+    clipboard_ = frames_[static_cast<std::size_t>(frame)].registers[static_cast<std::size_t>(reg)];
+}
+
+void RegisterMapping::buildDocument(pugi::xml_document& document) const {
+    pugi::xml_node root = startDocument(document, description_.rootElement.c_str(),
+                                        description_.comment.c_str());
+    for (std::size_t f = 0; f < frames_.size(); ++f) {
+        for (const ModReg& definition : frames_[f].registers) {
+            pugi::xml_node row = root.append_child("row");
+            row.append_attribute("Num_Frame").set_value(std::to_string(f).c_str());
+            row.append_attribute("Mod_Index").set_value(definition.indMod.c_str());
+            row.append_attribute("Byte_HiPart").set_value(std::to_string(definition.hiPart).c_str());
+            row.append_attribute("Byte_LoPart").set_value(std::to_string(definition.loPart).c_str());
+            if (description_.hasSendOnWrite) {
+                row.append_attribute("Send_on_Write")
+                    .set_value(std::to_string(definition.write).c_str());
+            }
+        }
+    }
+}
+
+std::string registerItemText(const ModReg& definition, const MappingTexts& texts,
+                             const LangStrings& lang) {
+    const auto half = [&](int byte) {
+        return byte == 0 ? lang.get(texts.none) : lang.get(texts.byte) + std::to_string(byte);
+    };
+    return definition.indMod + "; " + half(definition.hiPart) + "; " + half(definition.loPart) +
+           ";";
+}
+
+std::vector<std::string> byteListItems(int byteCount, const MappingTexts& texts,
+                                       const LangStrings& lang) {
+    std::vector<std::string> items{lang.get(texts.none)};
+    for (int byte = 1; byte <= std::min(byteCount, kMaxFrameBytes); ++byte) {
+        items.push_back(lang.get(texts.byte) + std::to_string(byte));
+    }
+    return items;
+}
+
+}  // namespace weaver

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "lang_strings.h"
+#include "project.h"
+
+namespace weaver {
+
+// TMod_Reg: one Modbus register fed from, or feeding, bytes of a J1939 frame.
+struct ModReg {
+    std::string indMod;  // Ind_Mod: the register index as the user typed it
+    int hiPart = 0;      // byte of the frame in the register's high half, 1-based; 0 = none
+    int loPart = 0;      // the same for the low half
+    int write = 0;       // transmit only: 1 = a Modbus write of the register sends the frame
+
+    bool operator==(const ModReg&) const = default;
+};
+
+// TJ1939_Frame: one row of the frame document with the registers mapped onto it.
+struct MappingFrame {
+    std::vector<std::string> fields;  // the texts the frame list shows, as stored
+    int numByte = 8;                  // Num_Byte: data bytes offered for selection
+    std::vector<ModReg> registers;    // Lista_Mod_Reg
+};
+
+// How a frame's byte count follows from its row.
+enum class FrameBytes {
+    FromTransportProtocol,  // 8, or "NumBytes" when "TransportProtocol" is "Y"
+    AlwaysEight,
+};
+
+// The LangStrings rows of a mapping window.
+struct MappingTexts {
+    std::size_t caption, description;
+    std::size_t frameListLabel, frameListHeader, registerListLabel, registerListLabel2;
+    std::size_t greenTitle, indexLabel, highLabel, highLabel2, lowLabel, lowLabel2;
+    std::size_t create, modify, remove, copy, paste, ok, cancel;
+    std::size_t indexOutOfRange, indexInUse, none, byte;
+    // Transmit only (0 where the window has no send-on-write list).
+    std::size_t sendOnWriteLabel = 0, sendFalse = 0, sendTrue = 0;
+};
+
+// Everything that tells the receive mapping from the transmit mapping.
+struct MappingDescription {
+    std::string windowName;
+    std::filesystem::path ProjectFiles::*frameDocument;
+    std::filesystem::path ProjectFiles::*mappingDocument;
+    std::vector<std::string> frameFields;  // attributes shown in the frame list, in order
+    FrameBytes frameBytes;
+    bool hasSendOnWrite;
+    std::string rootElement;
+    std::string comment;
+    MappingTexts texts;
+    int frameListTabStop;  // in quarters of the average character width, as list boxes count
+};
+
+const MappingDescription& receiveMapping();
+const MappingDescription& transmitMapping();
+
+// The outcome of Create or Modify.
+enum class MappingVerdict {
+    Stored,
+    NoSelection,        // nothing happens
+    IndexOutOfRange,    // not integer text from 0 to 65535
+    IndexInUse,         // another register of this direction has the same value
+    HighByteNotInFrame, // the high or low byte names no byte of the selected frame
+    LowByteNotInFrame,
+};
+
+// The logic of a mapping window: its frames and register definitions, rebuilt from the two
+// documents at each showing, and the clipboard, which lasts for the whole run.
+class RegisterMapping {
+public:
+    explicit RegisterMapping(const MappingDescription& description) : description_(description) {}
+
+    // Showing: reads the frames, then (only when there is a frame) the definitions. Returns the
+    // error to report (a malformed document or a row without an attribute) or an empty text;
+    // the frames and definitions read before the error stay.
+    std::string load(const ProjectFiles& files);
+
+    const std::vector<MappingFrame>& frames() const { return frames_; }
+    // Saving would erase stored definitions that this showing could not read: the question to
+    // ask before writing; empty when nothing stored would be lost that way.
+    const std::string& lossQuestion() const { return lossQuestion_; }
+
+    // True when a definition other than the one at (skipFrame, skipRegister) has an index whose
+    // value equals `value`; -1, -1 skips nothing.
+    bool Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame, int skipRegister) const;
+
+    // Add_Mod_Reg and Modify_Mod_Reg; a byte of -1 means the list shows no byte.
+    MappingVerdict add(int frame, const ModReg& definition);
+    MappingVerdict modify(int frame, int reg, const ModReg& definition);
+    void remove(int frame, int reg);
+    void copy(int frame, int reg);
+    const ModReg& clipboard() const { return clipboard_; }
+
+    // The mapping document, rows frame by frame.
+    void buildDocument(pugi::xml_document& document) const;
+
+private:
+    MappingVerdict check(int frame, int frameToSkip, int regToSkip, const ModReg& definition) const;
+    bool valid(int frame, int reg) const;
+
+    const MappingDescription& description_;
+    std::vector<MappingFrame> frames_;
+    std::string lossQuestion_;
+    ModReg clipboard_;
+};
+
+// Register list item: "100; Byte 1; None;".
+std::string registerItemText(const ModReg& definition, const MappingTexts& texts,
+                             const LangStrings& lang);
+// Byte list items: "None", then "Byte 1" to "Byte " + byteCount.
+std::vector<std::string> byteListItems(int byteCount, const MappingTexts& texts,
+                                       const LangStrings& lang);
+
+}  // namespace weaver

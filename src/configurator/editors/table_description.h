@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lang_strings.h"
+#include "project.h"
+
+namespace weaver {
+
+// How a data cell is edited in place. Every kind keeps its value as the cell text.
+enum class CellEditor {
+    Text,      // free text
+    List,      // one of the column's fixed items
+    CheckBox,  // "Y" ticked, "N" unticked, empty when never touched (shows unticked)
+};
+
+// Column colours group the columns of a table by meaning.
+struct CellColour {
+    int red;
+    int green;
+    int blue;
+};
+inline constexpr CellColour kIdentityCyan{224, 250, 254};
+inline constexpr CellColour kDataYellow{255, 255, 168};
+inline constexpr CellColour kActionGreen{168, 255, 168};
+inline constexpr CellColour kDataAreaPink{252, 214, 244};
+inline constexpr CellColour kFreeWhite{255, 255, 255};
+
+// One data column: its header text, editor, document attribute and look.
+struct TableColumn {
+    std::size_t headerRow;  // LangStrings row of the header
+    CellEditor editor;
+    std::vector<std::string> items;  // List only; never translated
+    std::string attribute;           // attribute name in the document
+    int width;                       // pixels
+    CellColour colour;
+    // Value taken when a row of the document lacks the attribute. Without one the attribute is
+    // required and its absence stops the reading at that row.
+    std::optional<std::string> defaultWhenMissing = std::nullopt;
+};
+
+// The data cells of one row, in column order (the number column is not among them).
+using RowCells = std::vector<std::string>;
+
+// One check of a row: the rule's message text (from LangStrings, at the time of the check) when
+// the row breaks it, nothing when the row passes.
+using TableRule = std::function<std::optional<std::string>(const RowCells&, const LangStrings&)>;
+
+// Which rows form the table.
+enum class TableExtent {
+    UpToFirstBlankKey,  // rows from 1 down to, not including, the first blank key cell
+    NonBlankKeyRows,    // every row whose key cell is not blank; blank rows are skipped
+};
+
+// Everything that makes one table editor: its window texts, grid, document and checks.
+struct TableDescription {
+    std::string windowName;  // object name of the window (its class name)
+    std::filesystem::path ProjectFiles::*document;
+    std::string rootElement;
+    std::string comment;
+
+    std::size_t captionRow;
+    std::size_t descriptionRow;
+    std::size_t okRow;
+    std::size_t cancelRow;
+    std::size_t deleteRowRow;
+    std::optional<std::size_t> insertRowRow;  // tables with an Insert Row button
+    std::size_t deleteQuestionRow;            // followed directly by the row number
+    std::optional<std::size_t> deleteQuestionEndRow;  // text after the row number, if any
+    std::size_t errorPrefixRow;                       // "Error in row " and the like
+
+    std::size_t numberHeaderRow;  // header of the fixed number column
+    std::vector<TableColumn> columns;
+    std::size_t keyColumn;  // index into columns
+    TableExtent extent = TableExtent::UpToFirstBlankKey;
+    int rowCount = 250;  // data rows
+    int rowHeight = 21;  // pixels
+    int clientWidth;
+    int clientHeight;
+
+    std::vector<TableRule> rules;  // checked in this order, the first failure wins
+};
+
+}  // namespace weaver

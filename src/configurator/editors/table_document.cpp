@@ -1,0 +1,127 @@
+#include "table_document.h"
+
+#include "table_rules.h"
+#include "xml_document.h"
+
+namespace weaver {
+
+TableContent::TableContent(std::size_t rowCount, std::size_t columnCount)
+    : columnCount_(columnCount), rows_(rowCount, RowCells(columnCount)) {}
+
+TableContent::TableContent(const TableDescription& table)
+    : TableContent(static_cast<std::size_t>(table.rowCount), table.columns.size()) {}
+
+void TableContent::setCell(std::size_t row, std::size_t column, std::string text) {
+    rows_.at(row).at(column) = std::move(text);
+}
+
+void TableContent::setRow(std::size_t row, RowCells cells) {
+    cells.resize(columnCount_);
+    rows_.at(row) = std::move(cells);
+}
+
+void TableContent::clear() {
+    for (RowCells& row : rows_) row.assign(columnCount_, std::string());
+}
+
+void TableContent::deleteRow(std::size_t row) {
+    if (row >= rows_.size()) return;
+    for (std::size_t r = row; r + 1 < rows_.size(); ++r) rows_[r] = rows_[r + 1];
+    rows_.back().assign(columnCount_, std::string());
+}
+
+void TableContent::insertRow(std::size_t row) {
+    if (row >= rows_.size()) return;
+    for (std::size_t r = rows_.size() - 1; r > row; --r) rows_[r] = rows_[r - 1];
+    rows_[row].assign(columnCount_, std::string());
+}
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+TableLoad loadTable(const TableDescription& table, const std::filesystem::path& path) {
+    TableLoad load{TableContent(table), {}, {}, {}};
+    const LoadedXml loaded = loadXmlFile(path);
+    if (!loaded.exists) return load;
+    const std::string name = quoted(path.filename().string());
+    if (!loaded.parseError.empty()) {
+        load.error = name + " is not well-formed XML: " + loaded.parseError;
+        load.lossQuestion = name +
+                            " could not be read. Saving replaces it with the table shown. "
+                            "Save anyway?";
+        return load;
+    }
+    const std::vector<pugi::xml_node> rows = documentRows(loaded.document);
+    const std::size_t shown = std::min(rows.size(), load.content.rowCount());
+    for (std::size_t r = 0; r < shown; ++r) {
+        RowCells cells;
+        for (const TableColumn& column : table.columns) {
+            const pugi::xml_attribute attribute = rows[r].attribute(column.attribute.c_str());
+            if (attribute) {
+                cells.emplace_back(attribute.value());
+            } else if (column.defaultWhenMissing) {
+                cells.push_back(*column.defaultWhenMissing);
+            } else {
+                const std::string number = std::to_string(r + 1);
+                load.error = name + ": row " + number + " has no attribute " +
+                             quoted(column.attribute) + "; it and the rows after it are not shown.";
+                load.lossQuestion = name + " could not be read from row " + number +
+                                    " on. Saving writes only the rows shown and drops the others "
+                                    "from the file. Save anyway?";
+                return load;
+            }
+        }
+        load.content.setRow(r, std::move(cells));
+    }
+    if (rows.size() > shown) {
+        const std::string capacity = std::to_string(shown);
+        const std::string extra = std::to_string(rows.size() - shown);
+        load.notice = name + " holds " + std::to_string(rows.size()) + " rows; only the first " +
+                      capacity + " are shown, and OK will drop the other " + extra + ".";
+        load.lossQuestion = "Saving drops the " + extra + " rows of " + name + " past row " +
+                            capacity + ". Save anyway?";
+    }
+    return load;
+}
+
+std::vector<std::size_t> tableRows(const TableDescription& table, const TableContent& content) {
+    std::vector<std::size_t> rows;
+    for (std::size_t r = 0; r < content.rowCount(); ++r) {
+        if (!isBlank(content.cell(r, table.keyColumn))) {
+            rows.push_back(r);
+        } else if (table.extent == TableExtent::UpToFirstBlankKey) {
+            break;
+        }
+    }
+    return rows;
+}
+
+std::optional<std::string> Controllo_dati(const TableDescription& table,
+                                          const TableContent& content, const LangStrings& lang) {
+    for (std::size_t r : tableRows(table, content)) {
+        for (const TableRule& rule : table.rules) {
+            if (std::optional<std::string> failure = rule(content.row(r), lang)) {
+                return lang.get(table.errorPrefixRow) + std::to_string(r + 1) + *failure;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void buildTableDocument(const TableDescription& table, const TableContent& content,
+                        pugi::xml_document& document) {
+    pugi::xml_node root =
+        startDocument(document, table.rootElement.c_str(), table.comment.c_str());
+    for (std::size_t r : tableRows(table, content)) {
+        pugi::xml_node row = root.append_child("row");
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            row.append_attribute(table.columns[c].attribute.c_str())
+                .set_value(content.cell(r, c).c_str());
+        }
+    }
+}
+
+}  // namespace weaver

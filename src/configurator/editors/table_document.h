@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "table_description.h"
+
+namespace weaver {
+
+// The data cells of a table editor's grid: a fixed number of rows, each with one text per data
+// column. There is no typed model behind it: the texts are the table.
+class TableContent {
+public:
+    TableContent(std::size_t rowCount, std::size_t columnCount);
+    explicit TableContent(const TableDescription& table);
+
+    std::size_t rowCount() const { return rows_.size(); }
+    std::size_t columnCount() const { return columnCount_; }
+    // Rows are 0-based here; the grid numbers them from 1.
+    const RowCells& row(std::size_t row) const { return rows_.at(row); }
+    const std::string& cell(std::size_t row, std::size_t column) const {
+        return rows_.at(row).at(column);
+    }
+    void setCell(std::size_t row, std::size_t column, std::string text);
+    void setRow(std::size_t row, RowCells cells);
+    void clear();
+
+    // Moves the contents of every row below `row` up by one and empties the last row.
+    void deleteRow(std::size_t row);
+    // Moves the contents of `row` and every row below it down by one (the last row's contents
+    // are lost) and empties `row`.
+    void insertRow(std::size_t row);
+
+private:
+    std::size_t columnCount_;
+    std::vector<RowCells> rows_;
+};
+
+// What showing a table found in its document.
+struct TableLoad {
+    TableContent content;
+    // An error to report at once (a document that is not well-formed, a row without an
+    // attribute); empty when the document was read whole or is missing.
+    std::string error;
+    // Information to show at once (rows past the grid's capacity); empty when there is none.
+    std::string notice;
+    // Saving would drop stored rows that the grid does not hold: the question to ask before
+    // writing. Empty when saving loses nothing of the document.
+    std::string lossQuestion;
+};
+
+// Reads the table's document at `path` into a fresh grid: row i of the root fills grid row i,
+// columns from the attributes of their names. A missing file gives an empty table.
+TableLoad loadTable(const TableDescription& table, const std::filesystem::path& path);
+
+// The 0-based rows that make up the table, in order (see TableExtent).
+std::vector<std::size_t> tableRows(const TableDescription& table, const TableContent& content);
+
+// Controllo_dati: checks the table's rows in order with the table's rules. The message of the
+// first failure ("Error in row " + number + the rule's text), or nothing when all rows pass.
+std::optional<std::string> Controllo_dati(const TableDescription& table,
+                                          const TableContent& content, const LangStrings& lang);
+
+// The document that OK writes: the root, the comment, one "row" per table row with its
+// attributes in column order holding the cell texts unchanged.
+void buildTableDocument(const TableDescription& table, const TableContent& content,
+                        pugi::xml_document& document);
+
+}  // namespace weaver

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+#include "lang_text.h"
+#include "prompter.h"
+#include "table_description.h"
+
+class QLabel;
+class QPushButton;
+
+namespace weaver {
+
+class TableGrid;
+
+// The window of every table editor, made from its description: a title strip, the grid and a
+// button strip. Each showing reloads the document; OK checks the table and rewrites the document
+// whole; Cancel and the close button discard the edits without a question.
+class TableEditorWindow : public QDialog, public LanguageAware {
+    Q_OBJECT
+public:
+    TableEditorWindow(const TableDescription& table, ConfiguratorState& state,
+                      Prompter& prompter, QWidget* parent = nullptr);
+    ~TableEditorWindow() override;
+
+    void Set_Lang() override;
+    const TableDescription& table() const { return table_; }
+    TableGrid* grid() { return sga_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void loadDocument();
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    QPushButton* addButton(QWidget* strip, const char* name, int left);
+
+    const TableDescription& table_;
+    ConfiguratorState& state_;
+    Prompter& prompter_;
+    QLabel* lSwDesc_;
+    TableGrid* sga_;
+    QPushButton* btnOk_;
+    QPushButton* btnCancel_;
+    QPushButton* btnDelRow_;
+    QPushButton* btnInsRow_ = nullptr;
+    // Asked before OK writes when the last showing could not hold all of the stored document.
+    std::string lossQuestion_;
+};
+
+}  // namespace weaver

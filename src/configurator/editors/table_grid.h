@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTableWidget>
+
+#include "lang_strings.h"
+#include "table_document.h"
+
+namespace weaver {
+
+// The grid of a table editor: a fixed header row, a fixed number column (column 0) and the data
+// columns with their in-place editors. It edits like a spreadsheet: typing starts editing, Enter
+// moves down, Tab moves right, Space ticks a check box, Delete empties the selected cells, and a
+// selected block copies and pastes as tab-separated text.
+class TableGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    TableGrid(const TableDescription& table, QWidget* parent = nullptr);
+
+    void setHeaders(const LangStrings& lang);
+    void setContent(const TableContent& content);
+    TableContent content() const;
+    // The width that shows every column without scrolling sideways.
+    int fullWidth() const;
+    // The 0-based data row of the current cell (0 when there is none).
+    std::size_t currentDataRow() const;
+
+    void copySelection();
+    void pasteClipboard();
+    void clearSelectedCells();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    const TableDescription& table_;
+};
+
+}  // namespace weaver

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace weaver {
+
+// What the about box names for a variant.
+struct AboutIdentity {
+    std::string softwareCode;
+    std::string version;     // one digit, a dot, three digits
+    std::string manualCode;  // empty when the product has no manual code
+};
+
+// Throws std::invalid_argument for a value that names no product.
+AboutIdentity aboutIdentity(int variant);
+
+// The code the version service knows the configurator by, and the configurator's own version.
+// Variant 1006 asks as variant 0 does.
+struct VersionIdentity {
+    std::string code;
+    std::string ownVersion;
+};
+
+VersionIdentity versionIdentity(int variant);
+
+// The version text as a number: the text after the first blank (all of it without one),
+// trimmed; its first, third, fourth and fifth characters read as a decimal number ("1.101" is
+// 1101). -1 when the text is shorter than five characters or those are not digits.
+int Conv_Version(std::string_view text);
+
+// The decision of Check_Version on the service's answer (empty when the query failed): true
+// exactly when the answer names a version newer than `ownVersion`.
+bool isNewerVersion(std::string_view answer, std::string_view ownVersion);
+
+// Path and query of the version request, e.g. "/home/download/GetversionSW.asp?nomesw=DA40510".
+std::string versionQueryTarget(int variant);
+
+// Anchors of the maker's download page: the options window's, and the main window's, which
+// differs for variant 1006.
+std::string optionsDownloadAnchor(int variant);
+std::string mainWindowDownloadAnchor(int variant);
+
+}  // namespace weaver

@@ -1,0 +1,220 @@
+#include "register_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+#include "xml_document.h"
+
+namespace weaver {
+namespace {
+
+using testing::TempDir;
+using testing::writeFile;
+
+std::string receiveFrame(const std::string& pgn, const std::string& transport = "N",
+                         const std::string& numBytes = "") {
+    return "<row DataPage=\"0\" PGN=\"" + pgn + "\" SourceAddress=\"0\" TransportProtocol=\"" +
+           transport + "\" StartByte=\"1\" NumBytes=\"" + numBytes +
+           "\" CancelData=\"N\" Mnemonic=\"\"/>";
+}
+
+std::string definition(const std::string& frame, const std::string& index, int high = 1,
+                       int low = 2) {
+    return "<row Num_Frame=\"" + frame + "\" Mod_Index=\"" + index + "\" Byte_HiPart=\"" +
+           std::to_string(high) + "\" Byte_LoPart=\"" + std::to_string(low) + "\"/>";
+}
+
+class ReceiveMappingTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    ProjectFiles files = Set_Files(dir.path());
+    RegisterMapping mapping{receiveMapping()};
+
+    void writeFrames(const std::string& rows) {
+        writeFile(files.j1939Receive, "<ReceiveJ1939>" + rows + "</ReceiveJ1939>");
+    }
+    void writeDefinitions(const std::string& rows) {
+        writeFile(files.defineJ1939Rec, "<DefineRecJ1939>" + rows + "</DefineRecJ1939>");
+    }
+    std::vector<std::string> indexes(std::size_t frame) const {
+        std::vector<std::string> result;
+        for (const ModReg& reg : mapping.frames().at(frame).registers) result.push_back(reg.indMod);
+        return result;
+    }
+    std::string document() const {
+        pugi::xml_document xml;
+        mapping.buildDocument(xml);
+        return serializeXml(xml);
+    }
+};
+
+TEST_F(ReceiveMappingTest, FramesGiveTheirByteCountsAndDefinitionsFindTheirFrames) {
+    writeFrames(receiveFrame("65262") + receiveFrame("61444", " y ", "20") +
+                receiveFrame("1", "Y", "many"));
+    writeDefinitions(definition("0", "10") + definition("2", "7", 0, 0) +
+                     definition("0x1", " 0x20", 20, 3) + definition("3", "99") +
+                     definition("-1", "98") + definition("x", "97") + definition("0", "11"));
+    EXPECT_EQ(mapping.load(files), "");
+    ASSERT_EQ(mapping.frames().size(), 3u);
+    EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"0", "65262", "0"}));
+    EXPECT_EQ(mapping.frames()[0].numByte, 8);
+    EXPECT_EQ(mapping.frames()[1].numByte, 20);
+    EXPECT_EQ(mapping.frames()[2].numByte, 0);
+    EXPECT_EQ(indexes(0), (std::vector<std::string>{"10", "11"}));
+    EXPECT_EQ(mapping.frames()[1].registers, (std::vector<ModReg>{{" 0x20", 20, 3, 0}}));
+    EXPECT_EQ(indexes(2), (std::vector<std::string>{"7"}));
+    // Rows naming no frame are dropped as the frames were deleted: no question.
+    EXPECT_EQ(mapping.lossQuestion(), "");
+}
+
+TEST_F(ReceiveMappingTest, DocumentIsWrittenFrameByFrame) {
+    writeFrames(receiveFrame("1") + receiveFrame("2"));
+    writeDefinitions(definition("1", "20") + definition("0", "10"));
+    mapping.load(files);
+    EXPECT_EQ(mapping.add(0, {"11", 3, 0, 0}), MappingVerdict::Stored);
+    EXPECT_EQ(document(),
+              "<DefineRecJ1939>"
+              "<row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>"
+              "<row Num_Frame=\"0\" Mod_Index=\"11\" Byte_HiPart=\"3\" Byte_LoPart=\"0\"/>"
+              "<row Num_Frame=\"1\" Mod_Index=\"20\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>"
+              "</DefineRecJ1939><!--SW_VERSION = 1.101-->");
+}
+
+TEST_F(ReceiveMappingTest, IndexesAreCheckedByValueAcrossFrames) {
+    writeFrames(receiveFrame("1") + receiveFrame("2"));
+    mapping.load(files);
+    EXPECT_EQ(mapping.add(0, {"100", 1, 2, 0}), MappingVerdict::Stored);
+    EXPECT_EQ(mapping.add(1, {"0x64", 0, 0, 0}), MappingVerdict::IndexInUse);
+    EXPECT_TRUE(mapping.Check_Mod_Reg_in_Use(100, -1, -1));
+    EXPECT_FALSE(mapping.Check_Mod_Reg_in_Use(100, 0, 0));
+    EXPECT_EQ(mapping.modify(0, 0, {"100", 3, 2, 0}), MappingVerdict::Stored);
+    for (const char* bad : {"65536", "-1", "abc", ""}) {
+        EXPECT_EQ(mapping.add(1, {bad, 0, 0, 0}), MappingVerdict::IndexOutOfRange) << bad;
+    }
+    EXPECT_EQ(mapping.add(1, {"65535", 0, 0, 0}), MappingVerdict::Stored);
+    EXPECT_EQ(mapping.modify(1, 0, {"$64", 0, 0, 0}), MappingVerdict::IndexInUse);
+    EXPECT_EQ(mapping.frames()[0].registers, (std::vector<ModReg>{{"100", 3, 2, 0}}));
+    EXPECT_EQ(mapping.frames()[1].registers, (std::vector<ModReg>{{"65535", 0, 0, 0}}));
+}
+
+TEST_F(ReceiveMappingTest, BytesMustBelongToTheSelectedFrame) {
+    writeFrames(receiveFrame("1") + receiveFrame("2", "Y", "-5"));
+    mapping.load(files);
+    EXPECT_EQ(mapping.add(0, {"1", 8, 8, 0}), MappingVerdict::Stored);
+    EXPECT_EQ(mapping.add(0, {"2", 9, 0, 0}), MappingVerdict::HighByteNotInFrame);
+    EXPECT_EQ(mapping.add(0, {"2", -1, 0, 0}), MappingVerdict::HighByteNotInFrame);
+    EXPECT_EQ(mapping.add(0, {"2", 0, 9, 0}), MappingVerdict::LowByteNotInFrame);
+    EXPECT_EQ(mapping.modify(0, 0, {"1", 1, -1, 0}), MappingVerdict::LowByteNotInFrame);
+    EXPECT_EQ(mapping.add(1, {"3", 0, 0, 0}), MappingVerdict::Stored);
+    EXPECT_EQ(mapping.add(1, {"4", 1, 0, 0}), MappingVerdict::HighByteNotInFrame);
+    EXPECT_EQ(mapping.frames()[0].registers.size(), 1u);
+}
+
+TEST_F(ReceiveMappingTest, NothingHappensWithoutASelection) {
+    writeFrames(receiveFrame("1"));
+    mapping.load(files);
+    EXPECT_EQ(mapping.add(-1, {"1", 0, 0, 0}), MappingVerdict::NoSelection);
+    EXPECT_EQ(mapping.add(1, {"1", 0, 0, 0}), MappingVerdict::NoSelection);
+    EXPECT_EQ(mapping.modify(0, -1, {"1", 0, 0, 0}), MappingVerdict::NoSelection);
+    mapping.copy(0, 0);
+    EXPECT_EQ(mapping.clipboard(), ModReg{});
+}
+
+TEST_F(ReceiveMappingTest, SavingAsksOnlyWhenStoredDefinitionsWereNotRead) {
+    writeDefinitions(definition("0", "1") + definition("0", "2") + definition("1", "3"));
+    EXPECT_EQ(mapping.load(files), "");
+    EXPECT_TRUE(mapping.frames().empty());
+    EXPECT_EQ(mapping.lossQuestion(),
+              "There are no frames in \"J1939_Receive.xml\": saving erases the 3 register "
+              "definitions stored in \"Define_J1939_Rec.xml\". Save anyway?");
+
+    writeFrames("");
+    mapping.load(files);
+    EXPECT_NE(mapping.lossQuestion(), "");
+
+    writeDefinitions("");
+    mapping.load(files);
+    EXPECT_EQ(mapping.lossQuestion(), "");
+    std::filesystem::remove(files.defineJ1939Rec);
+    mapping.load(files);
+    EXPECT_EQ(mapping.lossQuestion(), "");
+}
+
+TEST_F(ReceiveMappingTest, RowWithoutAnAttributeStopsReadingAndItsLossIsCounted) {
+    writeFrames(receiveFrame("1") + receiveFrame("2"));
+    writeDefinitions(definition("0", "1") + "<row Num_Frame=\"1\" Mod_Index=\"2\"/>" +
+                     definition("1", "3"));
+    EXPECT_EQ(mapping.load(files),
+              "\"Define_J1939_Rec.xml\": row 2 has no attribute \"Byte_HiPart\"; it and the rows "
+              "after it are not read.");
+    EXPECT_EQ(indexes(0), (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(mapping.frames()[1].registers.empty());
+    EXPECT_EQ(mapping.lossQuestion(),
+              "2 register definitions stored in \"Define_J1939_Rec.xml\" could not be read; "
+              "saving erases them. Save anyway?");
+}
+
+TEST_F(ReceiveMappingTest, FrameRowWithoutAnAttributeKeepsTheFramesBeforeIt) {
+    writeFrames(receiveFrame("1") + "<row DataPage=\"0\" PGN=\"2\" SourceAddress=\"0\"/>" +
+                receiveFrame("3"));
+    writeDefinitions(definition("0", "1") + definition("2", "3") + definition("7", "4"));
+    EXPECT_EQ(mapping.load(files),
+              "\"J1939_Receive.xml\": row 2 has no attribute \"TransportProtocol\"; it and the "
+              "rows after it are not read.");
+    ASSERT_EQ(mapping.frames().size(), 1u);
+    EXPECT_EQ(indexes(0), (std::vector<std::string>{"1"}));
+    // Frames 2 and 7 may exist past the unread row: their definitions count as lost.
+    EXPECT_NE(mapping.lossQuestion().find("2 register definitions"), std::string::npos)
+        << mapping.lossQuestion();
+}
+
+TEST_F(ReceiveMappingTest, MalformedMappingDocumentIsReportedAndOnlyReplacedWhenConfirmed) {
+    writeFrames(receiveFrame("1"));
+    writeFile(files.defineJ1939Rec, "<DefineRecJ1939><row");
+    EXPECT_NE(mapping.load(files).find("\"Define_J1939_Rec.xml\" is not well-formed XML"),
+              std::string::npos);
+    EXPECT_NE(mapping.lossQuestion(), "");
+}
+
+TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
+    TempDir dir;
+    const ProjectFiles files = Set_Files(dir.path());
+    writeFile(files.j1939Transmit,
+              "<TransmitJ1939><row Priority=\"6\" DataPage=\"0\" PGN=\"61444\" "
+              "SourceAddress=\"0\" TransmitionType=\"On Timer\" SendTimer=\"10\" "
+              "Mnemonic=\"\"/></TransmitJ1939>");
+    writeFile(files.defineJ1939Tra,
+              "<DefineTransJ1939><row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"8\" "
+              "Byte_LoPart=\"0\" Send_on_Write=\"1\"/><row Num_Frame=\"0\" Mod_Index=\"6\" "
+              "Byte_HiPart=\"0\" Byte_LoPart=\"1\" Send_on_Write=\"yes\"/></DefineTransJ1939>");
+    RegisterMapping mapping(transmitMapping());
+    EXPECT_EQ(mapping.load(files), "");
+    ASSERT_EQ(mapping.frames().size(), 1u);
+    EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"6", "0", "61444", "0"}));
+    EXPECT_EQ(mapping.frames()[0].numByte, 8);
+    EXPECT_EQ(mapping.frames()[0].registers,
+              (std::vector<ModReg>{{"5", 8, 0, 1}, {"6", 0, 1, 0}}));
+    pugi::xml_document xml;
+    mapping.buildDocument(xml);
+    EXPECT_EQ(serializeXml(xml),
+              "<DefineTransJ1939><row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"8\" "
+              "Byte_LoPart=\"0\" Send_on_Write=\"1\"/><row Num_Frame=\"0\" Mod_Index=\"6\" "
+              "Byte_HiPart=\"0\" Byte_LoPart=\"1\" Send_on_Write=\"0\"/></DefineTransJ1939>"
+              "<!--SW_VERSION = 1.101-->");
+}
+
+TEST(MappingTexts, ListItemsFollowTheLanguage) {
+    LangStrings lang;
+    const MappingTexts& texts = receiveMapping().texts;
+    EXPECT_EQ(registerItemText({"100", 1, 2, 0}, texts, lang), "100; Byte 1; Byte 2;");
+    EXPECT_EQ(registerItemText({"0x10", 0, 12, 0}, texts, lang), "0x10; None; Byte 12;");
+    EXPECT_EQ(byteListItems(-3, texts, lang), std::vector<std::string>{"None"});
+    EXPECT_EQ(byteListItems(2, texts, lang), (std::vector<std::string>{"None", "Byte 1", "Byte 2"}));
+    EXPECT_EQ(byteListItems(1000000, texts, lang).size(), 1786u);
+    lang.set(162, "Octet ");
+    EXPECT_EQ(byteListItems(1, transmitMapping().texts, lang),
+              (std::vector<std::string>{"None", "Octet 1"}));
+}
+
+}  // namespace
+}  // namespace weaver

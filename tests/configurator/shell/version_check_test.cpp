@@ -1,0 +1,95 @@
+#include "version_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "loopback_http_server.h"
+#include "software_version.h"
+
+namespace weaver {
+namespace {
+
+using testing::LoopbackHttpServer;
+
+TEST(ConvVersion, ReadsTheDigitsAroundTheDotAfterTheFirstBlank) {
+    const std::pair<const char*, int> cases[] = {
+        {"1.101", 1101},    {"VER. 1.102", 1102}, {"VER.  1.102 ", 1102},
+        {"VER. 0.000", 0},  {"VER. 1.1", -1},     {"1.10", -1},
+        {"VER. x.101", -1}, {"A B 1.102", -1},    {"VER. 1.102abc", 1102},
+        {"", -1},
+    };
+    for (const auto& [text, number] : cases) EXPECT_EQ(Conv_Version(text), number) << text;
+}
+
+TEST(VersionIdentity, Variant1006AsksAsVariant0ButTheAboutBoxNamesItsOwnCode) {
+    EXPECT_EQ(versionIdentity(1006).code, "DA40510");
+    EXPECT_EQ(versionIdentity(1006).ownVersion, "1.101");
+    EXPECT_EQ(aboutIdentity(1006).softwareCode, "SWQRT001");
+    EXPECT_EQ(versionQueryTarget(7), "/home/download/GetversionSW.asp?nomesw=SW40580");
+    EXPECT_EQ(optionsDownloadAnchor(1006), "HD40510");
+    EXPECT_EQ(mainWindowDownloadAnchor(1006), "QRT001");
+    EXPECT_EQ(mainWindowDownloadAnchor(0), "HD40510");
+}
+
+std::string ok(const std::string& body) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
+}
+
+TEST(CheckVersion, ComparesTheServiceAnswerWithTheOwnVersion) {
+    const std::pair<std::string, bool> cases[] = {
+        {ok("VER. 1.101"), false},
+        {ok("VER. 1.102"), true},
+        {ok("VER. 0.000"), false},
+        {ok("1.102"), true},
+        {ok("  ver. 1.102\r\n"), true},
+        {ok("VER. 1.100"), false},
+        {ok(""), false},
+        {ok("Service unavailable"), false},
+        {"HTTP/1.0 404 Not Found\r\n\r\nVER. 1.102", false},
+        {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 10\r\n\r\nVER. 1.102", false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nVER. 1.102", true},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\nVER. 1.102", false},  // cut short
+        {"VER. 1.102", false},  // no HTTP response at all
+    };
+    for (const auto& [response, newer] : cases) {
+        LoopbackHttpServer server(response);
+        EXPECT_EQ(Check_Version(server.hostAndPort(), 0), newer) << response;
+        EXPECT_EQ(server.requests().size(), 1u);
+    }
+}
+
+TEST(CheckVersion, SendsAnHttp10GetWithThePathQueryAndHeadersOnly) {
+    LoopbackHttpServer server(ok("VER. 1.101"));
+    Check_Version(server.hostAndPort(), 0);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0],
+              "GET /home/download/GetversionSW.asp?nomesw=DA40510 HTTP/1.0\r\n"
+              "Host: " +
+                  server.hostAndPort() +
+                  "\r\n"
+                  "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
+                  "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"
+                  "\r\n");
+}
+
+TEST(CheckVersion, NoServerOrASilentOneCountsAsNoNewerVersionWithinTheTimeOut) {
+    EXPECT_FALSE(Check_Version(LoopbackHttpServer::closedHostAndPort(), 0));
+    EXPECT_FALSE(Check_Version("", 0));
+
+    LoopbackHttpServer silent(std::nullopt);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Check_Version(silent.hostAndPort(), 0, std::chrono::milliseconds(300)));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(silent.requests().size(), 1u);
+}
+
+TEST(CheckVersion, AnAnswerLargerThanTheBufferIsRefused) {
+    LoopbackHttpServer server(ok("VER. 1.102" + std::string(70 * 1024, ' ')));
+    EXPECT_FALSE(Check_Version(server.hostAndPort(), 0));
+}
+
+}  // namespace
+}  // namespace weaver

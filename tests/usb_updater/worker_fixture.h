@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "fake_boot_loader.h"
+#include "fake_clock.h"
+#include "fake_serial_link.h"
+#include "tarm_ser.h"
+#include "temp_dir.h"
+
+namespace weaver::usb::testing {
+
+// Waits (in real time, only for the worker thread to get through its fake-time work) until the
+// worker is idle; false after a generous guard so that a hang fails the test instead.
+[[nodiscard]] inline bool becameIdle(const Tarm_SER& worker) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (worker.stato() != Tarm_SER::kIdle) {
+        if (std::chrono::steady_clock::now() > guard) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A started worker on a fake port with a boot loader behind it.
+struct WorkerFixture : ::testing::Test {
+    weaver::testing::FakeSerialLink link;
+    FakeBootLoader device{link};
+    weaver::testing::FakeClock clock;
+    weaver::testing::TempDir folder;
+    Tarm_SER worker{link, clock};
+
+    void SetUp() override {
+        device.inBootLoader = true;
+        worker.Com_Port = "/dev/fake-usb";
+        worker.Start();
+        ASSERT_EQ(worker.res_connessione(), 1);
+    }
+};
+
+}  // namespace weaver::usb::testing
