@@ -160,6 +160,29 @@ TEST_F(EndToEnd, RefusedProtectionWritesNothingAndLeavesTheDeviceAsItIs) {
     EXPECT_FALSE(wentToApplication(device));
 }
 
+// Index 0 tries the rates from 20000 bit/s up (each rate without an answer costs about 15 s, so
+// this device listens at the first).
+TEST_F(EndToEnd, SearchOfAllRatesFindsTheDevice) {
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "20000"});
+    const ProgramRun run = update(device, "0", {"NO", "NO", "PW", "NO"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+    EXPECT_EQ(device.memory(kProjectAddress, project.size()), project);
+    EXPECT_TRUE(wentToApplication(device));
+}
+
+// Garbage before every answer, and every third answer from a wrong identifier: the damaged
+// blocks are sent again and the project still ends verified.
+TEST_F(EndToEnd, NoisyLinkWithDamagedAnswersStillEndsOK) {
+    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate",
+                                              "250000", "--noise", "--corrupt-every", "3"});
+    const ProgramRun run = update(device, "8", {"NO", "NO", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+    EXPECT_EQ(device.memory(kProjectAddress, project.size()), project);
+    EXPECT_NE(device.log().find("corrupted"), std::string::npos) << "no answer was damaged";
+    EXPECT_TRUE(wentToApplication(device));
+}
+
 // Manual mode in this process, over the simulator's pseudo-terminal.
 TEST_F(EndToEnd, ReadProjectShowsTheRatesOfTheDevicesRecord) {
     std::string record(16, '\0');
