@@ -328,10 +328,6 @@ void TUSB_CAN::writeInternal() {
     finish(!ok);
 }
 
-}  // namespace weaver::can
-
-namespace weaver::can {
-
 int progressPercent(std::uint32_t current, std::uint32_t start, std::uint32_t end) {
     if (current == start || end == start) return 0;
     const std::uint64_t percent = static_cast<std::uint64_t>(current - start) * 100 / (end - start);

@@ -126,10 +126,6 @@ private:
     std::thread thread_;
 };
 
-}  // namespace weaver::can
-
-namespace weaver::can {
-
 // Percentage of an operation done: (current - start) / (end - start) x 100, truncated, at most
 // 100 (the last block may run past the end); 0 at the start or for an empty range.
 int progressPercent(std::uint32_t current, std::uint32_t start, std::uint32_t end);
