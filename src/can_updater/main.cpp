@@ -1,7 +1,47 @@
-#include <cstdio>
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-// Placeholder until this program is built; it tells so instead of pretending to work.
-int main() {
-    std::fputs("CAN_40510_Update: not available in this build yet\n", stderr);
-    return 2;
+#include "app_dir.h"
+#include "build_settings.h"
+#include "clock.h"
+#include "port_list.h"
+#include "posix_serial_link.h"
+#include "prompter.h"
+#include "read_back_files.h"
+#include "tfmain.h"
+
+// The composition root: the real port, clock and message boxes behind the window.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    weaver::PosixSerialLink link;
+    weaver::SystemClock clock;
+    weaver::MessageBoxPrompter prompter;
+    weaver::can::TFMainSetup setup{
+        .link = link,
+        .protocolClock = clock,
+        .windowClock = clock,
+        .prompter = prompter,
+        .enumPorts = weaver::can::EnumPorts,
+        .applicationFolder = weaver::applicationDir(),
+        .readBackStamp = [] { return weaver::can::readBackTimeStamp(weaver::can::localTimeNow()); },
+        .expectedProtectionCode = weaver::build::kExpectedProtectionCode,
+        .protectionDefaultText = QString::fromLatin1(weaver::build::kExpectedProtectionCodeText),
+    };
+    weaver::can::TFMain window(arguments, setup);
+
+    const char* exitWhenDone = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
+    if (exitWhenDone && std::string(exitWhenDone) == "1") {
+        if (!window.request().manual() && !window.request().automatic()) {
+            std::fputs("CAN_40510_Update: neither FW nor PW requested; nothing to do\n", stderr);
+            return 1;
+        }
+        QObject::connect(&window, &weaver::can::TFMain::automaticSequenceFinished, &application,
+                         [](bool allOk) { QApplication::exit(allOk ? 0 : 1); });
+    }
+    window.show();
+    return application.exec();
 }

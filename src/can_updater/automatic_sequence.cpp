@@ -1,0 +1,203 @@
+#include "automatic_sequence.h"
+
+#include <filesystem>
+
+#include "file_compare.h"
+#include "read_back_files.h"
+#include "status_lines.h"
+
+namespace weaver::can {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Status codes shared by the FIRMWARE and PROJECT lines.
+constexpr int kNotUsed = 0;
+constexpr int kWaiting = 1;
+constexpr int kDone = 2;
+constexpr int kWriting = 3;
+constexpr int kReading = 4;
+constexpr int kFailed = 5;
+constexpr int kMismatch = 6;
+constexpr int kFileMissing = 7;
+
+constexpr int kInitWaiting = 0;
+constexpr int kInitOk = 1;
+constexpr int kInitNotFound = 2;
+constexpr int kInitProtection = 3;
+
+constexpr std::uint32_t kStepPauseMs = 500;
+constexpr std::uint32_t kRecordSettleStepMs = 100;
+constexpr int kRecordSettleSteps = 11;
+constexpr std::uint32_t kProtectionWaitMs = 300;
+
+constexpr std::uint8_t kFirmwareSection = 0;
+constexpr std::uint8_t kProjectSection = 1;
+
+class Sequence {
+public:
+    Sequence(const UpdaterRequest& request, SequenceHost& host, std::uint32_t expected)
+        : request_(request), host_(host), expected_(expected) {
+        result_.firmware = request.PFirm ? kWaiting : kNotUsed;
+        result_.project = request.PProj ? kWaiting : kNotUsed;
+    }
+
+    SequenceResult run() {
+        show(kInitWaiting);
+        TUSB_CAN* worker = host_.connectAdapter(request_.Com_Port);
+        if (!worker) return finish(kInitPortNotOpen);
+        if (worker->Search_Slave(request_.CAN_Baud) < 1) return finish(kInitNotFound);
+        const ProtectionRead protection = readProtection(*worker, host_, kProtectionWaitMs);
+        if (!protection.ok || !protectionAccepted(protection.code, expected_)) {
+            result_.firmware = 8;
+            result_.project = 9;
+            return finish(kInitProtection);
+        }
+        show(kInitOk);
+        host_.pause(kStepPauseMs);
+
+        if (request_.PFirm) firmware(*worker);
+        host_.pause(kStepPauseMs);
+        // A firmware that was not written and verified leaves the project alone.
+        const int f = result_.firmware;
+        if (f == kFailed || f == kMismatch || f == kFileMissing) {
+            host_.pause(kStepPauseMs);
+            worker->GO_TO_APP();
+            return finish(kInitOk);
+        }
+        if (request_.PProj) project(*worker);
+        if (result_.project == kDone || result_.project == kFileMissing) {
+            host_.pause(kStepPauseMs);
+            worker->GO_TO_APP();
+        }
+        return finish(kInitOk);
+    }
+
+private:
+    void show(int init) {
+        result_.init = init;
+        host_.showStatus(result_.init, result_.firmware, result_.project);
+    }
+
+    SequenceResult finish(int init) {
+        show(init);
+        result_.allOk = init == kInitOk && (!request_.PFirm || result_.firmware == kDone) &&
+                        (!request_.PProj || result_.project == kDone);
+        return result_;
+    }
+
+    // Writes `file` into `section`; kWriting when every block was acknowledged, else kFailed.
+    int write(TUSB_CAN& worker, const fs::path& file, std::uint8_t section, int& size, int& line) {
+        worker.filename = file.string();
+        const bool started = worker.write_mem_prg(section, size) == TUSB_CAN::kStarted;
+        line = started ? kWriting : kFailed;
+        if (started) host_.progressStarted();
+        show(result_.init);
+        host_.waitForWorker(worker);
+        host_.pause(kStepPauseMs);
+        if (started && worker.fOperationFailed) line = kFailed;
+        return line;
+    }
+
+    // Reads `size` bytes of `section` back and compares them with `file`.
+    void verify(TUSB_CAN& worker, const fs::path& file, const fs::path& readBack,
+                std::uint8_t section, int size, int& line) {
+        worker.filename = readBack.string();
+        const bool started = worker.read_mem_prg(section, size) == TUSB_CAN::kStarted;
+        line = started ? kReading : kFailed;
+        if (started) host_.progressStarted();
+        show(result_.init);
+        host_.waitForWorker(worker);
+        if (!started) return;
+        if (worker.fOperationFailed) {
+            std::error_code ignored;
+            fs::remove(readBack, ignored);
+            line = kFailed;
+        } else {
+            line = readBackMatches(file, readBack) ? kDone : kMismatch;
+        }
+    }
+
+    void firmware(TUSB_CAN& worker) {
+        const fs::path file = request_.Firm_File;
+        if (!fs::exists(file)) {
+            result_.firmware = kFileMissing;
+            show(result_.init);
+            return;
+        }
+        int size = 0;
+        if (write(worker, file, kFirmwareSection, size, result_.firmware) != kWriting) {
+            show(result_.init);
+            return;
+        }
+        if (worker.Write_Internal_Data(12, 0, 2) != TUSB_CAN::kStarted) {
+            result_.firmware = kFailed;
+            show(result_.init);
+            return;
+        }
+        for (int step = 0; step < kRecordSettleSteps; ++step) host_.pause(kRecordSettleStepMs);
+        host_.waitForWorker(worker);
+        if (worker.fErrorLastCommand) {
+            // Without its record the boot loader would not take the new firmware.
+            result_.firmware = kFailed;
+            show(result_.init);
+            return;
+        }
+        if (request_.PRFirm) {
+            verify(worker, file, automaticFirmwareReadBack(file, host_.readBackStamp()),
+                   kFirmwareSection, size, result_.firmware);
+        } else {
+            result_.firmware = kDone;
+        }
+        show(result_.init);
+    }
+
+    void project(TUSB_CAN& worker) {
+        host_.progressStarted();
+        const fs::path file = request_.Proj_File;
+        if (!fs::exists(file)) {
+            result_.project = kFileMissing;
+            show(result_.init);
+            return;
+        }
+        int size = 0;
+        if (write(worker, file, kProjectSection, size, result_.project) != kWriting) {
+            show(result_.init);
+            return;
+        }
+        if (request_.PRProj) {
+            verify(worker, file, automaticProjectReadBack(file, host_.readBackStamp()),
+                   kProjectSection, size, result_.project);
+        } else {
+            result_.project = kDone;
+        }
+        show(result_.init);
+    }
+
+    const UpdaterRequest& request_;
+    SequenceHost& host_;
+    std::uint32_t expected_;
+    SequenceResult result_;
+};
+
+}  // namespace
+
+bool protectionAccepted(std::uint32_t code, std::uint32_t expected) {
+    return code == 0 || code == expected;
+}
+
+ProtectionRead readProtection(TUSB_CAN& worker, SequenceHost& host, std::uint32_t minimumWaitMs) {
+    if (worker.read_protection() != TUSB_CAN::kStarted) return {};
+    host.pause(minimumWaitMs);
+    host.waitForWorker(worker);
+    if (worker.fErrorLastCommand) return {};
+    return {true, worker.Protection};
+}
+
+SequenceResult runAutomaticSequence(const UpdaterRequest& request, SequenceHost& host,
+                                    std::uint32_t expectedProtectionCode) {
+    return Sequence(request, host, expectedProtectionCode).run();
+}
+
+}  // namespace weaver::can

@@ -1,0 +1,124 @@
+#include "boot_protocol.h"
+
+#include <cstdio>
+
+namespace weaver::can {
+
+namespace {
+
+struct BitRate {
+    std::uint32_t bitsPerSecond;
+    const char* text;
+};
+
+constexpr BitRate kBitRates[kBitRateCount] = {
+    {250000, ""},           {5000, "5 Kbit/s"},     {10000, "10 Kbit/s"},   {20000, "20 Kbit/s"},
+    {50000, "50 Kbit/s"},   {62500, "62.5 Kbit/s"}, {100000, "100 Kbit/s"}, {125000, "125 Kbit/s"},
+    {250000, "250 Kbit/s"}, {500000, "500 Kbit/s"}, {800000, "800 Kbit/s"}, {1000000, "1 Mbit/s"},
+};
+
+bool validIndex(int index) {
+    return index >= 0 && index < kBitRateCount;
+}
+
+std::string header(Command code, std::uint32_t address, std::uint16_t count) {
+    char text[15];
+    std::snprintf(text, sizeof text, "00%06X%02X%04X", static_cast<unsigned>(address & 0xFFFFFF),
+                  static_cast<unsigned>(code), static_cast<unsigned>(count));
+    return text;
+}
+
+bool fromBootLoader(const Report& report) {
+    return report.identifier == hex8(kBootServiceId);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> bitRateOfIndex(int index) {
+    if (!validIndex(index)) return std::nullopt;
+    return kBitRates[index].bitsPerSecond;
+}
+
+const char* bitRateText(int index) {
+    return validIndex(index) ? kBitRates[index].text : "";
+}
+
+std::string commandText(Command code, std::uint32_t address, std::uint16_t count) {
+    return header(code, address, count);
+}
+
+std::string writeCommandText(Command code, std::uint32_t address,
+                             std::span<const std::uint8_t> data) {
+    std::string text = header(code, address, static_cast<std::uint16_t>(data.size()));
+    std::uint8_t check = 0;
+    char digits[3];
+    for (std::uint8_t byte : data) {
+        std::snprintf(digits, sizeof digits, "%02X", byte);
+        text += digits;
+        check ^= byte;
+    }
+    std::snprintf(digits, sizeof digits, "%02X", check);
+    text += digits;
+    return text;
+}
+
+std::vector<Frame> commandFrames(std::string_view text) {
+    std::vector<Frame> frames;
+    for (std::size_t offset = 0; offset < text.size(); offset += 8) {
+        Payload payload;
+        payload.fill('0');
+        for (std::size_t i = 0; i < 8 && offset + i < text.size(); ++i) {
+            payload[i] = static_cast<std::uint8_t>(text[offset + i]);
+        }
+        frames.push_back({kFirstDataFrameId + static_cast<std::uint32_t>(offset), payload});
+    }
+    char length[4];
+    std::snprintf(length, sizeof length, "%03u", static_cast<unsigned>(text.size() % 1000));
+    Payload end;
+    end.fill('0');
+    for (int i = 0; i < 3; ++i) end[i] = static_cast<std::uint8_t>(length[i]);
+    frames.push_back({kEndFrameId, end});
+    return frames;
+}
+
+std::optional<std::vector<std::uint8_t>> readAnswer(std::string_view collected, std::size_t count) {
+    std::vector<std::uint8_t> data;
+    data.reserve(count);
+    for (const Report& report : scanReports(collected)) {
+        if (data.size() >= count) break;
+        if (!fromBootLoader(report)) continue;
+        const auto payload = payloadBytes(report.payload);
+        if (!payload) return std::nullopt;
+        for (std::size_t i = 0; i < 8; i += 2) {
+            const auto byte =
+                hexPair(static_cast<char>((*payload)[i]), static_cast<char>((*payload)[i + 1]));
+            if (!byte) return std::nullopt;
+            data.push_back(*byte);
+        }
+    }
+    if (data.size() < count) return std::nullopt;
+    data.resize(count);
+    return data;
+}
+
+bool writeAcknowledged(std::string_view collected) {
+    for (const Report& report : scanReports(collected)) {
+        if (!fromBootLoader(report)) continue;
+        const auto payload = payloadBytes(report.payload);
+        if (!payload) continue;
+        const std::string characters(payload->begin(), payload->end());
+        if (characters.find("O.K.") != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool isInBootAnswer(std::string_view collected) {
+    constexpr std::string_view kMarker = "PR=";
+    const std::size_t first = collected.find(kMarker);
+    if (first == std::string_view::npos) return false;
+    const std::size_t second = collected.find(kMarker, first + kMarker.size());
+    if (second == std::string_view::npos) return false;
+    return collected.substr(second + kMarker.size()).starts_with(hex8(kBootServiceId));
+}
+
+}  // namespace weaver::can

@@ -1,0 +1,250 @@
+#include "automatic_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "command_line.h"
+#include "fake_can_device.h"
+#include "fake_clock.h"
+#include "fake_serial_link.h"
+#include "status_lines.h"
+#include "temp_dir.h"
+
+namespace weaver::can {
+namespace {
+
+using weaver::testing::FakeCanDevice;
+using weaver::testing::FakeClock;
+using weaver::testing::FakeSerialLink;
+using weaver::testing::readFile;
+using weaver::testing::TempDir;
+using weaver::testing::writeFile;
+
+constexpr std::uint32_t kExpected = 0x00040510;
+
+// Runs the worker on the sequence's own thread, so every step is deterministic.
+class FakeHost final : public SequenceHost {
+public:
+    explicit FakeHost(FakeSerialLink& link, FakeClock& clock) : link_(link), clock_(clock) {}
+
+    void showStatus(int init, int firmware, int project) override {
+        const std::string line = std::string(statusLook(StatusLine::Init, init).text) + " | " +
+                                 statusLook(StatusLine::Firmware, firmware).text + " | " +
+                                 statusLook(StatusLine::Project, project).text;
+        if (shown.empty() || shown.back() != line) shown.push_back(line);
+    }
+    TUSB_CAN* connectAdapter(const std::string& port) override {
+        worker = std::make_unique<TUSB_CAN>(link_, clock_);
+        worker->Com_Port = port;
+        worker->init_USB();
+        return worker->res_connessione == 1 ? worker.get() : nullptr;
+    }
+    void pause(std::uint32_t milliseconds) override { clock_.sleepMs(milliseconds); }
+    void waitForWorker(TUSB_CAN& busy) override {
+        while (busy.busy()) busy.runPass();
+    }
+    void progressStarted() override { ++progressStarts; }
+    std::string readBackStamp() override { return "20243795241"; }
+
+    std::vector<std::string> shown;
+    std::unique_ptr<TUSB_CAN> worker;
+    int progressStarts = 0;
+
+private:
+    FakeSerialLink& link_;
+    FakeClock& clock_;
+};
+
+class SequenceTest : public ::testing::Test {
+protected:
+    SequenceTest() {
+        device.put32LittleEndian(0x078000, 0x10050400);  // 00 04 05 10: the expected code
+        firmware = std::string(150, '\x5A');
+        firmware[3] = 7;
+        project = std::string(70, '\x33');
+        writeFile(folder / "MASTER" / "raz40510.ova", firmware);
+        writeFile(folder / "p" / "bin" / "bank.bin", project);
+    }
+
+    SequenceResult run(const std::vector<std::string>& words) {
+        std::vector<std::string> arguments = {"ttyUSB0", "8"};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        arguments.push_back((folder / "MASTER" / "raz40510.ova").string());
+        arguments.push_back((folder / "p" / "bin" / "bank.bin").string());
+        return runAutomaticSequence(parseCommandLine(arguments), host, kExpected);
+    }
+
+    std::string memory(std::uint32_t address, std::size_t size) {
+        return std::string(device.memory.begin() + address, device.memory.begin() + address + size);
+    }
+    bool wentToApplication() {
+        return !device.commands.empty() && device.commands.back() == "00000000410000";
+    }
+    std::size_t filesIn(const std::filesystem::path& path) {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    FakeSerialLink link;
+    FakeClock clock;
+    FakeCanDevice device{link};
+    FakeHost host{link, clock};
+    TempDir folder;
+    std::string firmware;
+    std::string project;
+};
+
+TEST_F(SequenceTest, EverythingWrittenVerifiedAndBackToTheApplication) {
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_TRUE(result.allOk);
+    EXPECT_EQ(memory(0x8000, 150), firmware);
+    EXPECT_EQ(memory(0x68000, 70), project);
+    EXPECT_EQ(device.get32LittleEndian(0x078104), 0x8000u + 150);
+    EXPECT_TRUE(wentToApplication());
+    EXPECT_EQ(host.shown.back(), "OK | OK | OK");
+    EXPECT_EQ(host.shown.front(), "Waiting... | Waiting... | Waiting...");
+    EXPECT_EQ(filesIn(folder / "MASTER"), 1u) << "the read-back copy is deleted";
+    EXPECT_EQ(filesIn(folder / "p" / "bin"), 1u);
+}
+
+TEST_F(SequenceTest, ReadBackWithoutWriteIsIgnoredAndProjectAloneIsVerified) {
+    const SequenceResult result = run({"NO", "FR", "PW", "PR"});
+    EXPECT_TRUE(result.allOk);
+    EXPECT_EQ(memory(0x8000, 4), std::string(4, '\xFF')) << "firmware untouched";
+    EXPECT_EQ(result.firmware, 0);
+    EXPECT_EQ(host.shown.back(), "OK | Not Used | OK");
+    EXPECT_TRUE(wentToApplication());
+    for (const auto& command : device.commands) EXPECT_NE(command.substr(2, 6), "008000");
+}
+
+TEST_F(SequenceTest, FirmwareAloneStaysInTheBootLoaderButAMissingFileDoesNot) {
+    EXPECT_TRUE(run({"FW", "NO", "NO", "NO"}).allOk);
+    EXPECT_FALSE(wentToApplication());
+    EXPECT_TRUE(device.inBoot);
+
+    std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
+    device.commands.clear();
+    device.inBoot = false;
+    const SequenceResult missing = run({"FW", "NO", "NO", "NO"});
+    EXPECT_FALSE(missing.allOk);
+    EXPECT_EQ(host.shown.back(), "OK | File Firmware not found | Not Used");
+    EXPECT_TRUE(wentToApplication());
+}
+
+TEST_F(SequenceTest, MissingFirmwareSkipsTheProject) {
+    std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "OK | File Firmware not found | Waiting...");
+    EXPECT_EQ(memory(0x68000, 4), std::string(4, '\xFF'));
+    EXPECT_TRUE(wentToApplication());
+}
+
+TEST_F(SequenceTest, RefusedProtectionWritesNothing) {
+    device.put32LittleEndian(0x078000, 0x12345678);
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "PROTECTION | PROTECTION | PROTECTION");
+    EXPECT_EQ(device.commands.size(), 2u) << "the boot check and the protection read only";
+    EXPECT_TRUE(device.inBoot) << "the device is left as it is";
+}
+
+TEST_F(SequenceTest, ProtectionZeroIsAccepted) {
+    device.put32LittleEndian(0x078000, 0);
+    EXPECT_TRUE(run({"NO", "NO", "PW", "NO"}).allOk);
+    EXPECT_TRUE(protectionAccepted(kExpected, kExpected));
+    EXPECT_FALSE(protectionAccepted(0xFFFFFFFF, kExpected));
+}
+
+TEST_F(SequenceTest, DeviceNotFoundKeepsTheOtherLines) {
+    device.applicationBitRate = 125000;
+    const SequenceResult result = run({"FW", "NO", "NO", "NO"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "Device Not Found | Waiting... | Not Used");
+}
+
+TEST_F(SequenceTest, BadIndexSendsNothing) {
+    std::vector<std::string> arguments = {"ttyUSB0", "12", "FW", "NO", "NO", "NO", "a", "b"};
+    EXPECT_FALSE(runAutomaticSequence(parseCommandLine(arguments), host, kExpected).allOk);
+    arguments[1] = "fast";
+    EXPECT_FALSE(runAutomaticSequence(parseCommandLine(arguments), host, kExpected).allOk);
+    EXPECT_EQ(host.shown.back(), "Device Not Found | Waiting... | Not Used");
+    EXPECT_TRUE(link.written.empty());
+}
+
+TEST_F(SequenceTest, PortThatCannotBeOpenedSaysSoAndSendsNothing) {
+    link.refuseOpen = true;
+    EXPECT_FALSE(run({"FW", "FR", "PW", "PR"}).allOk);
+    EXPECT_EQ(host.shown.back(), "COM Port Error | Waiting... | Waiting...");
+    EXPECT_TRUE(link.written.empty());
+}
+
+TEST_F(SequenceTest, FailedFirmwareWriteSendsOnlyGoToApplication) {
+    device.refuseNextWrites = 1000;
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "OK | Error | Waiting...");
+    EXPECT_EQ(device.get32LittleEndian(0x078100), 0xFFFFFFFFu) << "no firmware record";
+    EXPECT_EQ(memory(0x68000, 4), std::string(4, '\xFF')) << "no project";
+    EXPECT_TRUE(wentToApplication());
+    int reads = 0;
+    for (const auto& command : device.commands) {
+        EXPECT_NE(command.substr(8, 2), "0B");
+        if (command.substr(8, 2) == "03") ++reads;
+    }
+    EXPECT_EQ(reads, 1) << "the protection only: no read-back of an image never written";
+}
+
+TEST_F(SequenceTest, UnreadableFirmwareIsNotStartedAndOnlyGoToApplicationFollows) {
+    std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
+    std::filesystem::create_directory(folder / "MASTER" /
+                                      "raz40510.ova");  // exists, cannot be read
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "OK | Error | Waiting...");
+    ASSERT_EQ(device.commands.size(), 3u);
+    EXPECT_EQ(device.commands[2], "00000000410000");
+}
+
+TEST_F(SequenceTest, ReadBackMismatchLeavesTheProjectAndGoesToApplication) {
+    device.forgetProgramWrites = true;
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "OK | Error After Read | Waiting...");
+    EXPECT_EQ(memory(0x68000, 4), std::string(4, '\xFF')) << "no project";
+    EXPECT_TRUE(wentToApplication());
+    EXPECT_EQ(filesIn(folder / "MASTER"), 1u) << "the read-back copy is deleted after a mismatch";
+}
+
+TEST_F(SequenceTest, ProjectMismatchStaysInTheBootLoader) {
+    const SequenceResult good = run({"FW", "NO", "NO", "NO"});
+    ASSERT_TRUE(good.allOk);
+    device.forgetProgramWrites = true;
+    device.commands.clear();
+    const SequenceResult result = run({"NO", "NO", "PW", "PR"});
+    EXPECT_EQ(host.shown.back(), "OK | Not Used | Error After Read");
+    EXPECT_FALSE(result.allOk);
+    EXPECT_FALSE(wentToApplication());
+}
+
+TEST(CommandLine, WordsAndIndex) {
+    const UpdaterRequest request = parseCommandLine(
+        {"COM3", "7", "fw", "Fr", "NO", "PR", "/m/raz40510.ova", "/p/bin/bank.bin"});
+    EXPECT_EQ(request.PCount, 8);
+    EXPECT_EQ(request.Com_Port, "COM3");
+    EXPECT_EQ(request.CAN_Baud, 7);
+    EXPECT_TRUE(request.PFirm);
+    EXPECT_TRUE(request.PRFirm);
+    EXPECT_FALSE(request.PProj);
+    EXPECT_FALSE(request.PRProj) << "PR only with PW";
+    EXPECT_EQ(request.Proj_File, "/p/bin/bank.bin");
+    EXPECT_TRUE(request.automatic());
+
+    EXPECT_EQ(parseCommandLine({"COM3", "7x"}).CAN_Baud, -1);
+    EXPECT_FALSE(parseCommandLine({"COM3", "0", "NO", "NO", "NO", "NO"}).automatic());
+    EXPECT_TRUE(parseCommandLine({}).manual());
+}
+
+}  // namespace
+}  // namespace weaver::can

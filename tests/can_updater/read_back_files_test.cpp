@@ -1,0 +1,49 @@
+#include "read_back_files.h"
+
+#include <gtest/gtest.h>
+
+#include "status_lines.h"
+#include "temp_dir.h"
+#include "tusb_can.h"
+
+namespace weaver::can {
+namespace {
+
+TEST(ReadBackFiles, NamesCarryTheTimeStampWithoutLeadingZeros) {
+    const std::string stamp = readBackTimeStamp({2024, 3, 7, 9, 5, 2, 41});
+    EXPECT_EQ(stamp, "20243795241");
+    EXPECT_EQ(automaticFirmwareReadBack("/w/MASTER/raz40510.ova", stamp),
+              "/w/MASTER/USB20243795241.b79");
+    EXPECT_EQ(automaticProjectReadBack("/w/p/bin/bank.bin", stamp),
+              "/w/p/bin/bank.binParGen_20243795241.b79");
+    EXPECT_EQ(manualFirmwareReadBack("/app/master", "/app/master/Sim40xxx.sim", stamp),
+              "/app/master/Sim40xxx20243795241.b79");
+}
+
+TEST(ReadBackFiles, MasterFolderIsFoundInAnyLetterCase) {
+    weaver::testing::TempDir folder;
+    EXPECT_EQ(masterFolder(folder.path()), folder / "master");
+    std::filesystem::create_directory(folder / "MASTER");
+    EXPECT_EQ(masterFolder(folder.path()), folder / "MASTER");
+}
+
+TEST(StatusLines, CodesPickTextAndColour) {
+    EXPECT_EQ(statusLook(StatusLine::Init, 2), (StatusLook{"Device Not Found", 0xFF0000}));
+    EXPECT_EQ(statusLook(StatusLine::Init, 7), (StatusLook{"Error", 0x808080}));
+    EXPECT_EQ(statusLook(StatusLine::Firmware, 7),
+              (StatusLook{"File Firmware not found", 0xFF0000}));
+    EXPECT_EQ(statusLook(StatusLine::Firmware, 9), (StatusLook{"Error", 0x808080}));
+    EXPECT_EQ(statusLook(StatusLine::Project, 8), (StatusLook{"Erase Memory", 0xFFFF00}));
+    EXPECT_EQ(statusLook(StatusLine::Project, 9), (StatusLook{"PROTECTION", 0xFF0000}));
+    EXPECT_EQ(statusLook(StatusLine::Project, -1), (StatusLook{"Error", 0x808080}));
+}
+
+TEST(Progress, PercentOfTheRange) {
+    EXPECT_EQ(progressPercent(0x8000, 0x8000, 0x9000), 0);
+    EXPECT_EQ(progressPercent(0x8040, 0x8000, 0x8000), 0);
+    EXPECT_EQ(progressPercent(0x8040, 0x8000, 0x8064), 64);
+    EXPECT_EQ(progressPercent(0x8080, 0x8000, 0x8064), 100);
+}
+
+}  // namespace
+}  // namespace weaver::can
