@@ -8,12 +8,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace weaver {
 
 namespace {
 
-speed_t speedFor(std::uint32_t baudRate) {
+std::optional<speed_t> speedFor(std::uint32_t baudRate) {
     switch (baudRate) {
         case 1200: return B1200;
         case 2400: return B2400;
@@ -22,10 +23,14 @@ speed_t speedFor(std::uint32_t baudRate) {
         case 19200: return B19200;
         case 38400: return B38400;
         case 57600: return B57600;
+        case 115200: return B115200;
         case 230400: return B230400;
         case 460800: return B460800;
         case 921600: return B921600;
-        default: return B115200;
+        case 1000000: return B1000000;
+        case 2000000: return B2000000;
+        case 3000000: return B3000000;
+        default: return std::nullopt;
     }
 }
 
@@ -41,6 +46,11 @@ PosixSerialLink::~PosixSerialLink() { close(); }
 bool PosixSerialLink::open(const std::string& port, const SerialSettings& settings) {
     close();
     const std::string path = portDevicePath(port);
+    const std::optional<speed_t> speed = speedFor(settings.baudRate);
+    if (!speed) {
+        lastError_ = path + ": unsupported bit rate " + std::to_string(settings.baudRate);
+        return false;
+    }
     const int descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         lastError_ = path + ": " + std::strerror(errno);
@@ -49,9 +59,8 @@ bool PosixSerialLink::open(const std::string& port, const SerialSettings& settin
     termios options{};
     if (tcgetattr(descriptor, &options) == 0) {
         cfmakeraw(&options);
-        const speed_t speed = speedFor(settings.baudRate);
-        cfsetispeed(&options, speed);
-        cfsetospeed(&options, speed);
+        cfsetispeed(&options, *speed);
+        cfsetospeed(&options, *speed);
         options.c_cflag |= CLOCAL | CREAD;
         options.c_cflag &= ~CSIZE;
         options.c_cflag |= settings.dataBits == 7 ? CS7 : CS8;

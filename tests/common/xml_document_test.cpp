@@ -1,8 +1,8 @@
 #include "xml_document.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "file_size_limit.h"
 #include "temp_dir.h"
 
 namespace weaver {
@@ -46,19 +46,22 @@ TEST(XmlDocument, TellsMissingFromMalformed) {
     EXPECT_NE(bad.parseError.find("offset"), std::string::npos) << bad.parseError;
 }
 
-TEST(XmlDocument, FailedSaveKeepsThePreviousFile) {
+TEST(XmlDocument, FailedSaveKeepsThePreviousFileAndLeavesNoTemporary) {
     TempDir folder;
-    const auto path = folder / "sub" / "doc.xml";
+    const auto path = folder / "doc.xml";
     writeFile(path, "<old/>");
-    std::filesystem::permissions(folder / "sub", std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec);
     pugi::xml_document document;
     startDocument(document, "new", "c");
-    const std::string error = saveXmlFile(document, path);
-    std::filesystem::permissions(folder / "sub", std::filesystem::perms::owner_all);
-    if (getuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    std::string error;
+    {
+        testing::FileSizeLimitZero noRoom;
+        error = saveXmlFile(document, path);
+    }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readFile(path), "<old/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "par_gen_window.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <csignal>
 
 #include "configurator_app.h"
 #include "qt_print.h"
+#include "file_size_limit.h"
 #include "recording_prompter.h"
 #include "temp_dir.h"
 
@@ -229,33 +228,13 @@ TEST_F(ParGenWindow, AMalformedDocumentIsReportedAndLeftAloneUntilOk) {
     EXPECT_NE(file().find("<J1939_TIMEOUT>42</J1939_TIMEOUT>"), std::string::npos);
 }
 
-// Lets no file grow while it lives, so that every write fails (root included).
-class FileSizeLimitZero {
-public:
-    FileSizeLimitZero() {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit none = previous_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FileSizeLimitZero() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
 TEST_F(ParGenWindow, AFailedSaveIsReportedAndKeepsThePreviousDocumentAndTheEntries) {
     const std::string previous = "<Par_Gen><J1939_TIMEOUT>42</J1939_TIMEOUT></Par_Gen>";
     writeFile(state.files().parGen, previous);
     window.show();
     edit("E_TO_J1939")->setText("43");
     {
-        FileSizeLimitZero noRoom;
+        testing::FileSizeLimitZero noRoom;
         press("Btn_OK");
     }
     ASSERT_EQ(prompter.errors.size(), 1);
