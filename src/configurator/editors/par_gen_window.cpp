@@ -76,15 +76,15 @@ TFParGen::TFParGen(ConfiguratorState& state, Prompter& prompter, ParGenForm form
     isChange_ = false;
 }
 
-void TFParGen::addGroup(const ParGenGroup& spec) {
+void TFParGen::addGroup(const ParGenGroup& groupForm) {
     auto* box = new QGroupBox(this);
-    box->setObjectName(qt(spec.name));
+    box->setObjectName(qt(groupForm.name));
     // The caption sits on the frame's top line, so that a collapsed box is its caption line.
     box->setStyleSheet(
         "QGroupBox { border: 1px solid #b8b4a4; border-radius: 3px; margin-top: 7px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; top: 0px; }");
     const std::size_t index = groups_.size();
-    Group group{&spec,
+    Group group{&groupForm,
                 box,
                 toggleButton(box, "Btn_GB_Collapse", "-"),
                 toggleButton(box, "Btn_GB_Expande", "+"),
@@ -95,19 +95,19 @@ void TFParGen::addGroup(const ParGenGroup& spec) {
             [this, index] { setExpanded(groups_[index], false); });
     connect(group.expand, &QToolButton::clicked, this,
             [this, index] { setExpanded(groups_[index], true); });
-    for (const ParGenField& field : spec.fields) group.fields.push_back(addField(box, field));
+    for (const ParGenField& field : groupForm.fields) group.fields.push_back(addField(box, field));
     groups_.push_back(std::move(group));
 }
 
-TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& spec) {
-    Field field{&spec};
+TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& fieldForm) {
+    Field field{&fieldForm};
     const auto markChange = [this] { isChange_ = true; };
     QWidget* control = nullptr;
-    switch (spec.kind) {
+    switch (fieldForm.kind) {
         case FieldKind::List:
             field.list = new QComboBox(box);
             field.list->setEditable(false);
-            for (std::size_t i = 0; i < spec.items.size(); ++i) field.list->addItem(QString());
+            for (std::size_t i = 0; i < fieldForm.items.size(); ++i) field.list->addItem(QString());
             connect(field.list, &QComboBox::currentIndexChanged, this, markChange);
             control = field.list;
             break;
@@ -122,13 +122,13 @@ TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& spec) {
             control = field.edit;
             break;
     }
-    control->setObjectName(qt(spec.control));
-    control->setGeometry(spec.controlAt.left, spec.controlAt.top, spec.controlAt.width,
+    control->setObjectName(qt(fieldForm.control));
+    control->setGeometry(fieldForm.controlAt.left, fieldForm.controlAt.top, fieldForm.controlAt.width,
                          kFieldHeight);
-    if (spec.labelAt) {
+    if (fieldForm.labelAt) {
         field.label = new QLabel(box);
-        field.label->setObjectName(QString("L_") + qt(spec.control));
-        field.label->setGeometry(spec.labelAt->left, spec.labelAt->top, spec.labelAt->width,
+        field.label->setObjectName(QString("L_") + qt(fieldForm.control));
+        field.label->setGeometry(fieldForm.labelAt->left, fieldForm.labelAt->top, fieldForm.labelAt->width,
                                  kLabelHeight);
         field.label->setBuddy(control);
     }
@@ -144,16 +144,16 @@ void TFParGen::Set_Lang() {
     lSwDesc_->setText(langText(state_, 38));
     lSwDesc_->adjustSize();
     for (Group& group : groups_) {
-        group.box->setTitle(text(group.spec->caption));
+        group.box->setTitle(text(group.form->caption));
         group.collapse->setToolTip(langText(state_, 703));
         group.expand->setToolTip(langText(state_, 704));
         for (Field& field : group.fields) {
-            if (field.label) field.label->setText(text(field.spec->label));
-            if (field.check) field.check->setText(text(field.spec->label));
+            if (field.label) field.label->setText(text(field.form->label));
+            if (field.check) field.check->setText(text(field.form->label));
             if (field.list) {
                 // Relabelling keeps the selection; the next showing reloads it from the file.
-                for (std::size_t i = 0; i < field.spec->items.size(); ++i) {
-                    field.list->setItemText(static_cast<int>(i), text(field.spec->items[i]));
+                for (std::size_t i = 0; i < field.form->items.size(); ++i) {
+                    field.list->setItemText(static_cast<int>(i), text(field.form->items[i]));
                 }
             }
         }
@@ -184,7 +184,7 @@ void TFParGen::Move_GroupBoxs() {
     int bottom = kFirstGroupTop;
     for (Group& group : groups_) {
         const int height =
-            group.expanded ? expandedGroupHeight(*group.spec) : kCollapsedGroupHeight;
+            group.expanded ? expandedGroupHeight(*group.form) : kCollapsedGroupHeight;
         group.box->setGeometry(kGroupLeft, top, kGroupWidth, height);
         bottom = top + height;
         top = bottom + kGroupGap;
@@ -198,7 +198,7 @@ void TFParGen::Move_GroupBoxs() {
 ParGenValues TFParGen::entries() const {
     ParGenValues values;
     for (const Group& group : groups_) {
-        for (const Field& field : group.fields) values[field.spec->node] = entry(field);
+        for (const Field& field : group.fields) values[field.form->node] = entry(field);
     }
     return values;
 }
@@ -212,7 +212,7 @@ std::string TFParGen::entry(const Field& field) {
 void TFParGen::showEntries(const ParGenValues& values) {
     for (Group& group : groups_) {
         for (Field& field : group.fields) {
-            const std::string& value = values.at(field.spec->node);
+            const std::string& value = values.at(field.form->node);
             if (field.list) field.list->setCurrentIndex(std::stoi(value));
             if (field.check) field.check->setChecked(value == "1");
             if (field.edit) field.edit->setText(qt(value));

@@ -40,14 +40,14 @@ protected:
 
 private:
     struct Field {
-        const ParGenField* spec;
+        const ParGenField* form;
         QLabel* label = nullptr;
         QComboBox* list = nullptr;
         QCheckBox* check = nullptr;
         QLineEdit* edit = nullptr;
     };
     struct Group {
-        const ParGenGroup* spec;
+        const ParGenGroup* form;
         QGroupBox* box;
         QToolButton* collapse;
         QToolButton* expand;
@@ -55,8 +55,8 @@ private:
         std::vector<Field> fields;
     };
 
-    void addGroup(const ParGenGroup& spec);
-    Field addField(QGroupBox* box, const ParGenField& spec);
+    void addGroup(const ParGenGroup& form);
+    Field addField(QGroupBox* box, const ParGenField& form);
     QString text(const UiText& text) const;
     void FormShow();
     void Btn_OKClick();
