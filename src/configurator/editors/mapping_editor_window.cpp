@@ -200,6 +200,7 @@ void MappingEditorWindow::showEvent(QShowEvent* event) {
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
     if (!error.empty()) prompter_.error(this, qt(error));
+    if (!mapping_.notice().empty()) prompter_.information(this, qt(mapping_.notice()));
 }
 
 void MappingEditorWindow::Aggiorna_Lista_Frame() {

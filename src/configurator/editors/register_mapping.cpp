@@ -86,6 +86,7 @@ const MappingDescription& transmitMapping() {
 std::string RegisterMapping::load(const ProjectFiles& files) {
     Lista_J1939_Frame_.clear();
     lossQuestion_.clear();
+    notice_.clear();
     std::string error;
 
     const std::filesystem::path& framePath = files.*description_.frameDocument;
@@ -170,7 +171,26 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
         lossQuestion_ = std::to_string(unread) + " register definitions stored in " + mappingName +
                         " could not be read; saving erases them. Save anyway?";
     }
+    notice_ = bytesNotInFrameNotice(mappingName);
     return error;
+}
+
+std::string RegisterMapping::bytesNotInFrameNotice(const std::string& mappingName) const {
+    std::string registers;
+    for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
+        const TJ1939_Frame& frame = Lista_J1939_Frame_[f];
+        const int bytes = std::clamp(frame.Num_Byte, 0, kMaxFrameBytes);
+        for (const TMod_Reg& reg : frame.Lista_Mod_Reg) {
+            if (reg.HiPart < 0 || reg.HiPart > bytes || reg.LoPart < 0 || reg.LoPart > bytes) {
+                registers += (registers.empty() ? "" : ", ") + reg.Ind_Mod + " (frame " +
+                             std::to_string(f + 1) + ")";
+            }
+        }
+    }
+    if (registers.empty()) return {};
+    return mappingName +
+           ": these registers name bytes that their frame does not have: " + registers +
+           ". Select each one and choose its bytes again.";
 }
 
 bool RegisterMapping::Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame,

@@ -87,6 +87,9 @@ public:
     // Saving would erase stored definitions that this showing could not read: the question to
     // ask before writing; empty when nothing stored would be lost that way.
     const std::string& lossQuestion() const { return lossQuestion_; }
+    // Stored definitions that name a byte their frame does not have (its byte count changed
+    // after they were made), to point out at showing; empty when there are none.
+    const std::string& notice() const { return notice_; }
 
     // True when a definition other than the one at (skipFrame, skipRegister) has an index whose
     // value equals `value`; -1, -1 skips nothing.
@@ -109,7 +112,10 @@ private:
 
     const MappingDescription& description_;
     std::vector<TJ1939_Frame> Lista_J1939_Frame_;
+    std::string bytesNotInFrameNotice(const std::string& mappingName) const;
+
     std::string lossQuestion_;
+    std::string notice_;
     TMod_Reg clipboard_;
 };
 

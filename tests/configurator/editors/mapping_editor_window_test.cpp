@@ -183,10 +183,13 @@ TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStore
     writeReceiveFrames(receiveFrame("1", "Y", "12") + receiveFrame("2"));
     writeFile(state.files().defineJ1939Rec,
               "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\" Byte_HiPart=\"12\" "
-              "Byte_LoPart=\"1\"/></DefineRecJ1939>");
+              "Byte_LoPart=\"1\"/><row Num_Frame=\"1\" Mod_Index=\"3\" Byte_HiPart=\"9\" "
+              "Byte_LoPart=\"0\"/></DefineRecJ1939>");
     TFDefineRecJ1939 window(state, prompter);
     Controls ui(window);
     window.show();
+    ASSERT_EQ(prompter.informations.size(), 1);
+    EXPECT_TRUE(prompter.informations[0].contains("their frame does not have: 3 (frame 2)."));
     ui.frames->setCurrentRow(0);
     ui.registers->setCurrentRow(0);
     ui.press("Btn_Copy");
@@ -201,10 +204,10 @@ TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStore
     EXPECT_EQ(
         prompter.errors,
         QStringList{"Error!! Select the Byte to Put in the High Part of the Modbus Register"});
-    EXPECT_EQ(ui.registers->count(), 0);
+    EXPECT_EQ(items(ui.registers), QStringList{"3; Byte 9; None;"});
     ui.high->setCurrentIndex(8);
     ui.press("Btn_Create");
-    EXPECT_EQ(items(ui.registers), QStringList{"2; Byte 8; Byte 1;"});
+    EXPECT_EQ(items(ui.registers), (QStringList{"3; Byte 9; None;", "2; Byte 8; Byte 1;"}));
 }
 
 TEST_F(MappingWindowTest, DeletingAFrameRowLeavesDefinitionsUnderTheirOldNumbers) {

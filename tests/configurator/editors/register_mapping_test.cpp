@@ -66,6 +66,19 @@ TEST_F(ReceiveMappingTest, FramesGiveTheirByteCountsAndDefinitionsFindTheirFrame
     EXPECT_EQ(indexes(2), (std::vector<std::string>{"7"}));
     // Rows naming no frame are dropped as the frames were deleted: no question.
     EXPECT_EQ(mapping.lossQuestion(), "");
+    EXPECT_EQ(mapping.notice(), "");
+}
+
+TEST_F(ReceiveMappingTest, StoredBytesThatTheirFrameNoLongerHasArePointedOut) {
+    writeFrames(receiveFrame("1") + receiveFrame("2", "Y", "4"));
+    writeDefinitions(definition("0", "5", 9, 0) + definition("0", "6", 8, 8) +
+                     definition("1", "0x7", 1, 5));
+    EXPECT_EQ(mapping.load(files), "");
+    EXPECT_EQ(mapping.notice(),
+              "\"Define_J1939_Rec.xml\": these registers name bytes that their frame does not "
+              "have: 5 (frame 1), 0x7 (frame 2). Select each one and choose its bytes again.");
+    // They are kept as stored until the user changes them.
+    EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg[0], (TMod_Reg{"5", 9, 0, 0}));
 }
 
 TEST_F(ReceiveMappingTest, DocumentIsWrittenFrameByFrame) {

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "frame_table_windows.h"
+#include "image_compiler.h"
+#include "mapping_windows.h"
+#include "recording_prompter.h"
+#include "table_grid.h"
+#include "temp_dir.h"
+
+namespace weaver {
+namespace {
+
+using testing::RecordingPrompter;
+using testing::TempDir;
+using testing::writeFile;
+
+std::vector<std::uint8_t> compiled(const std::filesystem::path& projectDir) {
+    ImageBuffers buffers;
+    BuildImage(0, projectDir, buffers);
+    const auto bytes = buffers.first.bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+void fillTable(TableEditorWindow& window, const std::vector<QStringList>& rows) {
+    window.show();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            window.grid()->item(static_cast<int>(r), c + 1)->setText(rows[r][c]);
+        }
+    }
+    window.findChild<QPushButton*>("Btn_OK")->click();
+    ASSERT_FALSE(window.isVisible());
+}
+
+void createRegister(MappingEditorWindow& window, int frame, const char* index, int high, int low,
+                    int write = 0) {
+    window.findChild<QListWidget*>("LB_J1939_Frames")->setCurrentRow(frame);
+    window.findChild<QLineEdit*>("E_Index_Modbus")->setText(index);
+    window.findChild<QComboBox*>("CB_Byte_High_Part")->setCurrentIndex(high);
+    window.findChild<QComboBox*>("CB_Byte_Low_Part")->setCurrentIndex(low);
+    if (auto* send = window.findChild<QComboBox*>("CB_SendJ1939_OnModWrite")) {
+        send->setCurrentIndex(write);
+    }
+    window.findChild<QPushButton*>("Btn_Create")->click();
+}
+
+// The same project written once through the four editors and once by hand, in another layout
+// (declaration, indentation, attribute order): both must compile to the same image.
+TEST(EditorCompileRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
+    TempDir appDir;
+    ConfiguratorState state(0, appDir.path());
+    state.startUp();
+    RecordingPrompter prompter;
+    ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Edited"),
+              NewProjectVerdict::Created);
+    state.setProject("Edited");
+
+    TFReceiveJ1939 receive(state, prompter);
+    fillTable(receive, {{"0", "65265", "0", "N", "", "", "N", "speed"},
+                        {"0", "0xFEEE", "3", "Y", "1", "20", "Y", ""}});
+    TFTransmitJ1939 transmit(state, prompter);
+    fillTable(transmit, {{"6", "0", "61444", "0", "On Data Change", "", ""},
+                         {"3", "1", "65226", "239", "On Timer", "100", "alarm"}});
+    TFDefineRecJ1939 defineReceive(state, prompter);
+    defineReceive.show();
+    createRegister(defineReceive, 1, "10", 1, 20);
+    createRegister(defineReceive, 0, "0x0B", 0, 8);
+    defineReceive.findChild<QPushButton*>("Btn_OK")->click();
+    TFDefineTransJ1939 defineTransmit(state, prompter);
+    defineTransmit.show();
+    createRegister(defineTransmit, 0, "20", 1, 2, 1);
+    createRegister(defineTransmit, 1, "21", 8, 0, 0);
+    defineTransmit.findChild<QPushButton*>("Btn_OK")->click();
+    ASSERT_EQ(prompter.shown(), 0) << prompter.errors.join("\n").toStdString();
+
+    const std::filesystem::path byHand = state.workspace.projectsDir / "ByHand";
+    std::filesystem::create_directories(byHand / "bin");
+    writeFile(byHand / "J1939_Receive.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ReceiveJ1939>\n"
+              "  <row Mnemonic=\"speed\" PGN=\"65265\" DataPage=\"0\" SourceAddress=\"0\" "
+              "TransportProtocol=\"N\" StartByte=\"\" NumBytes=\"\" CancelData=\"N\"/>\n"
+              "  <row PGN=\"0xFEEE\" DataPage=\"0\" SourceAddress=\"3\" TransportProtocol=\"Y\" "
+              "StartByte=\"1\" NumBytes=\"20\" CancelData=\"Y\" Mnemonic=\"\"/>\n"
+              "</ReceiveJ1939>\n");
+    writeFile(byHand / "J1939_Transmit.xml",
+              "<TransmitJ1939>\n"
+              "  <row PGN=\"61444\" Priority=\"6\" DataPage=\"0\" SourceAddress=\"0\" "
+              "TransmitionType=\"On Data Change\" SendTimer=\"\" Mnemonic=\"\"/>\n"
+              "  <row PGN=\"65226\" Priority=\"3\" DataPage=\"1\" SourceAddress=\"239\" "
+              "TransmitionType=\"On Timer\" SendTimer=\"100\" Mnemonic=\"alarm\"/>\n"
+              "</TransmitJ1939>\n");
+    writeFile(byHand / "Define_J1939_Rec.xml",
+              "<DefineRecJ1939>\n"
+              "  <row Num_Frame=\"0\" Mod_Index=\"11\" Byte_HiPart=\"0\" Byte_LoPart=\"8\"/>\n"
+              "  <row Num_Frame=\"1\" Mod_Index=\"10\" Byte_HiPart=\"1\" Byte_LoPart=\"20\"/>\n"
+              "</DefineRecJ1939>\n");
+    writeFile(byHand / "Define_J1939_Tra.xml",
+              "<DefineTransJ1939>\n"
+              "  <row Num_Frame=\"0\" Mod_Index=\"20\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" "
+              "Send_on_Write=\"1\"/>\n"
+              "  <row Num_Frame=\"1\" Mod_Index=\"21\" Byte_HiPart=\"8\" Byte_LoPart=\"0\" "
+              "Send_on_Write=\"0\"/>\n"
+              "</DefineTransJ1939>\n");
+
+    const std::vector<std::uint8_t> edited = compiled(state.projectDir());
+    EXPECT_EQ(edited.size(), 2048u + 16 * 4 + 12 * 4);
+    EXPECT_EQ(edited, compiled(byHand));
+}
+
+}  // namespace
+}  // namespace weaver
