@@ -10,7 +10,6 @@ UpdateSteps::UpdateSteps(ConfiguratorState& state, Prompter& prompter,
       boot_(state, prompter, programLauncher_, EnumPorts, pinger_, clock_),
       updateDevice_(state, prompter, mainWindow) {
     updateDevice_.setLaunchers(bootCan_, boot_);
-    mainWindow.addLanguageWindow(&bootCan_);
     mainWindow.setProjectAction(ProjectAction::CreateBin,
                                 [this] { updateDevice_.Update_Device(0); });
     mainWindow.setProjectAction(ProjectAction::CreateBin_USB,
