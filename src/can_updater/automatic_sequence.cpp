@@ -12,21 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Status codes shared by the FIRMWARE and PROJECT lines.
-constexpr int kNotUsed = 0;
-constexpr int kWaiting = 1;
-constexpr int kDone = 2;
-constexpr int kWriting = 3;
-constexpr int kReading = 4;
-constexpr int kFailed = 5;
-constexpr int kMismatch = 6;
-constexpr int kFileMissing = 7;
-
-constexpr int kInitWaiting = 0;
-constexpr int kInitOk = 1;
-constexpr int kInitNotFound = 2;
-constexpr int kInitProtection = 3;
-
 constexpr std::uint32_t kStepPauseMs = 500;
 constexpr std::uint32_t kRecordSettleStepMs = 100;
 constexpr int kRecordSettleSteps = 11;
@@ -47,11 +32,11 @@ public:
         show(kInitWaiting);
         TUSB_CAN* worker = host_.connectAdapter(request_.Com_Port);
         if (!worker) return finish(kInitPortNotOpen);
-        if (worker->Search_Slave(request_.CAN_Baud) < 1) return finish(kInitNotFound);
+        if (worker->Search_Slave(request_.CAN_Baud) < 1) return finish(kInitDeviceNotFound);
         const ProtectionRead protection = readProtection(*worker, host_, kProtectionWaitMs);
         if (!protection.ok || !protectionAccepted(protection.code, expected_)) {
-            result_.firmware = 8;
-            result_.project = 9;
+            result_.firmware = kFirmwareProtection;
+            result_.project = kProjectProtection;
             return finish(kInitProtection);
         }
         show(kInitOk);
@@ -61,13 +46,13 @@ public:
         host_.pause(kStepPauseMs);
         // A firmware that was not written and verified leaves the project alone.
         const int f = result_.firmware;
-        if (f == kFailed || f == kMismatch || f == kFileMissing) {
+        if (f == kError || f == kErrorAfterRead || f == kFileNotFound) {
             host_.pause(kStepPauseMs);
             worker->GO_TO_APP();
             return finish(kInitOk);
         }
         if (request_.PProj) project(*worker);
-        if (result_.project == kDone || result_.project == kFileMissing) {
+        if (result_.project == kOk || result_.project == kFileNotFound) {
             host_.pause(kStepPauseMs);
             worker->GO_TO_APP();
         }
@@ -82,21 +67,22 @@ private:
 
     SequenceResult finish(int init) {
         show(init);
-        result_.allOk = init == kInitOk && (!request_.PFirm || result_.firmware == kDone) &&
-                        (!request_.PProj || result_.project == kDone);
+        result_.allOk = init == kInitOk && (!request_.PFirm || result_.firmware == kOk) &&
+                        (!request_.PProj || result_.project == kOk);
         return result_;
     }
 
-    // Writes `file` into `section`; kWriting when every block was acknowledged, else kFailed.
+    // Writes `file` into `section`; kWriteInProgress when every block was acknowledged, else
+    // kError.
     int write(TUSB_CAN& worker, const fs::path& file, std::uint8_t section, int& size, int& line) {
         worker.filename = file.string();
         const bool started = worker.write_mem_prg(section, size) == TUSB_CAN::kStarted;
-        line = started ? kWriting : kFailed;
+        line = started ? kWriteInProgress : kError;
         if (started) host_.progressStarted();
         show(result_.init);
         host_.waitForWorker(worker);
         host_.pause(kStepPauseMs);
-        if (started && worker.fOperationFailed) line = kFailed;
+        if (started && worker.fOperationFailed) line = kError;
         return line;
     }
 
@@ -105,7 +91,7 @@ private:
                 std::uint8_t section, int size, int& line) {
         worker.filename = readBack.string();
         const bool started = worker.read_mem_prg(section, size) == TUSB_CAN::kStarted;
-        line = started ? kReading : kFailed;
+        line = started ? kReadInProgress : kError;
         if (started) host_.progressStarted();
         show(result_.init);
         host_.waitForWorker(worker);
@@ -113,26 +99,26 @@ private:
         if (worker.fOperationFailed) {
             std::error_code ignored;
             fs::remove(readBack, ignored);
-            line = kFailed;
+            line = kError;
         } else {
-            line = readBackMatches(file, readBack) ? kDone : kMismatch;
+            line = readBackMatches(file, readBack) ? kOk : kErrorAfterRead;
         }
     }
 
     void firmware(TUSB_CAN& worker) {
         const fs::path file = request_.Firm_File;
         if (!fs::exists(file)) {
-            result_.firmware = kFileMissing;
+            result_.firmware = kFileNotFound;
             show(result_.init);
             return;
         }
         int size = 0;
-        if (write(worker, file, kFirmwareSection, size, result_.firmware) != kWriting) {
+        if (write(worker, file, kFirmwareSection, size, result_.firmware) != kWriteInProgress) {
             show(result_.init);
             return;
         }
         if (worker.Write_Internal_Data(12, 0, 2) != TUSB_CAN::kStarted) {
-            result_.firmware = kFailed;
+            result_.firmware = kError;
             show(result_.init);
             return;
         }
@@ -140,7 +126,7 @@ private:
         host_.waitForWorker(worker);
         if (worker.fErrorLastCommand) {
             // Without its record the boot loader would not take the new firmware.
-            result_.firmware = kFailed;
+            result_.firmware = kError;
             show(result_.init);
             return;
         }
@@ -148,7 +134,7 @@ private:
             verify(worker, file, automaticFirmwareReadBack(file, host_.readBackStamp()),
                    kFirmwareSection, size, result_.firmware);
         } else {
-            result_.firmware = kDone;
+            result_.firmware = kOk;
         }
         show(result_.init);
     }
@@ -157,12 +143,12 @@ private:
         host_.progressStarted();
         const fs::path file = request_.Proj_File;
         if (!fs::exists(file)) {
-            result_.project = kFileMissing;
+            result_.project = kFileNotFound;
             show(result_.init);
             return;
         }
         int size = 0;
-        if (write(worker, file, kProjectSection, size, result_.project) != kWriting) {
+        if (write(worker, file, kProjectSection, size, result_.project) != kWriteInProgress) {
             show(result_.init);
             return;
         }
@@ -170,7 +156,7 @@ private:
             verify(worker, file, automaticProjectReadBack(file, host_.readBackStamp()),
                    kProjectSection, size, result_.project);
         } else {
-            result_.project = kDone;
+            result_.project = kOk;
         }
         show(result_.init);
     }

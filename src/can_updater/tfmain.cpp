@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <string_view>
 
 #include "adapter_codec.h"
 #include "boot_protocol.h"
@@ -331,12 +332,15 @@ void TFMain::showStatus(int init, int firmware, int project) {
     QLabel* const labels[] = {LInit, LFirm, LProj};
     for (int i = 0; i < 3; ++i) {
         const StatusLook look = statusLook(codes[i].first, codes[i].second);
-        const QString text = QString::fromLatin1(look.text);
+        const QString text =
+            QString::fromLatin1(look.text.data(), static_cast<qsizetype>(look.text.size()));
         labels[i]->setText(text);
         labels[i]->setStyleSheet(QString("color: #%1;").arg(hexText(look.rgb, 6)));
         if (printedStatus_[i] != text) {
             printedStatus_[i] = text;
-            std::printf("%s: %s\n", statusLineName(codes[i].first), look.text);
+            const std::string_view name = statusLineName(codes[i].first);
+            std::printf("%.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
+                        static_cast<int>(look.text.size()), look.text.data());
             std::fflush(stdout);
         }
     }

@@ -147,7 +147,7 @@ void TFUpdate::closeEvent(QCloseEvent* event) {
 }
 
 void TFUpdate::setLine(StatusLine line, QLabel* label, int code) {
-    const StatusText status = statusText(line, code);
+    const StatusLook status = statusLook(line, code);
     const QString text =
         QString::fromUtf8(status.text.data(), static_cast<int>(status.text.size()));
     const QColor color = rgbColor(status.rgb);

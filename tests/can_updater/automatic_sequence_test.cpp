@@ -30,8 +30,8 @@ public:
 
     void showStatus(int init, int firmware, int project) override {
         const std::string line = std::string(statusLook(StatusLine::Init, init).text) + " | " +
-                                 statusLook(StatusLine::Firmware, firmware).text + " | " +
-                                 statusLook(StatusLine::Project, project).text;
+                                 std::string(statusLook(StatusLine::Firmware, firmware).text) +
+                                 " | " + std::string(statusLook(StatusLine::Project, project).text);
         if (shown.empty() || shown.back() != line) shown.push_back(line);
     }
     TUSB_CAN* connectAdapter(const std::string& port) override {

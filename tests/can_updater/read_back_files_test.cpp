@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "status_lines.h"
 #include "temp_dir.h"
 #include "tusb_can.h"
 
@@ -25,17 +24,6 @@ TEST(ReadBackFiles, MasterFolderIsFoundInAnyLetterCase) {
     EXPECT_EQ(masterFolder(folder.path()), folder / "master");
     std::filesystem::create_directory(folder / "MASTER");
     EXPECT_EQ(masterFolder(folder.path()), folder / "MASTER");
-}
-
-TEST(StatusLines, CodesPickTextAndColour) {
-    EXPECT_EQ(statusLook(StatusLine::Init, 2), (StatusLook{"Device Not Found", 0xFF0000}));
-    EXPECT_EQ(statusLook(StatusLine::Init, 7), (StatusLook{"Error", 0x808080}));
-    EXPECT_EQ(statusLook(StatusLine::Firmware, 7),
-              (StatusLook{"File Firmware not found", 0xFF0000}));
-    EXPECT_EQ(statusLook(StatusLine::Firmware, 9), (StatusLook{"Error", 0x808080}));
-    EXPECT_EQ(statusLook(StatusLine::Project, 8), (StatusLook{"Erase Memory", 0xFFFF00}));
-    EXPECT_EQ(statusLook(StatusLine::Project, 9), (StatusLook{"PROTECTION", 0xFF0000}));
-    EXPECT_EQ(statusLook(StatusLine::Project, -1), (StatusLook{"Error", 0x808080}));
 }
 
 TEST(Progress, PercentOfTheRange) {

@@ -61,14 +61,18 @@ std::optional<int> ChildProcess::waitForExit(int seconds) {
     if (status_) return exitStatusOf(*status_);
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = status;
-            return exitStatusOf(status);
-        }
+        if (!running()) return exitStatusOf(*status_);
         std::this_thread::sleep_for(kPollInterval);
     }
     return std::nullopt;
+}
+
+bool ChildProcess::running() {
+    if (status_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    status_ = status;
+    return false;
 }
 
 std::optional<int> ChildProcess::stop() {

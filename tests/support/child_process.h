@@ -7,9 +7,9 @@
 
 namespace weaver::testing {
 
-// A program run by an end-to-end test or a benchmark: started with its standard output and
-// error in files, stopped (SIGTERM, then SIGKILL) when the object goes, so that nothing is left
-// running behind a test.
+// A program run by a test or a benchmark: started with its standard output and error in files,
+// stopped (SIGTERM, then SIGKILL) when the object goes, so that nothing is left running behind a
+// test.
 class ChildProcess {
 public:
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -22,6 +22,8 @@ public:
     // The exit status once the program has ended within `seconds`; nullopt when it is still
     // running then (it keeps running) or ended by a signal.
     std::optional<int> waitForExit(int seconds);
+    // True until the program has ended (it is reaped then, its status kept).
+    bool running();
     // Sends SIGTERM and reaps; the exit status or nullopt.
     std::optional<int> stop();
 

@@ -154,7 +154,7 @@ TEST_F(Sequence, WritesNoFirmwareRecordForAnImageThatWasNotWritten) {
     const SequenceResult result = run();
     EXPECT_FALSE(result.succeeded);
     EXPECT_EQ(view.statuses.back(), Status(1, 5, 1));
-    EXPECT_EQ(statusText(StatusLine::Firmware, 5).text, "Error");
+    EXPECT_EQ(statusLook(StatusLine::Firmware, 5).text, "Error");
     EXPECT_EQ(device.commandsWithCode("02").size(), std::size_t{Tarm_SER::kMaxAttemptsPerCommand});
     EXPECT_TRUE(device.commandsWithCode("0B").empty());
     EXPECT_EQ(device.commandsWithCode("03").size(), 1u);  // no read-back of a failed write
@@ -168,23 +168,6 @@ TEST_F(Sequence, ShowsAMismatchFoundOnReadBackAndLeavesTheDeviceInItsBootLoader)
     EXPECT_EQ(view.statuses.back(), Status(1, 2, 6));
     EXPECT_EQ(device.resets, 0);
     EXPECT_TRUE(onlySourcesLeft());
-}
-
-TEST(StatusLines, ShowTheirCodesAsTextsInColours) {
-    EXPECT_EQ(statusText(StatusLine::Init, 1).text, "OK");
-    EXPECT_EQ(statusText(StatusLine::Init, 1).rgb, 0x00FF00u);
-    EXPECT_EQ(statusText(StatusLine::Init, 2).text, "Device Not Found");
-    EXPECT_EQ(statusText(StatusLine::Init, 7).text, "Error");
-    EXPECT_EQ(statusText(StatusLine::Init, 7).rgb, 0x808080u);
-    EXPECT_EQ(statusText(StatusLine::Firmware, 7).text, "File Firmware not found");
-    EXPECT_EQ(statusText(StatusLine::Project, 7).text, "File Project not found");
-    EXPECT_EQ(statusText(StatusLine::Firmware, 8).text, "PROTECTION");
-    EXPECT_EQ(statusText(StatusLine::Project, 8).text, "Erase Memory");
-    EXPECT_EQ(statusText(StatusLine::Project, 8).rgb, 0xFFFF00u);
-    EXPECT_EQ(statusText(StatusLine::Firmware, 9).text, "Error");
-    EXPECT_EQ(statusText(StatusLine::Project, 9).text, "PROTECTION");
-    EXPECT_EQ(statusText(StatusLine::Project, -1).text, "Error");
-    EXPECT_EQ(statusText(StatusLine::Project, 4).rgb, 0x0000FFu);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace weaver::usb {
+namespace weaver {
 
-// The three status lines of the updater; each shows a code as a text in a colour.
+// The three status lines of an updater's automatic panel; each shows a code as a text in a colour.
 enum class StatusLine { Init, Firmware, Project };
 
 // INIT codes
@@ -13,6 +13,7 @@ inline constexpr int kInitWaiting = 0;
 inline constexpr int kInitOk = 1;
 inline constexpr int kInitDeviceNotFound = 2;
 inline constexpr int kInitProtection = 3;
+inline constexpr int kInitPortNotOpen = 10;  // the adapter's port could not be opened
 // FIRMWARE and PROJECT codes
 inline constexpr int kNotUsed = 0;
 inline constexpr int kWaiting = 1;
@@ -25,14 +26,17 @@ inline constexpr int kFileNotFound = 7;
 inline constexpr int kFirmwareProtection = 8;  // on the FIRMWARE line
 inline constexpr int kProjectProtection = 9;   // on the PROJECT line
 
-struct StatusText {
+// How a line shows a code. The text views a string literal, so it lives as long as the program.
+struct StatusLook {
     std::string_view text;
     std::uint32_t rgb;  // 0xRRGGBB
+    bool operator==(const StatusLook&) const = default;
 };
 
-StatusText statusText(StatusLine line, int code);
+// A code no table knows shows as "Error" in gray.
+StatusLook statusLook(StatusLine line, int code);
 
 // "INIT", "FIRMWARE", "PROJECT": the line's name on standard output.
 std::string_view statusLineName(StatusLine line);
 
-}  // namespace weaver::usb
+}  // namespace weaver

@@ -1,6 +1,8 @@
 #include "status_lines.h"
 
-namespace weaver::usb {
+#include <cstddef>
+
+namespace weaver {
 
 namespace {
 
@@ -12,16 +14,17 @@ constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kYellow = 0xFFFF00;
 
-constexpr StatusText kUnknown{"Error", kGray};
+constexpr StatusLook kUnknown{"Error", kGray};
+constexpr StatusLook kPortNotOpen{"COM Port Error", kRed};
 
-constexpr StatusText kInitTexts[] = {
+constexpr StatusLook kInitLooks[] = {
     {"Waiting...", kBlack},
     {"OK", kLime},
     {"Device Not Found", kRed},
     {"PROTECTION", kRed},
 };
 
-constexpr StatusText kFirmwareTexts[] = {
+constexpr StatusLook kFirmwareLooks[] = {
     {"Not Used", kGray},
     {"Waiting...", kBlack},
     {"OK", kLime},
@@ -33,7 +36,7 @@ constexpr StatusText kFirmwareTexts[] = {
     {"PROTECTION", kRed},
 };
 
-constexpr StatusText kProjectTexts[] = {
+constexpr StatusLook kProjectLooks[] = {
     {"Not Used", kGray},
     {"Waiting...", kBlack},
     {"OK", kLime},
@@ -47,20 +50,20 @@ constexpr StatusText kProjectTexts[] = {
 };
 
 template <std::size_t N>
-StatusText pick(const StatusText (&table)[N], int code) {
+StatusLook pick(const StatusLook (&table)[N], int code) {
     return code >= 0 && static_cast<std::size_t>(code) < N ? table[code] : kUnknown;
 }
 
 }  // namespace
 
-StatusText statusText(StatusLine line, int code) {
+StatusLook statusLook(StatusLine line, int code) {
     switch (line) {
         case StatusLine::Init:
-            return pick(kInitTexts, code);
+            return code == kInitPortNotOpen ? kPortNotOpen : pick(kInitLooks, code);
         case StatusLine::Firmware:
-            return pick(kFirmwareTexts, code);
+            return pick(kFirmwareLooks, code);
         case StatusLine::Project:
-            return pick(kProjectTexts, code);
+            return pick(kProjectLooks, code);
     }
     return kUnknown;
 }
@@ -77,4 +80,4 @@ std::string_view statusLineName(StatusLine line) {
     return "";
 }
 
-}  // namespace weaver::usb
+}  // namespace weaver
