@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "image_compiler.h"
-#include "xml_document.h"
+#include "configurator/compiler/image_compiler.h"
+#include "common/xml_document.h"
 
 namespace {
 

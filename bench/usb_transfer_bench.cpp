@@ -7,12 +7,12 @@
 #include <string>
 #include <thread>
 
-#include "child_process.h"
-#include "clock.h"
-#include "file_compare.h"
-#include "posix_serial_link.h"
-#include "tarm_ser.h"
-#include "temp_dir.h"
+#include "tests/support/child_process.h"
+#include "common/clock.h"
+#include "common/file_compare.h"
+#include "common/posix_serial_link.h"
+#include "usb_updater/tarm_ser.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the run need, only when missing.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
     libpugixml-dev libgtest-dev libgmock-dev
     xvfb xauth iproute2 iputils-ping

@@ -1,4 +1,4 @@
-#include "adapter_codec.h"
+#include "can_updater/adapter_codec.h"
 
 #include <cstdio>
 

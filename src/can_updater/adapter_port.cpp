@@ -1,8 +1,8 @@
-#include "adapter_port.h"
+#include "can_updater/adapter_port.h"
 
 #include <algorithm>
 
-#include "boot_protocol.h"
+#include "can_updater/boot_protocol.h"
 
 namespace weaver::can {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "adapter_codec.h"
-#include "clock.h"
-#include "serial_link.h"
+#include "can_updater/adapter_codec.h"
+#include "common/clock.h"
+#include "common/serial_link.h"
 
 namespace weaver::can {
 

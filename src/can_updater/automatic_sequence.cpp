@@ -1,10 +1,10 @@
-#include "automatic_sequence.h"
+#include "can_updater/automatic_sequence.h"
 
 #include <filesystem>
 
-#include "file_compare.h"
-#include "read_back_files.h"
-#include "status_lines.h"
+#include "common/file_compare.h"
+#include "can_updater/read_back_files.h"
+#include "common/status_lines.h"
 
 namespace weaver::can {
 

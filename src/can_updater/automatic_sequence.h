@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "command_line.h"
-#include "tusb_can.h"
+#include "can_updater/command_line.h"
+#include "can_updater/tusb_can.h"
 
 namespace weaver::can {
 

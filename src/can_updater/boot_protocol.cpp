@@ -1,4 +1,4 @@
-#include "boot_protocol.h"
+#include "can_updater/boot_protocol.h"
 
 #include <cstdio>
 

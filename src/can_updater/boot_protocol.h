@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "adapter_codec.h"
+#include "can_updater/adapter_codec.h"
 
 // The device's CAN boot loader as the updater speaks it: identifiers, the bit-rate table, the
 // command text, how a command text is cut into frames, and how answers are judged. Pure.

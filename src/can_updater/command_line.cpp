@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "can_updater/command_line.h"
 
 #include <cctype>
 #include <charconv>

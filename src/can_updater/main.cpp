@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app_dir.h"
-#include "build_settings.h"
-#include "clock.h"
-#include "port_list.h"
-#include "posix_serial_link.h"
-#include "prompter.h"
-#include "read_back_files.h"
-#include "tfmain.h"
+#include "common/app_dir.h"
+#include "common/build_settings.h"
+#include "common/clock.h"
+#include "can_updater/port_list.h"
+#include "common/posix_serial_link.h"
+#include "common/ui/prompter.h"
+#include "can_updater/read_back_files.h"
+#include "can_updater/tfmain.h"
 
 // The composition root: the real port, clock and message boxes behind the window.
 int main(int argc, char** argv) {

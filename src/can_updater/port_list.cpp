@@ -1,8 +1,8 @@
-#include "port_list.h"
+#include "can_updater/port_list.h"
 
 #include <QSerialPortInfo>
 
-#include "simulator_ports.h"
+#include "common/simulator_ports.h"
 
 namespace weaver::can {
 

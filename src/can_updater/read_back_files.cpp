@@ -1,4 +1,4 @@
-#include "read_back_files.h"
+#include "can_updater/read_back_files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "tfmain.h"
+#include "can_updater/tfmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,12 +16,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "adapter_codec.h"
-#include "boot_protocol.h"
-#include "file_compare.h"
-#include "integer_text.h"
-#include "read_back_files.h"
-#include "status_lines.h"
+#include "can_updater/adapter_codec.h"
+#include "can_updater/boot_protocol.h"
+#include "common/file_compare.h"
+#include "common/integer_text.h"
+#include "can_updater/read_back_files.h"
+#include "common/status_lines.h"
 
 namespace weaver::can {
 

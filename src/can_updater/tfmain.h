@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "automatic_sequence.h"
-#include "clock.h"
-#include "command_line.h"
-#include "prompter.h"
-#include "serial_link.h"
-#include "tusb_can.h"
+#include "can_updater/automatic_sequence.h"
+#include "common/clock.h"
+#include "can_updater/command_line.h"
+#include "common/ui/prompter.h"
+#include "common/serial_link.h"
+#include "can_updater/tusb_can.h"
 
 class QCheckBox;
 class QComboBox;

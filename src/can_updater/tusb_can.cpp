@@ -1,4 +1,4 @@
-#include "tusb_can.h"
+#include "can_updater/tusb_can.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "adapter_port.h"
-#include "boot_protocol.h"
-#include "clock.h"
-#include "firmware_record.h"
-#include "serial_link.h"
+#include "can_updater/adapter_port.h"
+#include "can_updater/boot_protocol.h"
+#include "common/clock.h"
+#include "common/firmware_record.h"
+#include "common/serial_link.h"
 
 namespace weaver::can {
 

@@ -1,4 +1,4 @@
-#include "app_dir.h"
+#include "common/app_dir.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "file_compare.h"
+#include "common/file_compare.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "firmware_record.h"
+#include "common/firmware_record.h"
 
 namespace weaver {
 

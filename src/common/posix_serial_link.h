@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial_link.h"
+#include "common/serial_link.h"
 
 namespace weaver {
 

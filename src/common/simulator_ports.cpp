@@ -1,4 +1,4 @@
-#include "simulator_ports.h"
+#include "common/simulator_ports.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "status_lines.h"
+#include "common/status_lines.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
-#include "xml_document.h"
+#include "common/xml_document.h"
 
 #include <sstream>
 
-#include "atomic_file.h"
+#include "common/atomic_file.h"
 
 namespace weaver {
 

@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "app_dir.h"
-#include "build_settings.h"
-#include "configurator_app.h"
-#include "prompter.h"
+#include "common/app_dir.h"
+#include "common/build_settings.h"
+#include "configurator/shell/configurator_app.h"
+#include "common/ui/prompter.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -1,6 +1,6 @@
-#include "boot_command.h"
+#include "devsim/boot_command.h"
 
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

@@ -1,4 +1,4 @@
-#include "boot_loader.h"
+#include "devsim/boot_loader.h"
 
 #include <array>
 

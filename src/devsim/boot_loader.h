@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "boot_command.h"
-#include "device_memory.h"
+#include "devsim/boot_command.h"
+#include "devsim/device_memory.h"
 
 namespace weaver::devsim {
 

@@ -1,9 +1,9 @@
-#include "can_adapter_model.h"
+#include "devsim/can_adapter_model.h"
 
 #include <algorithm>
 #include <array>
 
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

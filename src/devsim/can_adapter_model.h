@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "can_device_model.h"
-#include "event_log.h"
-#include "fault_injector.h"
-#include "serial_peer.h"
+#include "devsim/can_device_model.h"
+#include "devsim/event_log.h"
+#include "devsim/fault_injector.h"
+#include "devsim/serial_peer.h"
 
 namespace weaver::devsim {
 

@@ -1,6 +1,6 @@
-#include "can_device_model.h"
+#include "devsim/can_device_model.h"
 
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

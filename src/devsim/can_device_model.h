@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "boot_loader.h"
-#include "can_frame.h"
-#include "event_log.h"
-#include "fault_injector.h"
+#include "devsim/boot_loader.h"
+#include "devsim/can_frame.h"
+#include "devsim/event_log.h"
+#include "devsim/fault_injector.h"
 
 namespace weaver::devsim {
 

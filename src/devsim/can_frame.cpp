@@ -1,6 +1,6 @@
-#include "can_frame.h"
+#include "devsim/can_frame.h"
 
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

@@ -1,8 +1,8 @@
-#include "devsim_options.h"
+#include "devsim/devsim_options.h"
 
 #include <charconv>
 
-#include "can_adapter_model.h"
+#include "devsim/can_adapter_model.h"
 
 namespace weaver::devsim {
 

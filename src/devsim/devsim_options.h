@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fault_injector.h"
+#include "devsim/fault_injector.h"
 
 namespace weaver::devsim {
 

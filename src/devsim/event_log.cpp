@@ -1,6 +1,6 @@
-#include "event_log.h"
+#include "devsim/event_log.h"
 
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

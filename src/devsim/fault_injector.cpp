@@ -1,4 +1,4 @@
-#include "fault_injector.h"
+#include "devsim/fault_injector.h"
 
 namespace weaver::devsim {
 

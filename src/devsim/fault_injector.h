@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "event_log.h"
+#include "devsim/event_log.h"
 
 namespace weaver::devsim {
 

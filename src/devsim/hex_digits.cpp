@@ -1,4 +1,4 @@
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

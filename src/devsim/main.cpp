@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "boot_loader.h"
-#include "can_adapter_model.h"
-#include "can_device_model.h"
-#include "device_memory.h"
-#include "devsim_options.h"
-#include "event_log.h"
-#include "fault_injector.h"
-#include "hex_digits.h"
-#include "pseudo_terminal.h"
-#include "usb_device_model.h"
+#include "devsim/boot_loader.h"
+#include "devsim/can_adapter_model.h"
+#include "devsim/can_device_model.h"
+#include "devsim/device_memory.h"
+#include "devsim/devsim_options.h"
+#include "devsim/event_log.h"
+#include "devsim/fault_injector.h"
+#include "devsim/hex_digits.h"
+#include "devsim/pseudo_terminal.h"
+#include "devsim/usb_device_model.h"
 
 namespace {
 

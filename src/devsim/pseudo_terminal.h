@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "serial_peer.h"
+#include "devsim/serial_peer.h"
 
 namespace weaver::devsim {
 

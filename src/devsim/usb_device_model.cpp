@@ -1,6 +1,6 @@
-#include "usb_device_model.h"
+#include "devsim/usb_device_model.h"
 
-#include "hex_digits.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 

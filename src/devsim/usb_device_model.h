@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "boot_loader.h"
-#include "event_log.h"
-#include "fault_injector.h"
-#include "serial_peer.h"
+#include "devsim/boot_loader.h"
+#include "devsim/event_log.h"
+#include "devsim/fault_injector.h"
+#include "devsim/serial_peer.h"
 
 namespace weaver::devsim {
 

@@ -1,12 +1,12 @@
-#include "automatic_sequence.h"
+#include "usb_updater/automatic_sequence.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "build_settings.h"
-#include "file_compare.h"
-#include "read_back_files.h"
-#include "status_lines.h"
+#include "common/build_settings.h"
+#include "common/file_compare.h"
+#include "usb_updater/read_back_files.h"
+#include "common/status_lines.h"
 
 namespace weaver::usb {
 

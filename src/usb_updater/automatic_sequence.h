@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "clock.h"
-#include "tarm_ser.h"
-#include "update_request.h"
+#include "common/clock.h"
+#include "usb_updater/tarm_ser.h"
+#include "usb_updater/update_request.h"
 
 namespace weaver::usb {
 

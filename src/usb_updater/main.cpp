@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "port_listing.h"
-#include "posix_serial_link.h"
-#include "prompter.h"
-#include "read_back_files.h"
-#include "tf_update.h"
-#include "update_request.h"
+#include "common/clock.h"
+#include "usb_updater/port_listing.h"
+#include "common/posix_serial_link.h"
+#include "common/ui/prompter.h"
+#include "usb_updater/read_back_files.h"
+#include "usb_updater/tf_update.h"
+#include "usb_updater/update_request.h"
 
 // The composition root of the USB updater: the real port, clocks and message boxes.
 int main(int argc, char** argv) {

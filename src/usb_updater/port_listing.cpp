@@ -1,12 +1,12 @@
-#include "port_listing.h"
+#include "usb_updater/port_listing.h"
 
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "serial_link.h"
-#include "simulator_ports.h"
+#include "common/serial_link.h"
+#include "common/simulator_ports.h"
 
 namespace weaver::usb {
 

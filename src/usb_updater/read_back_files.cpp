@@ -1,4 +1,4 @@
-#include "read_back_files.h"
+#include "usb_updater/read_back_files.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,9 +1,9 @@
-#include "tarm_ser.h"
+#include "usb_updater/tarm_ser.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "device_memory.h"
+#include "usb_updater/device_memory.h"
 
 namespace weaver::usb {
 

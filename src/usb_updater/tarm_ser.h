@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "boot_command.h"
-#include "clock.h"
-#include "device_memory.h"
-#include "firmware_record.h"
-#include "serial_link.h"
+#include "usb_updater/boot_command.h"
+#include "common/clock.h"
+#include "usb_updater/device_memory.h"
+#include "common/firmware_record.h"
+#include "common/serial_link.h"
 
 namespace weaver::usb {
 

@@ -1,4 +1,4 @@
-#include "tf_update.h"
+#include "usb_updater/tf_update.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -7,12 +7,12 @@
 #include <ostream>
 #include <string>
 
-#include "automatic_sequence.h"
-#include "clock.h"
-#include "serial_link.h"
-#include "status_lines.h"
-#include "tarm_ser.h"
-#include "update_request.h"
+#include "usb_updater/automatic_sequence.h"
+#include "common/clock.h"
+#include "common/serial_link.h"
+#include "common/status_lines.h"
+#include "usb_updater/tarm_ser.h"
+#include "usb_updater/update_request.h"
 
 class QLabel;
 class QProgressBar;

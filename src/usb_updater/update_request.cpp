@@ -1,4 +1,4 @@
-#include "update_request.h"
+#include "usb_updater/update_request.h"
 
 #include <algorithm>
 #include <cctype>

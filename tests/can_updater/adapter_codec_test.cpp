@@ -1,8 +1,8 @@
-#include "adapter_codec.h"
+#include "can_updater/adapter_codec.h"
 
 #include <gtest/gtest.h>
 
-#include "boot_protocol.h"
+#include "can_updater/boot_protocol.h"
 
 namespace weaver::can {
 namespace {

@@ -1,9 +1,9 @@
-#include "adapter_port.h"
+#include "can_updater/adapter_port.h"
 
 #include <gtest/gtest.h>
 
-#include "fake_clock.h"
-#include "fake_serial_link.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
 
 namespace weaver::can {
 namespace {

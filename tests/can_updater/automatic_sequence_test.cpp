@@ -1,15 +1,15 @@
-#include "automatic_sequence.h"
+#include "can_updater/automatic_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "command_line.h"
-#include "fake_can_device.h"
-#include "fake_clock.h"
-#include "fake_serial_link.h"
-#include "status_lines.h"
-#include "temp_dir.h"
+#include "can_updater/command_line.h"
+#include "tests/can_updater/fake_can_device.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
+#include "common/status_lines.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::can {
 namespace {

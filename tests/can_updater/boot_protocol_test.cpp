@@ -1,8 +1,8 @@
-#include "boot_protocol.h"
+#include "can_updater/boot_protocol.h"
 
 #include <gtest/gtest.h>
 
-#include "fake_can_device.h"
+#include "tests/can_updater/fake_can_device.h"
 
 namespace weaver::can {
 namespace {

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <numeric>
 
-#include "build_settings.h"
-#include "clock.h"
-#include "posix_serial_link.h"
-#include "recording_prompter.h"
-#include "simulated_device.h"
-#include "temp_dir.h"
-#include "tfmain.h"
+#include "common/build_settings.h"
+#include "common/clock.h"
+#include "common/posix_serial_link.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/can_updater/simulated_device.h"
+#include "tests/support/temp_dir.h"
+#include "can_updater/tfmain.h"
 
 namespace weaver::can {
 namespace {

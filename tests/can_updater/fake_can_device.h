@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_serial_link.h"
+#include "tests/support/fake_serial_link.h"
 
 namespace weaver::testing {
 

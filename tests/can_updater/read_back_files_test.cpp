@@ -1,9 +1,9 @@
-#include "read_back_files.h"
+#include "can_updater/read_back_files.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "tusb_can.h"
+#include "tests/support/temp_dir.h"
+#include "can_updater/tusb_can.h"
 
 namespace weaver::can {
 namespace {

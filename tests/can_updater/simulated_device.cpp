@@ -1,6 +1,6 @@
-#include "simulated_device.h"
+#include "tests/can_updater/simulated_device.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
 

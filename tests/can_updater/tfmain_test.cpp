@@ -1,4 +1,4 @@
-#include "tfmain.h"
+#include "can_updater/tfmain.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "fake_can_device.h"
-#include "fake_clock.h"
-#include "fake_serial_link.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
+#include "tests/can_updater/fake_can_device.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::can {
 namespace {

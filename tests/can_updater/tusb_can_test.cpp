@@ -1,13 +1,13 @@
-#include "tusb_can.h"
+#include "can_updater/tusb_can.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-#include "fake_can_device.h"
-#include "fake_clock.h"
-#include "fake_serial_link.h"
-#include "temp_dir.h"
+#include "tests/can_updater/fake_can_device.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::can {
 namespace {

@@ -1,9 +1,9 @@
-#include "file_compare.h"
+#include "common/file_compare.h"
 
 #include <gtest/gtest.h>
 
-#include "firmware_record.h"
-#include "temp_dir.h"
+#include "common/firmware_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

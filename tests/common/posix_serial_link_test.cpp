@@ -1,4 +1,4 @@
-#include "posix_serial_link.h"
+#include "common/posix_serial_link.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "xml_document.h"
+#include "common/xml_document.h"
 
 #include <gtest/gtest.h>
 
-#include "file_size_limit.h"
-#include "temp_dir.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -1,11 +1,11 @@
-#include "boot_loader.h"
+#include "devsim/boot_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "boot_command.h"
-#include "temp_dir.h"
+#include "devsim/boot_command.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::devsim {
 namespace {

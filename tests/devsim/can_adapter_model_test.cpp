@@ -1,12 +1,12 @@
-#include "can_adapter_model.h"
+#include "devsim/can_adapter_model.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "boot_command.h"
-#include "hex_digits.h"
+#include "devsim/boot_command.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 namespace {

@@ -1,4 +1,4 @@
-#include "devsim_options.h"
+#include "devsim/devsim_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "devsim_process.h"
+#include "tests/devsim/devsim_process.h"
 
 #include <fstream>
 #include <iterator>

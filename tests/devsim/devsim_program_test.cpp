@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "devsim_process.h"
-#include "posix_serial_link.h"
-#include "temp_dir.h"
+#include "tests/devsim/devsim_process.h"
+#include "common/posix_serial_link.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::devsim {
 namespace {

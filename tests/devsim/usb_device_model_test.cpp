@@ -1,11 +1,11 @@
-#include "usb_device_model.h"
+#include "devsim/usb_device_model.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "boot_command.h"
-#include "hex_digits.h"
+#include "devsim/boot_command.h"
+#include "devsim/hex_digits.h"
 
 namespace weaver::devsim {
 namespace {

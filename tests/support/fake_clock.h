@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "clock.h"
+#include "common/clock.h"
 
 namespace weaver::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "serial_link.h"
+#include "common/serial_link.h"
 
 namespace weaver::testing {
 

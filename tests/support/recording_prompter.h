@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "prompter.h"
+#include "common/ui/prompter.h"
 
 namespace weaver::testing {
 

@@ -1,16 +1,16 @@
-#include "automatic_sequence.h"
+#include "usb_updater/automatic_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "build_settings.h"
-#include "fake_boot_loader.h"
-#include "fake_clock.h"
-#include "fake_serial_link.h"
-#include "firmware_record.h"
-#include "status_lines.h"
-#include "temp_dir.h"
+#include "common/build_settings.h"
+#include "tests/usb_updater/fake_boot_loader.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
+#include "common/firmware_record.h"
+#include "common/status_lines.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::usb {
 namespace {

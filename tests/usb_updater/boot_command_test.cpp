@@ -1,4 +1,4 @@
-#include "boot_command.h"
+#include "usb_updater/boot_command.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_serial_link.h"
+#include "tests/support/fake_serial_link.h"
 
 namespace weaver::usb::testing {
 

@@ -1,12 +1,12 @@
-#include "port_listing.h"
+#include "usb_updater/port_listing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "simulator_ports.h"
-#include "temp_dir.h"
+#include "common/simulator_ports.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::usb {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "fake_clock.h"
-#include "fake_serial_link.h"
-#include "tarm_ser.h"
-#include "temp_dir.h"
-#include "worker_fixture.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
+#include "usb_updater/tarm_ser.h"
+#include "tests/support/temp_dir.h"
+#include "tests/usb_updater/worker_fixture.h"
 
 namespace weaver::usb {
 namespace {

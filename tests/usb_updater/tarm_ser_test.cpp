@@ -1,12 +1,12 @@
-#include "tarm_ser.h"
+#include "usb_updater/tarm_ser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 
-#include "firmware_record.h"
-#include "worker_fixture.h"
+#include "common/firmware_record.h"
+#include "tests/usb_updater/worker_fixture.h"
 
 namespace weaver::usb {
 namespace {

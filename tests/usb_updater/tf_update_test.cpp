@@ -1,4 +1,4 @@
-#include "tf_update.h"
+#include "usb_updater/tf_update.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <sstream>
 
-#include "build_settings.h"
-#include "fake_boot_loader.h"
-#include "fake_clock.h"
-#include "fake_serial_link.h"
-#include "temp_dir.h"
+#include "common/build_settings.h"
+#include "tests/usb_updater/fake_boot_loader.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::usb {
 namespace {

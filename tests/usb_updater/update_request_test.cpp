@@ -1,8 +1,8 @@
-#include "update_request.h"
+#include "usb_updater/update_request.h"
 
 #include <gtest/gtest.h>
 
-#include "read_back_files.h"
+#include "usb_updater/read_back_files.h"
 
 namespace weaver::usb {
 namespace {

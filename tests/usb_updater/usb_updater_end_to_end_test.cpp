@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "build_settings.h"
-#include "child_process.h"
-#include "firmware_record.h"
-#include "temp_dir.h"
+#include "common/build_settings.h"
+#include "tests/support/child_process.h"
+#include "common/firmware_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::usb {
 namespace {

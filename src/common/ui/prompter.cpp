@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "common/ui/prompter.h"
 
 #include <QApplication>
 #include <QMessageBox>

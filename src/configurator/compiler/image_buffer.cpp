@@ -1,9 +1,9 @@
-#include "image_buffer.h"
+#include "configurator/compiler/image_buffer.h"
 
 #include <algorithm>
 #include <string>
 
-#include "compile_error.h"
+#include "configurator/compiler/compile_error.h"
 
 namespace weaver {
 

@@ -1,12 +1,12 @@
-#include "image_compiler.h"
+#include "configurator/compiler/image_compiler.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "atomic_file.h"
-#include "compile_error.h"
-#include "variant0_image.h"
+#include "common/atomic_file.h"
+#include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/variant0_image.h"
 
 namespace weaver {
 

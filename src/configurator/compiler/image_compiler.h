@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "image_buffer.h"
+#include "configurator/compiler/image_buffer.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "image_description.h"
+#include "configurator/compiler/image_description.h"
 
 #include <cstdio>
 #include <sstream>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "image_buffer.h"
-#include "variant0_image.h"
+#include "configurator/compiler/image_buffer.h"
+#include "configurator/compiler/variant0_image.h"
 
 namespace weaver {
 

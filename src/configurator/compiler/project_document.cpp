@@ -1,10 +1,10 @@
-#include "project_document.h"
+#include "configurator/compiler/project_document.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "compile_error.h"
-#include "integer_text.h"
+#include "configurator/compiler/compile_error.h"
+#include "common/integer_text.h"
 
 namespace weaver {
 

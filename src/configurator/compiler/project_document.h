@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xml_document.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

@@ -1,10 +1,10 @@
-#include "variant0_image.h"
+#include "configurator/compiler/variant0_image.h"
 
 #include <string>
 
-#include "compile_error.h"
-#include "integer_text.h"
-#include "project_document.h"
+#include "configurator/compiler/compile_error.h"
+#include "common/integer_text.h"
+#include "configurator/compiler/project_document.h"
 
 namespace weaver {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "image_buffer.h"
+#include "configurator/compiler/image_buffer.h"
 
 namespace weaver {
 

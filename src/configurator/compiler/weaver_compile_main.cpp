@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
-#include "build_settings.h"
-#include "compile_error.h"
-#include "image_compiler.h"
-#include "image_description.h"
+#include "common/build_settings.h"
+#include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/image_compiler.h"
+#include "configurator/compiler/image_description.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame_tables.h"
-#include "table_editor_window.h"
+#include "configurator/editors/frame_tables.h"
+#include "configurator/editors/table_editor_window.h"
 
 namespace weaver {
 

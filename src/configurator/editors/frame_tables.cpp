@@ -1,6 +1,6 @@
-#include "frame_tables.h"
+#include "configurator/editors/frame_tables.h"
 
-#include "table_rules.h"
+#include "configurator/editors/table_rules.h"
 
 namespace weaver {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table_description.h"
+#include "configurator/editors/table_description.h"
 
 namespace weaver {
 

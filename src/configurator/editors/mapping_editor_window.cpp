@@ -1,4 +1,4 @@
-#include "mapping_editor_window.h"
+#include "configurator/editors/mapping_editor_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,9 +9,9 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
-#include "table_description.h"
-#include "window_style.h"
-#include "xml_document.h"
+#include "configurator/editors/table_description.h"
+#include "configurator/shell/window_style.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

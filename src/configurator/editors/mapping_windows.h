@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapping_editor_window.h"
+#include "configurator/editors/mapping_editor_window.h"
 
 namespace weaver {
 

@@ -1,7 +1,7 @@
-#include "par_gen_document.h"
+#include "configurator/editors/par_gen_document.h"
 
-#include "integer_text.h"
-#include "xml_document.h"
+#include "common/integer_text.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

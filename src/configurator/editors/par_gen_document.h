@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "par_gen_form.h"
+#include "configurator/editors/par_gen_form.h"
 
 namespace weaver {
 

@@ -1,8 +1,8 @@
-#include "par_gen_form.h"
+#include "configurator/editors/par_gen_form.h"
 
 #include <algorithm>
 
-#include "integer_text.h"
+#include "common/integer_text.h"
 
 namespace weaver {
 

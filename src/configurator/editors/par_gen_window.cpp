@@ -1,4 +1,4 @@
-#include "par_gen_window.h"
+#include "configurator/editors/par_gen_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "par_gen_document.h"
-#include "window_style.h"
+#include "configurator/editors/par_gen_document.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <vector>
 
-#include "lang_text.h"
-#include "par_gen_form.h"
-#include "prompter.h"
+#include "configurator/shell/lang_text.h"
+#include "configurator/editors/par_gen_form.h"
+#include "common/ui/prompter.h"
 
 class QComboBox;
 class QCheckBox;

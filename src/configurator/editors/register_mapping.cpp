@@ -1,10 +1,10 @@
-#include "register_mapping.h"
+#include "configurator/editors/register_mapping.h"
 
 #include <algorithm>
 
-#include "integer_text.h"
-#include "table_rules.h"
-#include "xml_document.h"
+#include "common/integer_text.h"
+#include "configurator/editors/table_rules.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lang_strings.h"
-#include "project.h"
+#include "configurator/shell/lang_strings.h"
+#include "configurator/shell/project.h"
 
 namespace weaver {
 

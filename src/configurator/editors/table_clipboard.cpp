@@ -1,4 +1,4 @@
-#include "table_clipboard.h"
+#include "configurator/editors/table_clipboard.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table_description.h"
+#include "configurator/editors/table_description.h"
 
 namespace weaver {
 

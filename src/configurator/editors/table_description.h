@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lang_strings.h"
-#include "project.h"
+#include "configurator/shell/lang_strings.h"
+#include "configurator/shell/project.h"
 
 namespace weaver {
 

@@ -1,7 +1,7 @@
-#include "table_document.h"
+#include "configurator/editors/table_document.h"
 
-#include "table_rules.h"
-#include "xml_document.h"
+#include "configurator/editors/table_rules.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

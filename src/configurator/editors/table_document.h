@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table_description.h"
+#include "configurator/editors/table_description.h"
 
 namespace weaver {
 

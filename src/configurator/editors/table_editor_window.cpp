@@ -1,13 +1,13 @@
-#include "table_editor_window.h"
+#include "configurator/editors/table_editor_window.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "table_grid.h"
-#include "window_style.h"
-#include "xml_document.h"
+#include "configurator/editors/table_grid.h"
+#include "configurator/shell/window_style.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "lang_text.h"
-#include "prompter.h"
-#include "table_description.h"
+#include "configurator/shell/lang_text.h"
+#include "common/ui/prompter.h"
+#include "configurator/editors/table_description.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "table_grid.h"
+#include "configurator/editors/table_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "lang_text.h"
-#include "table_clipboard.h"
+#include "configurator/shell/lang_text.h"
+#include "configurator/editors/table_clipboard.h"
 
 namespace weaver {
 

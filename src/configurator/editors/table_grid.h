@@ -2,8 +2,8 @@
 
 #include <QTableWidget>
 
-#include "lang_strings.h"
-#include "table_document.h"
+#include "configurator/shell/lang_strings.h"
+#include "configurator/editors/table_document.h"
 
 namespace weaver {
 

@@ -1,9 +1,9 @@
-#include "table_rules.h"
+#include "configurator/editors/table_rules.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "integer_text.h"
+#include "common/integer_text.h"
 
 namespace weaver {
 

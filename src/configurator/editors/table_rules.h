@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "table_description.h"
+#include "configurator/editors/table_description.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "about_box.h"
+#include "configurator/shell/about_box.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "lang_text.h"
-#include "maker_web.h"
-#include "software_version.h"
-#include "window_style.h"
+#include "configurator/shell/lang_text.h"
+#include "configurator/shell/maker_web.h"
+#include "configurator/shell/software_version.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "configurator_state.h"
+#include "configurator/shell/configurator_state.h"
 
 class QLabel;
 

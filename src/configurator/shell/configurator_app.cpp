@@ -1,7 +1,7 @@
-#include "configurator_app.h"
+#include "configurator/shell/configurator_app.h"
 
-#include "maker_web.h"
-#include "version_check.h"
+#include "configurator/shell/maker_web.h"
+#include "configurator/shell/version_check.h"
 
 namespace weaver {
 

@@ -3,17 +3,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "about_box.h"
-#include "configurator_state.h"
-#include "frame_table_windows.h"
-#include "mapping_windows.h"
-#include "main_window.h"
-#include "new_project_dialog.h"
-#include "open_project_dialog.h"
-#include "options_window.h"
-#include "par_gen_window.h"
-#include "prompter.h"
-#include "update_steps.h"
+#include "configurator/shell/about_box.h"
+#include "configurator/shell/configurator_state.h"
+#include "configurator/editors/frame_table_windows.h"
+#include "configurator/editors/mapping_windows.h"
+#include "configurator/shell/main_window.h"
+#include "configurator/shell/new_project_dialog.h"
+#include "configurator/shell/open_project_dialog.h"
+#include "configurator/shell/options_window.h"
+#include "configurator/editors/par_gen_window.h"
+#include "common/ui/prompter.h"
+#include "configurator/update/update_steps.h"
 
 namespace weaver {
 

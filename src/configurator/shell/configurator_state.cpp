@@ -1,4 +1,4 @@
-#include "configurator_state.h"
+#include "configurator/shell/configurator_state.h"
 
 namespace weaver {
 

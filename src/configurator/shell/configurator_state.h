@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "lang_strings.h"
-#include "product_variant.h"
-#include "project.h"
-#include "settings.h"
-#include "workspace.h"
+#include "configurator/shell/lang_strings.h"
+#include "configurator/shell/product_variant.h"
+#include "configurator/shell/project.h"
+#include "configurator/shell/settings.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "english_texts.h"
+#include "configurator/shell/english_texts.h"
 
 namespace weaver {
 

@@ -1,8 +1,8 @@
-#include "http_message.h"
+#include "configurator/shell/http_message.h"
 
 #include <charconv>
 
-#include "workspace.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 

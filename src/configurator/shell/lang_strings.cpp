@@ -1,9 +1,9 @@
-#include "lang_strings.h"
+#include "configurator/shell/lang_strings.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "integer_text.h"
+#include "common/integer_text.h"
 
 namespace weaver {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "english_texts.h"
+#include "configurator/shell/english_texts.h"
 
 namespace weaver {
 

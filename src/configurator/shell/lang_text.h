@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "configurator_state.h"
+#include "configurator/shell/configurator_state.h"
 
 namespace weaver {
 

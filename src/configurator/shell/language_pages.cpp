@@ -1,8 +1,8 @@
-#include "language_pages.h"
+#include "configurator/shell/language_pages.h"
 
 #include <algorithm>
 
-#include "workspace.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 

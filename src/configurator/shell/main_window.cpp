@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "configurator/shell/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "maker_web.h"
-#include "new_project_dialog.h"
-#include "open_project_dialog.h"
-#include "software_version.h"
-#include "window_style.h"
+#include "configurator/shell/maker_web.h"
+#include "configurator/shell/new_project_dialog.h"
+#include "configurator/shell/open_project_dialog.h"
+#include "configurator/shell/software_version.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

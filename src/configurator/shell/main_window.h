@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "prompter.h"
-#include "product_variant.h"
-#include "lang_text.h"
+#include "common/ui/prompter.h"
+#include "configurator/shell/product_variant.h"
+#include "configurator/shell/lang_text.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
-#include "maker_web.h"
+#include "configurator/shell/maker_web.h"
 
 #include <cstdlib>
 
-#include "build_settings.h"
-#include "product_variant.h"
-#include "xml_document.h"
+#include "common/build_settings.h"
+#include "configurator/shell/product_variant.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

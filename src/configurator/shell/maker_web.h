@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workspace.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 

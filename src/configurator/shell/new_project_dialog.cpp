@@ -1,10 +1,10 @@
-#include "new_project_dialog.h"
+#include "configurator/shell/new_project_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "window_style.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "prompter.h"
-#include "lang_text.h"
+#include "common/ui/prompter.h"
+#include "configurator/shell/lang_text.h"
 
 class QLineEdit;
 class QLabel;

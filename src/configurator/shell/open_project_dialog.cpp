@@ -1,10 +1,10 @@
-#include "open_project_dialog.h"
+#include "configurator/shell/open_project_dialog.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "window_style.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "lang_text.h"
+#include "configurator/shell/lang_text.h"
 
 class QLabel;
 class QListWidget;

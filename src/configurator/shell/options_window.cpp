@@ -1,4 +1,4 @@
-#include "options_window.h"
+#include "configurator/shell/options_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QUrl>
 
-#include "language_pages.h"
-#include "maker_web.h"
-#include "software_version.h"
-#include "window_style.h"
+#include "configurator/shell/language_pages.h"
+#include "configurator/shell/maker_web.h"
+#include "configurator/shell/software_version.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "lang_text.h"
-#include "prompter.h"
+#include "configurator/shell/lang_text.h"
+#include "common/ui/prompter.h"
 
 class QCheckBox;
 class QLabel;

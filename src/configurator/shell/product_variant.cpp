@@ -1,4 +1,4 @@
-#include "product_variant.h"
+#include "configurator/shell/product_variant.h"
 
 #include <stdexcept>
 

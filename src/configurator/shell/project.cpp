@@ -1,6 +1,6 @@
-#include "project.h"
+#include "configurator/shell/project.h"
 
-#include "workspace.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 

@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "configurator/shell/settings.h"
 
-#include "xml_document.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "software_version.h"
+#include "configurator/shell/software_version.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "version_check.h"
+#include "configurator/shell/version_check.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 
-#include "http_message.h"
-#include "software_version.h"
+#include "configurator/shell/http_message.h"
+#include "configurator/shell/software_version.h"
 
 namespace weaver {
 

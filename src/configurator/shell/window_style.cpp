@@ -1,4 +1,4 @@
-#include "window_style.h"
+#include "configurator/shell/window_style.h"
 
 #include <QLabel>
 #include <QPalette>

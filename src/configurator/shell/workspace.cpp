@@ -1,4 +1,4 @@
-#include "workspace.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "boot_can_window.h"
+#include "configurator/update/boot_can_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,9 +7,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app_dir.h"
-#include "update_command_line.h"
-#include "window_style.h"
+#include "common/app_dir.h"
+#include "configurator/update/update_command_line.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

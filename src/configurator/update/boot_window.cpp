@@ -1,4 +1,4 @@
-#include "boot_window.h"
+#include "configurator/update/boot_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,14 +11,14 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app_dir.h"
-#include "atomic_file.h"
-#include "build_settings.h"
-#include "ethernet_update_document.h"
-#include "serial_link.h"
-#include "update_command_line.h"
-#include "valid_ip.h"
-#include "window_style.h"
+#include "common/app_dir.h"
+#include "common/atomic_file.h"
+#include "common/build_settings.h"
+#include "configurator/update/ethernet_update_document.h"
+#include "common/serial_link.h"
+#include "configurator/update/update_command_line.h"
+#include "configurator/update/valid_ip.h"
+#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <array>
 
-#include "boot_can_window.h"
-#include "clock.h"
-#include "send_ping.h"
+#include "configurator/update/boot_can_window.h"
+#include "common/clock.h"
+#include "configurator/update/send_ping.h"
 
 class QFrame;
 class QLineEdit;

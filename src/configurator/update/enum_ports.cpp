@@ -1,8 +1,8 @@
-#include "enum_ports.h"
+#include "configurator/update/enum_ports.h"
 
 #include <QSerialPortInfo>
 
-#include "port_list.h"
+#include "configurator/update/port_list.h"
 
 namespace weaver {
 

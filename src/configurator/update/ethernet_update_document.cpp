@@ -1,9 +1,9 @@
-#include "ethernet_update_document.h"
+#include "configurator/update/ethernet_update_document.h"
 
 #include <cstdio>
 
-#include "update_command_line.h"
-#include "xml_document.h"
+#include "configurator/update/update_command_line.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 

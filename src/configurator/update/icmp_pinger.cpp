@@ -1,4 +1,4 @@
-#include "icmp_pinger.h"
+#include "configurator/update/icmp_pinger.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

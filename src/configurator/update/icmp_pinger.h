@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "send_ping.h"
+#include "configurator/update/send_ping.h"
 
 namespace weaver {
 

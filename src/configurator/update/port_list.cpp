@@ -1,4 +1,4 @@
-#include "port_list.h"
+#include "configurator/update/port_list.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "program_launcher.h"
+#include "configurator/update/program_launcher.h"
 
 #include <QApplication>
 #include <QEvent>
 
-#include "lang_text.h"
+#include "configurator/shell/lang_text.h"
 
 namespace weaver {
 

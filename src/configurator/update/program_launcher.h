@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "prompter.h"
-#include "start_program.h"
+#include "common/ui/prompter.h"
+#include "configurator/update/start_program.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "send_ping.h"
+#include "configurator/update/send_ping.h"
 
 namespace weaver {
 

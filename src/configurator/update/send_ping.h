@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "clock.h"
+#include "common/clock.h"
 
 namespace weaver {
 

@@ -1,4 +1,4 @@
-#include "start_program.h"
+#include "configurator/update/start_program.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

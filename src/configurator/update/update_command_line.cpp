@@ -1,4 +1,4 @@
-#include "update_command_line.h"
+#include "configurator/update/update_command_line.h"
 
 namespace weaver {
 

@@ -1,10 +1,10 @@
-#include "update_device.h"
+#include "configurator/update/update_device.h"
 
-#include "boot_can_window.h"
-#include "boot_window.h"
-#include "compile_error.h"
-#include "lang_text.h"
-#include "update_command_line.h"
+#include "configurator/update/boot_can_window.h"
+#include "configurator/update/boot_window.h"
+#include "configurator/compiler/compile_error.h"
+#include "configurator/shell/lang_text.h"
+#include "configurator/update/update_command_line.h"
 
 namespace weaver {
 

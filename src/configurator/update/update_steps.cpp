@@ -1,6 +1,6 @@
-#include "update_steps.h"
+#include "configurator/update/update_steps.h"
 
-#include "enum_ports.h"
+#include "configurator/update/enum_ports.h"
 
 namespace weaver {
 

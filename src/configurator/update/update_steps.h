@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "boot_can_window.h"
-#include "boot_window.h"
-#include "icmp_pinger.h"
-#include "main_window.h"
-#include "program_launcher.h"
-#include "update_device.h"
+#include "configurator/update/boot_can_window.h"
+#include "configurator/update/boot_window.h"
+#include "configurator/update/icmp_pinger.h"
+#include "configurator/shell/main_window.h"
+#include "configurator/update/program_launcher.h"
+#include "configurator/update/update_device.h"
 
 namespace weaver {
 

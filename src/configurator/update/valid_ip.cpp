@@ -1,6 +1,6 @@
-#include "valid_ip.h"
+#include "configurator/update/valid_ip.h"
 
-#include "integer_text.h"
+#include "common/integer_text.h"
 
 namespace weaver {
 

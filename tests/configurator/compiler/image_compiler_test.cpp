@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "compile_error.h"
-#include "project_fixture.h"
+#include "configurator/compiler/compile_error.h"
+#include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "image_description.h"
+#include "configurator/compiler/image_description.h"
 
 #include <gtest/gtest.h>
 
-#include "project_fixture.h"
+#include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "image_compiler.h"
-#include "temp_dir.h"
+#include "configurator/compiler/image_compiler.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
 

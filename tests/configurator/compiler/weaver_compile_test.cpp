@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "project_fixture.h"
+#include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
 namespace {

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "frame_table_windows.h"
-#include "image_compiler.h"
-#include "mapping_windows.h"
-#include "recording_prompter.h"
-#include "table_grid.h"
-#include "temp_dir.h"
+#include "configurator/editors/frame_table_windows.h"
+#include "configurator/compiler/image_compiler.h"
+#include "configurator/editors/mapping_windows.h"
+#include "tests/support/recording_prompter.h"
+#include "configurator/editors/table_grid.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "configurator_app.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
+#include "configurator/shell/configurator_app.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -1,8 +1,8 @@
-#include "frame_tables.h"
+#include "configurator/editors/frame_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "table_document.h"
+#include "configurator/editors/table_document.h"
 
 namespace weaver {
 namespace {

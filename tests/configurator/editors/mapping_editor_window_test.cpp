@@ -1,4 +1,4 @@
-#include "mapping_editor_window.h"
+#include "configurator/editors/mapping_editor_window.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "frame_table_windows.h"
-#include "mapping_windows.h"
-#include "recording_prompter.h"
-#include "table_grid.h"
-#include "temp_dir.h"
+#include "configurator/editors/frame_table_windows.h"
+#include "configurator/editors/mapping_windows.h"
+#include "tests/support/recording_prompter.h"
+#include "configurator/editors/table_grid.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "par_gen_form.h"
+#include "configurator/editors/par_gen_form.h"
 
 namespace weaver {
 namespace {

@@ -1,4 +1,4 @@
-#include "par_gen_window.h"
+#include "configurator/editors/par_gen_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "configurator_app.h"
-#include "qt_print.h"
-#include "file_size_limit.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
+#include "configurator/shell/configurator_app.h"
+#include "tests/support/qt_print.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -1,9 +1,9 @@
-#include "register_mapping.h"
+#include "configurator/editors/register_mapping.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "xml_document.h"
+#include "tests/support/temp_dir.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 namespace {

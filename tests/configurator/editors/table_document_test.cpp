@@ -1,12 +1,12 @@
-#include "table_document.h"
+#include "configurator/editors/table_document.h"
 
 #include <gtest/gtest.h>
 
-#include "frame_tables.h"
-#include "table_clipboard.h"
-#include "table_rules.h"
-#include "temp_dir.h"
-#include "xml_document.h"
+#include "configurator/editors/frame_tables.h"
+#include "configurator/editors/table_clipboard.h"
+#include "configurator/editors/table_rules.h"
+#include "tests/support/temp_dir.h"
+#include "common/xml_document.h"
 
 namespace weaver {
 namespace {

@@ -1,4 +1,4 @@
-#include "table_editor_window.h"
+#include "configurator/editors/table_editor_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frame_table_windows.h"
-#include "recording_prompter.h"
-#include "table_grid.h"
-#include "temp_dir.h"
+#include "configurator/editors/frame_table_windows.h"
+#include "tests/support/recording_prompter.h"
+#include "configurator/editors/table_grid.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

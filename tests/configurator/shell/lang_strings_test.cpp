@@ -1,8 +1,8 @@
-#include "lang_strings.h"
+#include "configurator/shell/lang_strings.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "configurator/shell/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "configurator_app.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
+#include "configurator/shell/configurator_app.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -1,4 +1,4 @@
-#include "options_window.h"
+#include "configurator/shell/options_window.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <QUrl>
 #include <cstdlib>
 
-#include "configurator_app.h"
-#include "loopback_http_server.h"
-#include "qt_print.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
-#include "version_check.h"
+#include "configurator/shell/configurator_app.h"
+#include "tests/configurator/shell/loopback_http_server.h"
+#include "tests/support/qt_print.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
+#include "configurator/shell/version_check.h"
 
 namespace weaver {
 namespace {

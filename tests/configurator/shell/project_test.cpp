@@ -1,9 +1,9 @@
-#include "project.h"
+#include "configurator/shell/project.h"
 
 #include <gtest/gtest.h>
 
-#include "product_variant.h"
-#include "temp_dir.h"
+#include "configurator/shell/product_variant.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

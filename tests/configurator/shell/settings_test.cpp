@@ -1,8 +1,8 @@
-#include "settings.h"
+#include "configurator/shell/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

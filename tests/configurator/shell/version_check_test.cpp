@@ -1,11 +1,11 @@
-#include "version_check.h"
+#include "configurator/shell/version_check.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
-#include "loopback_http_server.h"
-#include "software_version.h"
+#include "tests/configurator/shell/loopback_http_server.h"
+#include "configurator/shell/software_version.h"
 
 namespace weaver {
 namespace {

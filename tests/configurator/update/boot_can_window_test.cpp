@@ -1,11 +1,11 @@
-#include "boot_can_window.h"
+#include "configurator/update/boot_can_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
 
-#include "launcher_fixture.h"
+#include "tests/configurator/update/launcher_fixture.h"
 
 namespace weaver::testing {
 namespace {

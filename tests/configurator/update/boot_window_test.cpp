@@ -1,4 +1,4 @@
-#include "boot_window.h"
+#include "configurator/update/boot_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "fake_clock.h"
-#include "launcher_fixture.h"
+#include "tests/support/fake_clock.h"
+#include "tests/configurator/update/launcher_fixture.h"
 
 namespace weaver::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ethernet_update_document.h"
+#include "configurator/update/ethernet_update_document.h"
 
 #include <gtest/gtest.h>
 

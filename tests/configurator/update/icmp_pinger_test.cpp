@@ -1,4 +1,4 @@
-#include "icmp_pinger.h"
+#include "configurator/update/icmp_pinger.h"
 
 #include <gtest/gtest.h>
 #include <net/if.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace weaver {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "configurator_state.h"
-#include "program_launcher.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
+#include "configurator/shell/configurator_state.h"
+#include "configurator/update/program_launcher.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
 

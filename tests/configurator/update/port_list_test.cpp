@@ -1,10 +1,10 @@
-#include "port_list.h"
+#include "configurator/update/port_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

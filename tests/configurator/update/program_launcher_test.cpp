@@ -1,4 +1,4 @@
-#include "program_launcher.h"
+#include "configurator/update/program_launcher.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "recording_prompter.h"
+#include "tests/support/recording_prompter.h"
 
 namespace weaver::testing {
 namespace {

@@ -1,10 +1,10 @@
-#include "send_ping.h"
+#include "configurator/update/send_ping.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "fake_clock.h"
+#include "tests/support/fake_clock.h"
 
 namespace weaver {
 namespace {

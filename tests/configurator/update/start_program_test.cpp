@@ -1,4 +1,4 @@
-#include "start_program.h"
+#include "configurator/update/start_program.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "fake_clock.h"
-#include "temp_dir.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <thread>
 
-#include "configurator_app.h"
-#include "recording_prompter.h"
-#include "temp_dir.h"
+#include "configurator/shell/configurator_app.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
 namespace {

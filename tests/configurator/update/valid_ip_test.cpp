@@ -1,4 +1,4 @@
-#include "valid_ip.h"
+#include "configurator/update/valid_ip.h"
 
 #include <gtest/gtest.h>
 
