@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 #include "common/xml_document.h"
 

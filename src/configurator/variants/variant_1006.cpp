@@ -1,0 +1,31 @@
+#include "configurator/variants/document_names.h"
+#include "configurator/variants/variants.h"
+
+namespace weaver {
+
+// J1939 / CAN for one customer: no table steps of its own; it asks the version service as the
+// J1939 / Modbus Slave converter does.
+const VariantRecord& variant1006() {
+    using namespace document;
+    static const VariantRecord record{
+        .variant = 1006,
+        .identity = {"SWQRT001", "J1939 / CAN - Converter",
+                     "Velnor - Configurator QRT001 - J1939 / CAN "},
+        .about = {"SWQRT001", "1.100", ""},
+        .versionService = {"DA40510", "1.101"},
+        .mainWindowDownloadAnchor = "QRT001",
+        .lastStepLabel = 3,
+        .steps = {},
+        .updateTop = 200,
+        .updateUsb = std::nullopt,
+        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra},
+        .compileDocuments = {},
+        .imageFiles = {"bank.bin"},
+        .update = {.updateDevice = Launcher::Can,
+                   .updateDeviceUsb = Launcher::Usb,
+                   .can = UpdaterTarget{"simQRT001.sim", false, "CAN_QRT001_Update"}},
+    };
+    return record;
+}
+
+}  // namespace weaver
