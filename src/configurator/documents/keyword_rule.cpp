@@ -53,7 +53,7 @@ std::string keywordForm(KeywordRule rule, std::string_view text) {
 }
 
 bool readsAs(KeywordRule rule, std::string_view text, std::string_view keyword) {
-    return keywordForm(rule, text) == keyword;
+    return keywordForm(rule, text) == keywordForm(rule, keyword);
 }
 
 }  // namespace weaver

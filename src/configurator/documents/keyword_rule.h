@@ -25,7 +25,8 @@ bool isBlank(std::string_view text);
 
 // `text` in the form `rule` compares.
 std::string keywordForm(KeywordRule rule, std::string_view text);
-// True when `text`, in the form of `rule`, equals `keyword` (given in that form already).
+// True when `text` and `keyword` are equal in the form of `rule`, so a keyword can be given as
+// the editor stores it ("On Timer") and still match what a lenient reader accepts ("ON TIMER ").
 bool readsAs(KeywordRule rule, std::string_view text, std::string_view keyword);
 
 }  // namespace weaver
