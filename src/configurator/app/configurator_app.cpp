@@ -8,22 +8,16 @@ namespace weaver {
 
 namespace {
 
-// The file name of a project document, as the variant records name it.
-std::string documentName(std::filesystem::path ProjectFiles::*document) {
-    return (Set_Files({}).*document).filename().string();
-}
-
 // A table or mapping window under its own name, with the documents its description gives.
 std::pair<std::string, WindowAction> windowAction(const TableDescription& table,
                                                   std::function<void()> open) {
-    return {table.windowName, {{documentName(table.document)}, std::move(open)}};
+    return {table.windowName, {{table.document}, std::move(open)}};
 }
 
 std::pair<std::string, WindowAction> windowAction(const MappingDescription& mapping,
                                                   std::function<void()> open) {
     return {mapping.windowName,
-            {{documentName(mapping.frameDocument), documentName(mapping.mappingDocument)},
-             std::move(open)}};
+            {{mapping.frameDocument, mapping.mappingDocument}, std::move(open)}};
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace weaver {
 // A window the configurator has, under the name the variant records give it, and the project
 // documents it edits.
 struct WindowAction {
-    std::vector<std::string> documents;
+    std::vector<DocumentId> documents;
     std::function<void()> open;
 };
 

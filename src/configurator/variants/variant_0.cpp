@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -6,7 +5,7 @@ namespace weaver {
 // J1939 / Modbus Slave: the variant of this build, and the only one whose windows all exist.
 const VariantRecord& variant0() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 0,
         .identity = {"DA40510", "J1939 / Modbus Slave - Converter",
@@ -15,22 +14,21 @@ const VariantRecord& variant0() {
         .versionService = {"DA40510", "1.101"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 5,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceiveJ1939", {kJ1939Receive}},
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceiveJ1939", {J1939Receive}},
                   {B::Define_Receive_J1939,
                    {258, 200},
                    "TFDefineRecJ1939",
-                   {kJ1939Receive, kDefineJ1939Rec}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmitJ1939", {kJ1939Transmit}},
+                   {J1939Receive, DefineJ1939Rec}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmitJ1939", {J1939Transmit}},
                   {B::Define_Transmit_J1939,
                    {258, 244},
                    "TFDefineTransJ1939",
-                   {kJ1939Transmit, kDefineJ1939Tra}}},
+                   {J1939Transmit, DefineJ1939Tra}}},
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
         .settingsForm = &j1939ModbusSlaveForm,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra},
-        .compileDocuments = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit,
-                             kDefineJ1939Tra},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
+        .compileDocuments = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,

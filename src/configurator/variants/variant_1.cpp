@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -6,7 +5,7 @@ namespace weaver {
 // J1939 / Modbus TCP Slave, updated over Ethernet.
 const VariantRecord& variant1() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 1,
         .identity = {"SW40520", "J1939 / Modbus TCP Slave - Converter",
@@ -15,19 +14,19 @@ const VariantRecord& variant1() {
         .versionService = {"SW40520", "1.001"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 5,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {kJ1939Receive}},
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
                   {B::Define_Receive_J1939,
                    {258, 200},
                    "TFDefineRecJ1939",
-                   {kJ1939Receive, kDefineJ1939Rec}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {kJ1939Transmit}},
+                   {J1939Receive, DefineJ1939Rec}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
                   {B::Define_Transmit_J1939,
                    {258, 244},
                    "TFDefineTransJ1939",
-                   {kJ1939Transmit, kDefineJ1939Tra}}},
+                   {J1939Transmit, DefineJ1939Tra}}},
         .updateTop = 288,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Tcp,

@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -7,7 +6,7 @@ namespace weaver {
 // launcher.
 const VariantRecord& variant10() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 10,
         .identity = {"SW40610", "J1939 / CAN - Converter",
@@ -16,14 +15,14 @@ const VariantRecord& variant10() {
         .versionService = {"SW40610", "1.000"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 7,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {kJ1939Receive}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {kJ1939Transmit}},
-                  {B::Receive_CAN, {80, 288}, "TFReceive_CAN_Frames", {kCanDefineReceive}},
-                  {B::Transmit_CAN, {80, 332}, "TFTransmit_CAN_Frames", {kCanDefineTransmit}}},
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
+                  {B::Receive_CAN, {80, 288}, "TFReceive_CAN_Frames", {CanDefineReceive}},
+                  {B::Transmit_CAN, {80, 332}, "TFTransmit_CAN_Frames", {CanDefineTransmit}}},
         .updateTop = 376,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra,
-                      kCanDefineReceive, kCanDefineTransmit},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra,
+                      CanDefineReceive, CanDefineTransmit},
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Ethernet,

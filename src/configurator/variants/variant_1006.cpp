@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -6,7 +5,7 @@ namespace weaver {
 // J1939 / CAN for one customer: no table steps of its own; it asks the version service as the
 // J1939 / Modbus Slave converter does.
 const VariantRecord& variant1006() {
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 1006,
         .identity = {"SWQRT001", "J1939 / CAN - Converter",
@@ -18,7 +17,7 @@ const VariantRecord& variant1006() {
         .steps = {},
         .updateTop = 200,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,

@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -7,7 +6,7 @@ namespace weaver {
 // Ethernet updater's document.
 const VariantRecord& variant2() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 2,
         .identity = {"SW40530", "J1939 / Modbus TCP Master - Converter",
@@ -16,19 +15,17 @@ const VariantRecord& variant2() {
         .versionService = {"SW40530", "1.201"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 6,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_530", {kJ1939Receive}},
-                  {B::Modbus_Write_Request, {258, 200}, "TFModbusWriteRequest", {kModbusWriteReq}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_530", {kJ1939Transmit}},
-                  {B::Modbus_Read_Request, {258, 244}, "TFModbusReadRequest", {kModbusReadReq}},
-                  {B::Define_Alarms_DM1, {80, 288}, "TFDefineDM1_J1939", {kDefineAlarmsDm1}},
-                  {B::Modbus_Read_DM1,
-                   {258, 288},
-                   "TFModbusReadRequest_DM1_J1939",
-                   {kModbusReadReqDm1}}},
+        .steps =
+            {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_530", {J1939Receive}},
+             {B::Modbus_Write_Request, {258, 200}, "TFModbusWriteRequest", {ModbusWriteReq}},
+             {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_530", {J1939Transmit}},
+             {B::Modbus_Read_Request, {258, 244}, "TFModbusReadRequest", {ModbusReadReq}},
+             {B::Define_Alarms_DM1, {80, 288}, "TFDefineDM1_J1939", {DefineAlarmsDm1}},
+             {B::Modbus_Read_DM1, {258, 288}, "TFModbusReadRequest_DM1_J1939", {ModbusReadReqDm1}}},
         .updateTop = 332,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra,
-                      kModbusWriteReq, kModbusReadReq, kModbusReadReqDm1, kDefineAlarmsDm1},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra,
+                      ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1},
         .compileDocuments = {},
         .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Tcp,

@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -6,7 +5,7 @@ namespace weaver {
 // J1939 / Ethernet: receives J1939 only, updated over Ethernet.
 const VariantRecord& variant3() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 3,
         .identity = {"SW40540", "J1939 / Ethernet - Converter",
@@ -15,10 +14,10 @@ const VariantRecord& variant3() {
         .versionService = {"SW40540", "1.100"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 4,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {kJ1939Receive}}},
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}}},
         .updateTop = 244,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Tcp,

@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -7,7 +6,7 @@ namespace weaver {
 // updaters as the "bin" folder.
 const VariantRecord& variant5() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 5,
         .identity = {"SW40560", "J1939 / Modbus Master - Converter",
@@ -16,14 +15,14 @@ const VariantRecord& variant5() {
         .versionService = {"SW40560", "1.300"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 5,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_530", {kJ1939Receive}},
-                  {B::Modbus_Write_Request, {258, 200}, "TFModbusWriteReq_560", {kModbusWriteReq}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_530", {kJ1939Transmit}},
-                  {B::Modbus_Read_Request, {258, 244}, "TFModbusReadReq_560", {kModbusReadReq}}},
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_530", {J1939Receive}},
+                  {B::Modbus_Write_Request, {258, 200}, "TFModbusWriteReq_560", {ModbusWriteReq}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_530", {J1939Transmit}},
+                  {B::Modbus_Read_Request, {258, 244}, "TFModbusReadReq_560", {ModbusReadReq}}},
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra,
-                      kModbusWriteReq, kModbusReadReq},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra,
+                      ModbusWriteReq, ModbusReadReq},
         .compileDocuments = {},
         .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Can,

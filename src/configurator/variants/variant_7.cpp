@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -7,7 +6,7 @@ namespace weaver {
 // windows and the launcher (serial, or Ethernet for board type 1). Three image files.
 const VariantRecord& variant7() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 7,
         .identity = {"SW40580", "J1939 / Modbus TCP Slave - Converter",
@@ -20,18 +19,18 @@ const VariantRecord& variant7() {
             {{B::Receive_J1939,
               {80, 200},
               "TFReceiveJ1939",
-              {kRCobDef},
+              {RCobDef},
               "TFReceive_J1939_Frame_550"},
-             {B::Define_Receive_J1939, {258, 200}, "TFDefineRecJ1939", {kRCobDef, kRInfoCob}},
+             {B::Define_Receive_J1939, {258, 200}, "TFDefineRecJ1939", {RCobDef, RInfoCob}},
              {B::Transmit_J1939,
               {80, 244},
               "TFTransmit_J1939_Frame_Atmel_580",
-              {kTCobDef},
+              {TCobDef},
               "TFTransmit_J1939_Frame_550"},
-             {B::Define_Transmit_J1939, {258, 244}, "TFDefineTransJ1939", {kTCobDef, kTInfoCob}}},
+             {B::Define_Transmit_J1939, {258, 244}, "TFDefineTransJ1939", {TCobDef, TInfoCob}}},
         .updateTop = 288,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kRCobDef, kRInfoCob, kTCobDef, kTInfoCob},
+        .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {},
         .imageFiles = {"bank_pg.bin", "bank_data.bin", "bank.bin"},
         .update = {.updateDevice = Launcher::Serial,

@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -6,7 +5,7 @@ namespace weaver {
 // J1939 / PROFIBUS Slave, with a GSD file writer.
 const VariantRecord& variant8() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 8,
         .identity = {"SW40590", "J1939 / PROFIBUS Slave - Converter",
@@ -15,12 +14,12 @@ const VariantRecord& variant8() {
         .versionService = {"SW40590", "1.000"},
         .mainWindowDownloadAnchor = {},
         .lastStepLabel = 6,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {kJ1939Receive}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {kJ1939Transmit}},
-                  {B::GSD_File, {80, 288}, "Check_Create_GSD", {kParGen}}},
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
+                  {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
         .updateTop = 332,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kJ1939Receive, kDefineJ1939Rec, kJ1939Transmit, kDefineJ1939Tra},
+        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,

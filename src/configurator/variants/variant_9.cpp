@@ -1,4 +1,3 @@
-#include "configurator/variants/document_names.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -7,7 +6,7 @@ namespace weaver {
 // the launcher (serial, or Ethernet for board type 1). Two image files.
 const VariantRecord& variant9() {
     using B = StepButton;
-    using namespace document;
+    using enum DocumentId;
     static const VariantRecord record{
         .variant = 9,
         .identity = {"SW40600", "J1939 / Ethernet - Converter",
@@ -19,11 +18,11 @@ const VariantRecord& variant9() {
         .steps = {{B::Receive_J1939,
                    {80, 200},
                    "TFReceiveJ1939",
-                   {kRCobDef},
+                   {RCobDef},
                    "TFReceive_J1939_Frame_550"}},
         .updateTop = 244,
         .updateUsb = std::nullopt,
-        .documents = {kParGen, kRCobDef, kRInfoCob, kTCobDef, kTInfoCob},
+        .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {},
         .imageFiles = {"bank_k.bin", "bank.bin"},
         .update = {.updateDevice = Launcher::Serial,

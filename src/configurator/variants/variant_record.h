@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "configurator/documents/document_schema.h"
 #include "configurator/editors/par_gen_form.h"
 
 namespace weaver {
@@ -83,8 +84,8 @@ struct StepRecord {
     Placement at;
     // The window (or file writer) the button opens, by the name the configurator binds it to.
     std::string window;
-    // The project documents that window reads and writes, by file name.
-    std::vector<std::string> documents;
+    // The project documents that window reads and writes.
+    std::vector<DocumentId> documents;
     // Variants with two board types open this window instead when the project's board type is 1.
     std::string windowForBoardType1 = {};
 };
@@ -130,8 +131,8 @@ struct VariantRecord {
     std::optional<Placement> updateUsb = std::nullopt;
     // The communication settings form; none while the variant's form is not described.
     ParGenForm (*settingsForm)() = nullptr;
-    std::vector<std::string> documents = {};         // every project document the variant uses
-    std::vector<std::string> compileDocuments = {};  // the documents its image compile reads
+    std::vector<DocumentId> documents = {};         // every project document the variant uses
+    std::vector<DocumentId> compileDocuments = {};  // the documents its image compile reads
     std::vector<std::string> imageFiles = {};  // the files its compile writes into "bin", in order
     UpdateRoutes update = {};
 

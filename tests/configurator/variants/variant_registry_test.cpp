@@ -7,42 +7,14 @@
 
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
-#include "configurator/shell/project.h"
 #include "configurator/update/update_command_line.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
 
-// The file names Set_Files gives a path for: the documents a project can hold.
-std::set<std::string> declaredDocuments() {
-    const ProjectFiles f = Set_Files("/project");
-    std::set<std::string> names;
-    for (const std::filesystem::path* path : {&f.parGen,
-                                              &f.j1939Receive,
-                                              &f.defineJ1939Rec,
-                                              &f.j1939Transmit,
-                                              &f.defineJ1939Tra,
-                                              &f.rCobDef,
-                                              &f.rInfoCob,
-                                              &f.tCobDef,
-                                              &f.tInfoCob,
-                                              &f.modbusWriteReq,
-                                              &f.modbusReadReq,
-                                              &f.modbusReadReqDm1,
-                                              &f.defineAlarmsDm1,
-                                              &f.canopenTpdo,
-                                              &f.canopenRpdo,
-                                              &f.canopenServerSdoRead,
-                                              &f.canopenServerSdoWrite,
-                                              &f.canopenClientSdo,
-                                              &f.canopenNodeGuard,
-                                              &f.canopenNodeGuardFrames,
-                                              &f.canDefineReceive,
-                                              &f.canDefineTransmit}) {
-        names.insert(path->filename().string());
-    }
-    return names;
+std::string fileOf(DocumentId id) {
+    return documentSchema(id).fileName;
 }
 
 const std::optional<UpdaterTarget>& targetOf(const UpdateRoutes& routes, Launcher launcher) {
@@ -108,19 +80,22 @@ TEST_P(EveryVariant, HasItsTextsAndEachStepButtonOnceAboveTheUpdateButtons) {
 }
 
 TEST_P(EveryVariant, DeclaresEveryDocumentItsStepsAndItsCompileUse) {
-    const std::set<std::string> declared = declaredDocuments();
-    const std::set<std::string> own(record.documents.begin(), record.documents.end());
+    std::set<DocumentId> declared;
+    for (const DocumentSchema& schema : documentSchemas()) {
+        if (*schema.fileName) declared.insert(schema.id);
+    }
+    const std::set<DocumentId> own(record.documents.begin(), record.documents.end());
     EXPECT_EQ(own.size(), record.documents.size()) << "a document is listed twice";
-    EXPECT_TRUE(own.contains("ParGen.xml"));
-    for (const std::string& document : own) EXPECT_TRUE(declared.contains(document)) << document;
+    EXPECT_TRUE(own.contains(DocumentId::ParGen));
+    for (DocumentId document : own) EXPECT_TRUE(declared.contains(document)) << fileOf(document);
     for (const StepRecord& step : record.steps) {
         EXPECT_FALSE(step.documents.empty()) << step.window;
-        for (const std::string& document : step.documents) {
-            EXPECT_TRUE(own.contains(document)) << step.window << " uses " << document;
+        for (DocumentId document : step.documents) {
+            EXPECT_TRUE(own.contains(document)) << step.window << " uses " << fileOf(document);
         }
     }
-    for (const std::string& document : record.compileDocuments) {
-        EXPECT_TRUE(own.contains(document)) << "the compile reads " << document;
+    for (DocumentId document : record.compileDocuments) {
+        EXPECT_TRUE(own.contains(document)) << "the compile reads " << fileOf(document);
     }
 }
 
