@@ -1,3 +1,4 @@
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -27,7 +28,7 @@ const VariantRecord& variant0() {
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
         .settingsForm = &j1939ModbusSlaveForm,
-        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
+        .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,

@@ -1,3 +1,4 @@
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -17,7 +18,7 @@ const VariantRecord& variant1006() {
         .steps = {},
         .updateTop = 200,
         .updateUsb = std::nullopt,
-        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
+        .documents = j1939Documents(),
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,

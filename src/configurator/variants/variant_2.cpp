@@ -1,3 +1,4 @@
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -24,8 +25,8 @@ const VariantRecord& variant2() {
              {B::Modbus_Read_DM1, {258, 288}, "TFModbusReadRequest_DM1_J1939", {ModbusReadReqDm1}}},
         .updateTop = 332,
         .updateUsb = std::nullopt,
-        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra,
-                      ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1},
+        .documents =
+            j1939Documents({ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1}),
         .compileDocuments = {},
         .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Tcp,

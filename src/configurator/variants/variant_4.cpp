@@ -1,3 +1,4 @@
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -38,9 +39,9 @@ const VariantRecord& variant4() {
                     CanopenServerSdoWrite}}},
         .updateTop = 420,
         .updateUsb = Placement{258, 420},
-        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra,
-                      CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
-                      CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames},
+        .documents =
+            j1939Documents({CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
+                            CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames}),
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,

@@ -1,3 +1,4 @@
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -21,8 +22,7 @@ const VariantRecord& variant5() {
                   {B::Modbus_Read_Request, {258, 244}, "TFModbusReadReq_560", {ModbusReadReq}}},
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
-        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra,
-                      ModbusWriteReq, ModbusReadReq},
+        .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
         .compileDocuments = {},
         .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Can,

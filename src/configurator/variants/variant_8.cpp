@@ -1,3 +1,4 @@
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -19,7 +20,7 @@ const VariantRecord& variant8() {
                   {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
         .updateTop = 332,
         .updateUsb = std::nullopt,
-        .documents = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
+        .documents = j1939Documents(),
         .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
