@@ -7,6 +7,7 @@
 
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/update/update_command_line.h"
 #include "tests/support/temp_dir.h"
 
@@ -122,11 +123,15 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
 // exactly its image files, or the compile says that the image is not part of this build.
 TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
     testing::TempDir project;
-    ImageBuffers buffers;
     ASSERT_FALSE(record.imageFiles.empty());
+    const VariantImageLayout* layout = variantImageLayout(record.variant);
+    ASSERT_NE(layout, nullptr);
+    std::vector<std::string> layoutFiles;
+    for (const ImageFileLayout& file : layout->files) layoutFiles.push_back(file.name);
+    EXPECT_EQ(layoutFiles, record.imageFiles) << "the compiler's image layout";
     try {
         const std::vector<std::filesystem::path> written =
-            CompileProject(record.variant, project.path(), buffers);
+            CompileProject(record.variant, project.path());
         std::vector<std::string> names;
         for (const std::filesystem::path& path : written) names.push_back(path.filename());
         EXPECT_EQ(names, record.imageFiles);
