@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
 #include "common/xml_document.h"
 #include "configurator/documents/document_schema.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
