@@ -13,7 +13,6 @@ const VariantRecord& variant0() {
                      "Velnor - Configurator DA40510 - J1939 / Modbus Slave "},
         .about = {"DA40510", "1.101", "MN40510"},
         .versionService = {"DA40510", "1.101"},
-        .mainWindowDownloadAnchor = {},
         .lastStepLabel = 5,
         .steps = {{B::Receive_J1939, {80, 200}, "TFReceiveJ1939", {J1939Receive}},
                   {B::Define_Receive_J1939,

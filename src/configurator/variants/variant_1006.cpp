@@ -6,7 +6,6 @@ namespace weaver {
 // J1939 / CAN for one customer: no table steps of its own; it asks the version service as the
 // J1939 / Modbus Slave converter does.
 const VariantRecord& variant1006() {
-    using enum DocumentId;
     static const VariantRecord record{
         .variant = 1006,
         .identity = {"SWQRT001", "J1939 / CAN - Converter",
@@ -15,11 +14,8 @@ const VariantRecord& variant1006() {
         .versionService = {"DA40510", "1.101"},
         .mainWindowDownloadAnchor = "QRT001",
         .lastStepLabel = 3,
-        .steps = {},
         .updateTop = 200,
-        .updateUsb = std::nullopt,
         .documents = j1939Documents(),
-        .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,

@@ -14,7 +14,6 @@ const VariantRecord& variant2() {
                      "Velnor - Configurator SW40530 - J1939 / Modbus TCP Master "},
         .about = {"SW40530", "1.201", "MN40530"},
         .versionService = {"SW40530", "1.201"},
-        .mainWindowDownloadAnchor = {},
         .lastStepLabel = 6,
         .steps =
             {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_530", {J1939Receive}},
@@ -24,10 +23,8 @@ const VariantRecord& variant2() {
              {B::Define_Alarms_DM1, {80, 288}, "TFDefineDM1_J1939", {DefineAlarmsDm1}},
              {B::Modbus_Read_DM1, {258, 288}, "TFModbusReadRequest_DM1_J1939", {ModbusReadReqDm1}}},
         .updateTop = 332,
-        .updateUsb = std::nullopt,
         .documents =
             j1939Documents({ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1}),
-        .compileDocuments = {},
         .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,

@@ -13,7 +13,6 @@ const VariantRecord& variant4() {
                      "Velnor - Configurator SW40550 - J1939 / CANopen "},
         .about = {"SW40550", "1.100", "MN40550"},
         .versionService = {"SW40550", "1.100"},
-        .mainWindowDownloadAnchor = {},
         .lastStepLabel = 8,
         .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
                   {B::Define_Receive_SDO,
@@ -42,7 +41,6 @@ const VariantRecord& variant4() {
         .documents =
             j1939Documents({CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
                             CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames}),
-        .compileDocuments = {},
         .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,

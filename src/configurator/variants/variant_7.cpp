@@ -13,7 +13,6 @@ const VariantRecord& variant7() {
                      "Velnor - Configurator SW40580 - J1939 / Modbus TCP Slave "},
         .about = {"SW40580", "3.106", "MN40580"},
         .versionService = {"SW40580", "3.106"},
-        .mainWindowDownloadAnchor = {},
         .lastStepLabel = 5,
         .steps =
             {{B::Receive_J1939,
@@ -29,9 +28,7 @@ const VariantRecord& variant7() {
               "TFTransmit_J1939_Frame_550"},
              {B::Define_Transmit_J1939, {258, 244}, "TFDefineTransJ1939", {TCobDef, TInfoCob}}},
         .updateTop = 288,
-        .updateUsb = std::nullopt,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
-        .compileDocuments = {},
         .imageFiles = {"bank_pg.bin", "bank_data.bin", "bank.bin"},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,

@@ -126,7 +126,7 @@ struct VariantRecord {
     VersionIdentity versionService;
     std::string mainWindowDownloadAnchor = {};  // empty: the options window's anchor
     int lastStepLabel;
-    std::vector<StepRecord> steps;
+    std::vector<StepRecord> steps = {};
     int updateTop;
     std::optional<Placement> updateUsb = std::nullopt;
     // The communication settings form; none while the variant's form is not described.
