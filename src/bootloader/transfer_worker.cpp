@@ -56,6 +56,11 @@ void TransferWorker::loop(const std::function<void()>& firstStep) {
 }
 
 void TransferWorker::runPass() {
+    // A cancel that came while no block was on the line ends the operation before the next one.
+    if (cancelRequested_.exchange(false, std::memory_order_acq_rel)) {
+        if (stato() != kIdle) finish(true);
+        return;
+    }
     switch (stato()) {
         case kIdle:
             return;

@@ -191,6 +191,30 @@ TEST_F(WorkerTest, RepetitionsAreBoundedAndLeaveNoRecord) {
     EXPECT_LT(clock.now() - before, (1u + TUSB_CAN::kMaxBlockRepetitions) * 12000u);
 }
 
+TEST_F(WorkerTest, ACancelStopsTheWriteBetweenBlocks) {
+    weaver::testing::writeFile(folder / "image.bin", image(640));
+    deviceInBoot();
+    worker.filename = (folder / "image.bin").string();
+    int size = 0;
+    ASSERT_EQ(worker.write_mem_prg(0, size), TUSB_CAN::kStarted);
+    for (int block = 0; block < 3; ++block) worker.runPass();
+    worker.requestStop();
+    runToIdle();
+    EXPECT_TRUE(worker.fOperationFailed());
+    EXPECT_EQ(commandsWithCode("02").size(), 3u) << "no block after the cancel";
+    EXPECT_EQ(worker.Write_Internal_Data(12, 0, 2), TUSB_CAN::kBadRequest)
+        << "no record for a cancelled image";
+
+    worker.blocca_operazioni();  // idle already: nothing to stop
+    EXPECT_FALSE(worker.busy());
+    worker.filename = (folder / "back.b79").string();
+    ASSERT_EQ(worker.read_mem_prg(0, 64), TUSB_CAN::kStarted) << "the next operation starts";
+    worker.blocca_operazioni();
+    EXPECT_FALSE(worker.busy());
+    EXPECT_TRUE(worker.fOperationFailed());
+    EXPECT_TRUE(commandsWithCode("03").empty());
+}
+
 TEST_F(WorkerTest, StartsAreRefusedWhileBusyOrWithoutAFile) {
     deviceInBoot();
     int size = 0;
