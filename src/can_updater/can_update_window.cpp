@@ -284,6 +284,10 @@ void TFMain::waitAtLeast(std::uint32_t milliseconds) {
     if (worker_) waitForWorker(*worker_);
 }
 
+void TFMain::resetProgress() {
+    (PB_Auto ? P_Auto->bar() : GPB)->setValue(0);
+}
+
 void TFMain::progressStarted() {
     (PB_Auto ? P_Auto->bar() : GPB)->setValue(0);
     T_Auto->start();

@@ -94,6 +94,7 @@ private:
     TUSB_CAN* connectAdapter(const std::string& port) override;
     void pause(std::uint32_t milliseconds) override;
     void waitForWorker(TUSB_CAN& worker) override;
+    void resetProgress() override;
     void progressStarted() override;
     std::string readBackStamp() override;
 

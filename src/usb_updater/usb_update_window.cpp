@@ -89,7 +89,7 @@ void TFUpdate::T_Avvio_AutoTimer() {
     result_ = sequence.run();
     running_ = false;
     T_AutoTimer();
-    emit sequenceEnded(result_->succeeded);
+    emit sequenceEnded(result_->allOk);
     if (closeWhenDone_) close();
 }
 

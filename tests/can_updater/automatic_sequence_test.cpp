@@ -50,6 +50,7 @@ public:
     void waitForWorker(TUSB_CAN& busy) override {
         while (busy.busy()) busy.runPass();
     }
+    void resetProgress() override {}
     void progressStarted() override { ++progressStarts; }
     std::string readBackStamp() override { return "20243795241"; }
 

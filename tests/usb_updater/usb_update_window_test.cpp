@@ -108,7 +108,7 @@ TEST_F(Window, ShowsRefusalInRed) {
         EXPECT_EQ(text(window, label), "PROTECTION");
         EXPECT_EQ(color(window, label), QColor(0xFF, 0x00, 0x00));
     }
-    EXPECT_EQ(window.result()->succeeded, false);
+    EXPECT_EQ(window.result()->allOk, false);
 }
 
 // A close during the sequence must not cut a write short: the window closes once it is over.
@@ -123,7 +123,7 @@ TEST_F(Window, ClosesOnlyAfterTheSequenceWhenClosedDuringIt) {
     fireStartTimer(window);
     EXPECT_TRUE(visibleAtTheEnd);
     ASSERT_TRUE(window.result().has_value());
-    EXPECT_TRUE(window.result()->succeeded);
+    EXPECT_TRUE(window.result()->allOk);
     EXPECT_EQ(device.resets, 1);
     EXPECT_FALSE(window.isVisible());
 }
