@@ -87,6 +87,8 @@ protected:
 TEST_F(WindowTest, ManualModeLayout) {
     auto shown = window();
     EXPECT_EQ(shown->windowTitle(), "DA40510 CAN Update");
+    // 15595512 as a BGR value, the same in both updaters
+    EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(0xF8, 0xF8, 0xED));
     EXPECT_EQ(shown->size(), QSize(378, 592));
     EXPECT_FALSE(child<QWidget>(*shown, "P_Auto")->isVisible());
     EXPECT_FALSE(child<QGroupBox>(*shown, "GB_Protection")->isVisible());

@@ -67,6 +67,8 @@ TEST_F(Window, WithoutArgumentsShowsTheEmptyMaintenancePanelAndStartsNothing) {
     TFUpdate window(boot::parseUpdaterArguments(boot::UpdaterLink::Usb, {}), services);
     window.show();
     EXPECT_EQ(window.windowTitle(), "DA40510 USB Update");
+    // 15595512 as a BGR value, the same in both updaters
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0xF8, 0xF8, 0xED));
     EXPECT_EQ(window.size(), QSize(442, 237));
     ASSERT_NE(window.findChild<QWidget*>("maintenancePanel"), nullptr);
     EXPECT_EQ(window.findChild<QWidget*>("P_Auto"), nullptr);
