@@ -1,189 +1,88 @@
 #include "can_updater/automatic_sequence.h"
 
-#include <filesystem>
-
-#include "common/file_compare.h"
-#include "can_updater/read_back_files.h"
 #include "common/status_lines.h"
 
 namespace weaver::can {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr std::uint32_t kStepPauseMs = 500;
-constexpr std::uint32_t kRecordSettleStepMs = 100;
-constexpr int kRecordSettleSteps = 11;
-constexpr std::uint32_t kProtectionWaitMs = 300;
-
-constexpr std::uint8_t kFirmwareSection = 0;
-constexpr std::uint8_t kProjectSection = 1;
-
-class Sequence {
+// The worker of the adapter the host connected, and the host's window.
+class CanSequence final : public boot::SequenceDevice, public boot::SequenceWindow {
 public:
-    Sequence(const UpdaterRequest& request, SequenceHost& host, std::uint32_t expected)
-        : request_(request), host_(host), expected_(expected) {
-        result_.firmware = request.PFirm ? kWaiting : kNotUsed;
-        result_.project = request.PProj ? kWaiting : kNotUsed;
-    }
+    CanSequence(const boot::UpdateRequest& request, SequenceHost& host)
+        : request_(request), host_(host) {}
 
-    SequenceResult run() {
-        show(kInitWaiting);
-        TUSB_CAN* worker = host_.connectAdapter(request_.Com_Port);
-        if (!worker) return finish(kInitPortNotOpen);
-        if (worker->Search_Slave(request_.CAN_Baud) < 1) return finish(kInitDeviceNotFound);
-        const ProtectionRead protection = readProtection(*worker, host_, kProtectionWaitMs);
-        if (!protection.ok || !protectionAccepted(protection.code, expected_)) {
-            result_.firmware = kFirmwareProtection;
-            result_.project = kProjectProtection;
-            return finish(kInitProtection);
-        }
-        show(kInitOk);
-        host_.pause(kStepPauseMs);
-
-        if (request_.PFirm) firmware(*worker);
-        host_.pause(kStepPauseMs);
-        // A firmware that was not written and verified leaves the project alone.
-        const int f = result_.firmware;
-        if (f == kError || f == kErrorAfterRead || f == kFileNotFound) {
-            host_.pause(kStepPauseMs);
-            worker->GO_TO_APP();
-            return finish(kInitOk);
-        }
-        if (request_.PProj) project(*worker);
-        if (result_.project == kOk || result_.project == kFileNotFound) {
-            host_.pause(kStepPauseMs);
-            worker->GO_TO_APP();
-        }
-        return finish(kInitOk);
+    // boot::SequenceDevice
+    int reach() override {
+        worker_ = host_.connectAdapter(request_.Com_Port);
+        if (!worker_) return kInitPortNotOpen;
+        return worker_->Search_Slave(request_.CAN_Baud) < 1 ? kInitDeviceNotFound : kInitOk;
     }
+    int startProtectionRead() override { return worker_->read_protection(); }
+    std::optional<std::uint32_t> protectionCode() const override {
+        if (worker_->fErrorLastCommand()) return std::nullopt;
+        return worker_->Protection;
+    }
+    int startFileWrite(std::uint8_t section, const std::string& file, int& size) override {
+        worker_->filename = file;
+        return worker_->write_mem_prg(section, size);
+    }
+    int startFileRead(std::uint8_t section, const std::string& file, int size) override {
+        worker_->filename = file;
+        return worker_->read_mem_prg(section, size);
+    }
+    int startFirmwareRecord() override { return worker_->Write_Internal_Data(12, 0, 2); }
+    void waitUntilIdle() override { host_.waitForWorker(*worker_); }
+    bool lastOperationFailed() const override { return worker_->fOperationFailed(); }
+    void leaveBootLoader() override { worker_->GO_TO_APP(); }
+
+    // boot::SequenceWindow
+    void showStatus(int init, int firmware, int project) override {
+        host_.showStatus(init, firmware, project);
+    }
+    void resetProgress() override { host_.resetProgress(); }
+    void startProgress() override { host_.progressStarted(); }
+    void pause(std::uint32_t milliseconds) override { host_.pause(milliseconds); }
+    std::string readBackStamp() override { return host_.readBackStamp(); }
 
 private:
-    void show(int init) {
-        result_.init = init;
-        host_.showStatus(result_.init, result_.firmware, result_.project);
-    }
-
-    SequenceResult finish(int init) {
-        show(init);
-        result_.allOk = init == kInitOk && (!request_.PFirm || result_.firmware == kOk) &&
-                        (!request_.PProj || result_.project == kOk);
-        return result_;
-    }
-
-    // Writes `file` into `section`; kWriteInProgress when every block was acknowledged, else
-    // kError.
-    int write(TUSB_CAN& worker, const fs::path& file, std::uint8_t section, int& size, int& line) {
-        worker.filename = file.string();
-        const bool started = worker.write_mem_prg(section, size) == TUSB_CAN::kStarted;
-        line = started ? kWriteInProgress : kError;
-        if (started) host_.progressStarted();
-        show(result_.init);
-        host_.waitForWorker(worker);
-        host_.pause(kStepPauseMs);
-        if (started && worker.fOperationFailed) line = kError;
-        return line;
-    }
-
-    // Reads `size` bytes of `section` back and compares them with `file`.
-    void verify(TUSB_CAN& worker, const fs::path& file, const fs::path& readBack,
-                std::uint8_t section, int size, int& line) {
-        worker.filename = readBack.string();
-        const bool started = worker.read_mem_prg(section, size) == TUSB_CAN::kStarted;
-        line = started ? kReadInProgress : kError;
-        if (started) host_.progressStarted();
-        show(result_.init);
-        host_.waitForWorker(worker);
-        if (!started) return;
-        if (worker.fOperationFailed) {
-            std::error_code ignored;
-            fs::remove(readBack, ignored);
-            line = kError;
-        } else {
-            line = readBackMatches(file, readBack) ? kOk : kErrorAfterRead;
-        }
-    }
-
-    void firmware(TUSB_CAN& worker) {
-        const fs::path file = request_.Firm_File;
-        if (!fs::exists(file)) {
-            result_.firmware = kFileNotFound;
-            show(result_.init);
-            return;
-        }
-        int size = 0;
-        if (write(worker, file, kFirmwareSection, size, result_.firmware) != kWriteInProgress) {
-            show(result_.init);
-            return;
-        }
-        if (worker.Write_Internal_Data(12, 0, 2) != TUSB_CAN::kStarted) {
-            result_.firmware = kError;
-            show(result_.init);
-            return;
-        }
-        for (int step = 0; step < kRecordSettleSteps; ++step) host_.pause(kRecordSettleStepMs);
-        host_.waitForWorker(worker);
-        if (worker.fErrorLastCommand) {
-            // Without its record the boot loader would not take the new firmware.
-            result_.firmware = kError;
-            show(result_.init);
-            return;
-        }
-        if (request_.PRFirm) {
-            verify(worker, file, automaticFirmwareReadBack(file, host_.readBackStamp()),
-                   kFirmwareSection, size, result_.firmware);
-        } else {
-            result_.firmware = kOk;
-        }
-        show(result_.init);
-    }
-
-    void project(TUSB_CAN& worker) {
-        host_.progressStarted();
-        const fs::path file = request_.Proj_File;
-        if (!fs::exists(file)) {
-            result_.project = kFileNotFound;
-            show(result_.init);
-            return;
-        }
-        int size = 0;
-        if (write(worker, file, kProjectSection, size, result_.project) != kWriteInProgress) {
-            show(result_.init);
-            return;
-        }
-        if (request_.PRProj) {
-            verify(worker, file, automaticProjectReadBack(file, host_.readBackStamp()),
-                   kProjectSection, size, result_.project);
-        } else {
-            result_.project = kOk;
-        }
-        show(result_.init);
-    }
-
-    const UpdaterRequest& request_;
+    const boot::UpdateRequest& request_;
     SequenceHost& host_;
-    std::uint32_t expected_;
-    SequenceResult result_;
+    TUSB_CAN* worker_ = nullptr;
 };
 
 }  // namespace
 
+const boot::SequencePolicy kSequencePolicy{
+    .protectionReadMs = 300,
+    .acceptsProtectionZero = true,
+    .afterFirmwareWriteMs = 500,
+    .afterFirmwareRecordMs = 1100,  // 11 times 100 ms
+    .afterProjectWriteMs = 500,
+    .pausesAfterFailedWrite = true,
+    .leavesAfterFirmwareError = true,
+    .leavesWithoutProject = false,
+    .leavesWhenProjectFileMissing = true,
+    .projectReadBackName = boot::ProjectReadBackName::ParGen,
+};
+
 bool protectionAccepted(std::uint32_t code, std::uint32_t expected) {
-    return code == 0 || code == expected;
+    return boot::protectionAccepted(code, expected, kSequencePolicy.acceptsProtectionZero);
 }
 
 ProtectionRead readProtection(TUSB_CAN& worker, SequenceHost& host, std::uint32_t minimumWaitMs) {
     if (worker.read_protection() != TUSB_CAN::kStarted) return {};
     host.pause(minimumWaitMs);
     host.waitForWorker(worker);
-    if (worker.fErrorLastCommand) return {};
+    if (worker.fErrorLastCommand()) return {};
     return {true, worker.Protection};
 }
 
-SequenceResult runAutomaticSequence(const UpdaterRequest& request, SequenceHost& host,
+SequenceResult runAutomaticSequence(const boot::UpdateRequest& request, SequenceHost& host,
                                     std::uint32_t expectedProtectionCode) {
-    return Sequence(request, host, expectedProtectionCode).run();
+    CanSequence sequence(request, host);
+    return boot::runAutomaticSequence(request, sequence, sequence, kSequencePolicy,
+                                      expectedProtectionCode);
 }
 
 }  // namespace weaver::can

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "can_updater/command_line.h"
-#include "can_updater/tusb_can.h"
+#include "bootloader/automatic_sequence.h"
+#include "bootloader/updater_command_line.h"
+#include "can_updater/can_boot_worker.h"
 
 namespace weaver::can {
 
@@ -22,11 +23,16 @@ public:
     virtual void pause(std::uint32_t milliseconds) = 0;
     // Returns when the worker is idle again.
     virtual void waitForWorker(TUSB_CAN& worker) = 0;
+    // Empties the progress bar.
+    virtual void resetProgress() = 0;
     // A memory operation has started: reset the progress bar and watch the worker.
     virtual void progressStarted() = 0;
     // The time stamp of read-back file names.
     virtual std::string readBackStamp() = 0;
 };
+
+// How the CAN updater's window has always run the automatic sequence.
+extern const boot::SequencePolicy kSequencePolicy;
 
 // The code a protection read gives the device: accepted when it is 0 or the expected code.
 bool protectionAccepted(std::uint32_t code, std::uint32_t expected);
@@ -39,18 +45,12 @@ struct ProtectionRead {
 };
 ProtectionRead readProtection(TUSB_CAN& worker, SequenceHost& host, std::uint32_t minimumWaitMs);
 
-struct SequenceResult {
-    int init = 0;
-    int firmware = 0;
-    int project = 0;
-    // Every requested operation ended "OK".
-    bool allOk = false;
-};
+using boot::SequenceResult;
 
-// The automatic sequence: connect, find the device, check its protection, write and read back
-// the firmware and the project, send the device back to its application. Runs on the window's
-// thread and blocks it (the host's waits keep the window alive).
-SequenceResult runAutomaticSequence(const UpdaterRequest& request, SequenceHost& host,
+// The CAN updater's run of the automatic sequence (bootloader/automatic_sequence.h): the device
+// is reached by connecting the adapter and searching the device at the command line's bit-rate
+// index. Runs on the window's thread and blocks it (the host's waits keep the window alive).
+SequenceResult runAutomaticSequence(const boot::UpdateRequest& request, SequenceHost& host,
                                     std::uint32_t expectedProtectionCode);
 
 }  // namespace weaver::can

@@ -5,7 +5,7 @@
 #include "common/clock.h"
 #include "common/ui/prompter.h"
 #include "configurator/app/configurator_app.h"
-#include "configurator/update/enum_ports.h"
+#include "common/system_ports.h"
 #include "configurator/update/icmp_pinger.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,7 @@
 #include "usb_updater/automatic_sequence.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "common/build_settings.h"
-#include "common/file_compare.h"
-#include "usb_updater/read_back_files.h"
 #include "common/status_lines.h"
 
 namespace weaver::usb {
@@ -13,182 +9,70 @@ namespace weaver::usb {
 namespace {
 
 constexpr std::uint32_t kMessageIntervalMs = 10;
+// The worker opens the port as its first step; the window gives it this long.
 constexpr std::uint32_t kPortOpenWaitMs = 1200;
-constexpr std::uint32_t kProtectionReadWaitMs = 50;
-constexpr std::uint32_t kAfterInitMs = 500;
-constexpr std::uint32_t kBeforeFirmwareRecordMs = 200;
-constexpr std::uint32_t kAfterFirmwareRecordMs = 300;
-constexpr std::uint32_t kAfterFirmwareMs = 500;
-constexpr std::uint32_t kAfterProjectWriteMs = 500;
-constexpr std::uint32_t kBeforeResetMs = 500;
-
-bool isFile(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 }  // namespace
 
-AutomaticSequence::AutomaticSequence(const UpdateRequest& request, Tarm_SER& worker, Clock& clock,
-                                     SequenceView& view, PortLookup find_Com,
-                                     std::function<std::string()> timeStamp)
+const boot::SequencePolicy AutomaticSequence::kPolicy{
+    .protectionReadMs = 50,
+    .acceptsProtectionZero = false,
+    .afterFirmwareWriteMs = 200,
+    .afterFirmwareRecordMs = 300,
+    .afterProjectWriteMs = 500,
+    .pausesAfterFailedWrite = false,
+    .leavesAfterFirmwareError = false,
+    .leavesWithoutProject = true,
+    .leavesWhenProjectFileMissing = false,
+    .projectReadBackName = boot::ProjectReadBackName::BankBinParGen,
+};
+
+AutomaticSequence::AutomaticSequence(const boot::UpdateRequest& request, Tarm_SER& worker,
+                                     Clock& clock, SequenceView& view, PortLookup find_Com,
+                                     std::function<std::string()> timeStamp,
+                                     std::uint32_t expectedProtectionCode)
     : request_(request),
       worker_(worker),
       clock_(clock),
       view_(view),
       find_Com_(std::move(find_Com)),
-      timeStamp_(std::move(timeStamp)) {}
+      timeStamp_(std::move(timeStamp)),
+      expectedProtectionCode_(expectedProtectionCode) {}
 
 SequenceResult AutomaticSequence::run() {
-    init_ = kInitWaiting;
-    firmware_ = request_.PFirm ? kWaiting : kNotUsed;
-    project_ = request_.PProj ? kWaiting : kNotUsed;
-    show();
-    const auto result = [this] {
-        const bool succeeded = init_ == kInitOk && (!request_.PFirm || firmware_ == kOk) &&
-                               (!request_.PProj || project_ == kOk);
-        return SequenceResult{init_, firmware_, project_, succeeded};
-    };
-
-    if (!Create_Start_Thread()) {
-        init_ = kInitDeviceNotFound;
-        show();
-        return result();
-    }
-    worker_.Go_To_Boot(find_Com_, [this] { view_.processMessages(); });
-    if (worker_.res_connessione() <= 0) {
-        init_ = kInitDeviceNotFound;
-        show();
-        return result();
-    }
-    Read_Protection();
-    if (worker_.Protection() != build::kExpectedProtectionCode) {
-        init_ = kInitProtection;
-        firmware_ = kFirmwareProtection;
-        project_ = kProjectProtection;
-        show();
-        return result();
-    }
-    Protection_OK_ = true;
-    init_ = kInitOk;
-    show();
-    pause(kAfterInitMs);
-
-    if (request_.PFirm) updateFirmware();
-    pause(kAfterFirmwareMs);
-    if (firmware_ != kOk && firmware_ != kNotUsed) return result();
-
-    if (request_.PProj) updateProject();
-    // A device whose project failed stays in its boot loader, where it can be written again.
-    if (project_ == kOk || project_ == kNotUsed) {
-        pause(kBeforeResetMs);
-        worker_.reset_scheda();
-        waitWhileBusy();
-    }
-    return result();
+    return boot::runAutomaticSequence(request_, *this, *this, kPolicy, expectedProtectionCode_);
 }
 
-bool AutomaticSequence::Create_Start_Thread() {
+// Create_Start_Thread, then Go_To_Boot: the device restarts into its boot loader and its port
+// comes back.
+int AutomaticSequence::reach() {
     worker_.Com_Port = request_.Com_Port;
     worker_.Start();
     pause(kPortOpenWaitMs);
-    return worker_.res_connessione() > 0;
+    if (worker_.res_connessione() <= 0) return kInitDeviceNotFound;
+    worker_.Go_To_Boot(find_Com_, [this] { view_.processMessages(); });
+    if (worker_.res_connessione() <= 0) return kInitDeviceNotFound;
+    return kInitOk;
 }
 
-void AutomaticSequence::Read_Protection() {
-    worker_.read_protection();
-    pause(kProtectionReadWaitMs);
-    waitWhileBusy();
+std::optional<std::uint32_t> AutomaticSequence::protectionCode() const {
+    if (worker_.ErrorLastCommand()) return std::nullopt;
+    return worker_.Protection();
 }
 
-void AutomaticSequence::updateFirmware() {
-    const auto showFirmware = [this](int code) {
-        firmware_ = code;
-        show();
-    };
-    if (!isFile(request_.Firm_File)) {
-        showFirmware(kFileNotFound);
-        return;
-    }
-    int size = 0;
-    if (writeFile(request_.Firm_File, 0, size, showFirmware) != kOk) return;
-    pause(kBeforeFirmwareRecordMs);
-    // The record declares the image whole to the boot loader, so it follows only an image whose
-    // every block was acknowledged.
-    if (worker_.write_CRC_FW() != Tarm_SER::kStarted) {
-        showFirmware(kError);
-        return;
-    }
-    pause(kAfterFirmwareRecordMs);
-    waitWhileBusy();
-    if (worker_.LastOperationFailed()) {
-        showFirmware(kError);
-        return;
-    }
-    if (!request_.PRFirm) {
-        showFirmware(kOk);
-        return;
-    }
-    view_.resetProgress();
-    showFirmware(readBackAndCompare(request_.Firm_File,
-                                    firmwareReadBackPath(request_.Firm_File, timeStamp_()), 0, size,
-                                    showFirmware));
-}
-
-void AutomaticSequence::updateProject() {
-    const auto showProject = [this](int code) {
-        project_ = code;
-        show();
-    };
-    view_.resetProgress();
-    if (!isFile(request_.Proj_File)) {
-        showProject(kFileNotFound);
-        return;
-    }
-    int size = 0;
-    if (writeFile(request_.Proj_File, 1, size, showProject) != kOk) return;
-    pause(kAfterProjectWriteMs);
-    if (!request_.PRProj) {
-        showProject(kOk);
-        return;
-    }
-    view_.resetProgress();
-    showProject(readBackAndCompare(request_.Proj_File,
-                                   projectReadBackPath(request_.Proj_File, timeStamp_()), 1, size,
-                                   showProject));
-}
-
-int AutomaticSequence::writeFile(const std::string& file, std::uint8_t section, int& size,
-                                 const std::function<void(int)>& showCode) {
+int AutomaticSequence::startFileWrite(std::uint8_t section, const std::string& file, int& size) {
     worker_.filename = file;
-    if (worker_.write_mem_prg(section, size) != Tarm_SER::kStarted) {
-        showCode(kError);
-        return kError;
-    }
-    showCode(kWriteInProgress);
-    view_.startProgress();
-    waitWhileBusy();
-    if (worker_.LastOperationFailed()) {
-        showCode(kError);
-        return kError;
-    }
-    return kOk;
+    return worker_.write_mem_prg(section, size);
 }
 
-int AutomaticSequence::readBackAndCompare(const std::string& file, const std::string& readBack,
-                                          std::uint8_t section, int size,
-                                          const std::function<void(int)>& showCode) {
-    worker_.filename = readBack;
-    if (worker_.read_mem_prg(section, size) != Tarm_SER::kStarted) return kError;
-    showCode(kReadInProgress);
-    view_.startProgress();
-    waitWhileBusy();
-    if (worker_.LastOperationFailed()) {
-        std::error_code ignored;
-        std::filesystem::remove(readBack, ignored);
-        return kError;
-    }
-    return readBackMatches(file, readBack) ? kOk : kErrorAfterRead;
+int AutomaticSequence::startFileRead(std::uint8_t section, const std::string& file, int size) {
+    worker_.filename = file;
+    return worker_.read_mem_prg(section, size);
+}
+
+void AutomaticSequence::leaveBootLoader() {
+    worker_.reset_scheda();
+    waitUntilIdle();
 }
 
 void AutomaticSequence::pause(std::uint32_t milliseconds) {
@@ -200,7 +84,7 @@ void AutomaticSequence::pause(std::uint32_t milliseconds) {
     }
 }
 
-void AutomaticSequence::waitWhileBusy() {
+void AutomaticSequence::waitUntilIdle() {
     while (worker_.stato() != Tarm_SER::kIdle) {
         clock_.sleepMs(kMessageIntervalMs);
         view_.processMessages();

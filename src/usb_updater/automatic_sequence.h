@@ -4,9 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "bootloader/automatic_sequence.h"
+#include "bootloader/updater_command_line.h"
 #include "common/clock.h"
-#include "usb_updater/tarm_ser.h"
-#include "usb_updater/update_request.h"
+#include "usb_updater/serial_boot_worker.h"
 
 namespace weaver::usb {
 
@@ -24,55 +25,52 @@ public:
     virtual void processMessages() = 0;
 };
 
-struct SequenceResult {
-    int init = 0;
-    int firmware = 0;
-    int project = 0;
-    // Every requested operation ended in "OK".
-    bool succeeded = false;
-};
+using boot::SequenceResult;
 
-// The updater's automatic run: open the port, enter the boot loader, check the protection code,
-// write (and read back and compare) the firmware and the project, reset the device.
+// The USB updater's run of the automatic sequence (bootloader/automatic_sequence.h): the device
+// is reached by opening its port, sending it into its boot loader and opening the port again
+// once it is back; it must carry exactly the expected protection code (0 is refused).
 // Runs on the window's thread; the memory operations run on `worker`'s thread. `clock` times
 // the window-side pauses.
-class AutomaticSequence {
+class AutomaticSequence final : private boot::SequenceDevice, private boot::SequenceWindow {
 public:
-    AutomaticSequence(const UpdateRequest& request, Tarm_SER& worker, Clock& clock,
+    AutomaticSequence(const boot::UpdateRequest& request, Tarm_SER& worker, Clock& clock,
                       SequenceView& view, PortLookup find_Com,
-                      std::function<std::string()> timeStamp);
+                      std::function<std::string()> timeStamp, std::uint32_t expectedProtectionCode);
 
     SequenceResult run();
-    bool Protection_OK() const { return Protection_OK_; }
+
+    // How the USB updater's window has always run the sequence.
+    static const boot::SequencePolicy kPolicy;
 
 private:
-    bool Create_Start_Thread();
-    void Read_Protection();
-    void updateFirmware();
-    void updateProject();
-    // Writes `file` into program section `section`, showing its codes through `showCode`;
-    // kOk when every block was acknowledged, else kError (already shown).
-    int writeFile(const std::string& file, std::uint8_t section, int& size,
-                  const std::function<void(int)>& showCode);
-    // Reads `size` bytes of the section back into `readBack` and compares: kOk, kErrorAfterRead,
-    // or kError when the read did not complete. The read-back file is deleted.
-    int readBackAndCompare(const std::string& file, const std::string& readBack,
-                           std::uint8_t section, int size,
-                           const std::function<void(int)>& showCode);
-    void pause(std::uint32_t milliseconds);
-    void waitWhileBusy();
-    void show() { view_.showStatus(init_, firmware_, project_); }
+    // boot::SequenceDevice
+    int reach() override;
+    int startProtectionRead() override { return worker_.read_protection(); }
+    std::optional<std::uint32_t> protectionCode() const override;
+    int startFileWrite(std::uint8_t section, const std::string& file, int& size) override;
+    int startFileRead(std::uint8_t section, const std::string& file, int size) override;
+    int startFirmwareRecord() override { return worker_.write_CRC_FW(); }
+    void waitUntilIdle() override;
+    bool lastOperationFailed() const override { return worker_.LastOperationFailed(); }
+    void leaveBootLoader() override;
 
-    const UpdateRequest& request_;
+    // boot::SequenceWindow
+    void showStatus(int init, int firmware, int project) override {
+        view_.showStatus(init, firmware, project);
+    }
+    void resetProgress() override { view_.resetProgress(); }
+    void startProgress() override { view_.startProgress(); }
+    void pause(std::uint32_t milliseconds) override;
+    std::string readBackStamp() override { return timeStamp_(); }
+
+    const boot::UpdateRequest& request_;
     Tarm_SER& worker_;
     Clock& clock_;
     SequenceView& view_;
     PortLookup find_Com_;
     std::function<std::string()> timeStamp_;
-    bool Protection_OK_ = false;
-    int init_ = 0;
-    int firmware_ = 0;
-    int project_ = 0;
+    std::uint32_t expectedProtectionCode_;
 };
 
 }  // namespace weaver::usb

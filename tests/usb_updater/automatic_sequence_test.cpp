@@ -5,12 +5,12 @@
 #include <tuple>
 
 #include "common/build_settings.h"
-#include "tests/usb_updater/fake_boot_loader.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/fake_serial_link.h"
 #include "common/firmware_record.h"
 #include "common/status_lines.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
 #include "tests/support/temp_dir.h"
+#include "tests/usb_updater/fake_boot_loader.h"
 
 namespace weaver::usb {
 namespace {
@@ -48,22 +48,23 @@ struct Sequence : ::testing::Test {
     TempDir folder;
     const std::string firmware = imageOf(300, 7);
     const std::string project = imageOf(2100, 13);
-    UpdateRequest request;
+    boot::UpdateRequest request;
 
     void SetUp() override {
         device.setProtectionCode(build::kExpectedProtectionCode);
         writeFile(folder / "MASTER" / "raz40510.ova", firmware);
         writeFile(folder / "bin" / "bank.bin", project);
-        request = parseUpdateArguments({"/dev/fake-usb", "FW", "FR", "PW", "PR",
-                                        (folder / "MASTER" / "raz40510.ova").string(),
-                                        (folder / "bin" / "bank.bin").string()});
+        request = boot::parseUpdaterArguments(
+            boot::UpdaterLink::Usb,
+            {"/dev/fake-usb", "FW", "FR", "PW", "PR", (folder / "MASTER" / "raz40510.ova").string(),
+             (folder / "bin" / "bank.bin").string()});
     }
 
     SequenceResult run() {
         Tarm_SER worker(link, workerClock);
         AutomaticSequence sequence(
             request, worker, windowClock, view, [](const std::string&) { return true; },
-            [] { return std::string("20261215"); });
+            [] { return std::string("20261215"); }, build::kExpectedProtectionCode);
         return sequence.run();
     }
 
@@ -83,7 +84,7 @@ struct Sequence : ::testing::Test {
 TEST_F(Sequence, WritesReadsBackAndResetsWhenAllGoesWell) {
     const SequenceResult result = run();
 
-    EXPECT_TRUE(result.succeeded);
+    EXPECT_TRUE(result.allOk);
     EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1},
                                                   {1, 1, 1},
                                                   {1, 3, 1},
@@ -110,11 +111,12 @@ TEST_F(Sequence, WritesReadsBackAndResetsWhenAllGoesWell) {
 }
 
 TEST_F(Sequence, ResetsAfterTheFirmwareAloneWithoutReadBack) {
-    request = parseUpdateArguments({"/dev/fake-usb", "FW", "NO", "NO", "NO",
-                                    (folder / "MASTER" / "raz40510.ova").string(),
-                                    (folder / "bin" / "bank.bin").string()});
+    request = boot::parseUpdaterArguments(
+        boot::UpdaterLink::Usb,
+        {"/dev/fake-usb", "FW", "NO", "NO", "NO", (folder / "MASTER" / "raz40510.ova").string(),
+         (folder / "bin" / "bank.bin").string()});
     const SequenceResult result = run();
-    EXPECT_TRUE(result.succeeded);
+    EXPECT_TRUE(result.allOk);
     EXPECT_EQ(view.statuses.back(), Status(1, 2, 0));
     EXPECT_EQ(device.commandsWithCode("03").size(), 1u);  // the protection code only
     EXPECT_EQ(memory(0x68000, 16), std::string(16, '\xFF'));
@@ -124,7 +126,7 @@ TEST_F(Sequence, ResetsAfterTheFirmwareAloneWithoutReadBack) {
 TEST_F(Sequence, StopsBeforeTheProjectWhenTheFirmwareFileIsMissing) {
     std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
     const SequenceResult result = run();
-    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses.back(), Status(1, 7, 1));
     EXPECT_TRUE(device.commandsWithCode("02").empty());
     EXPECT_TRUE(device.commandsWithCode("0B").empty());
@@ -134,7 +136,7 @@ TEST_F(Sequence, StopsBeforeTheProjectWhenTheFirmwareFileIsMissing) {
 TEST_F(Sequence, RefusesADeviceWithAnotherProtectionCode) {
     device.setProtectionCode(0);
     const SequenceResult result = run();
-    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses.back(), Status(3, 8, 9));
     EXPECT_EQ(device.commands, (std::vector<std::string>{"GO_TO_BOOTO", "00078000030080"}));
 }
@@ -142,7 +144,7 @@ TEST_F(Sequence, RefusesADeviceWithAnotherProtectionCode) {
 TEST_F(Sequence, ReportsADeviceWhosePortDoesNotOpen) {
     link.refuseOpen = true;
     const SequenceResult result = run();
-    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1}, {2, 1, 1}}));
     EXPECT_TRUE(link.written.empty());
 }
@@ -152,7 +154,7 @@ TEST_F(Sequence, ReportsADeviceWhosePortDoesNotOpen) {
 TEST_F(Sequence, WritesNoFirmwareRecordForAnImageThatWasNotWritten) {
     device.dropAnswer = [](const std::string& command) { return command.substr(8, 2) == "02"; };
     const SequenceResult result = run();
-    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses.back(), Status(1, 5, 1));
     EXPECT_EQ(statusLook(StatusLine::Firmware, 5).text, "Error");
     EXPECT_EQ(device.commandsWithCode("02").size(), std::size_t{Tarm_SER::kMaxAttemptsPerCommand});
@@ -164,7 +166,7 @@ TEST_F(Sequence, WritesNoFirmwareRecordForAnImageThatWasNotWritten) {
 TEST_F(Sequence, ShowsAMismatchFoundOnReadBackAndLeavesTheDeviceInItsBootLoader) {
     device.stuckAddresses = {0x68000 + 2000};
     const SequenceResult result = run();
-    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses.back(), Status(1, 2, 6));
     EXPECT_EQ(device.resets, 0);
     EXPECT_TRUE(onlySourcesLeft());

@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <functional>
 
+#include "common/build_settings.h"
 #include "tests/support/fake_clock.h"
 #include "tests/configurator/update/launcher_fixture.h"
 
@@ -122,7 +124,10 @@ TEST_F(BootWindow, EthernetUpdateWritesTheDocumentForAnAnsweringDevice) {
     EXPECT_TRUE(launcher_.argumentLists[0].empty());
     const std::string document = readFile(appDir() / "Ethernet_Update.xml");
     EXPECT_NE(document.find("<IP_Address_Dev>192.168.2.205</IP_Address_Dev>"), std::string::npos);
-    EXPECT_NE(document.find("<Protection>0x00040510</Protection>"), std::string::npos);
+    char protection[40];
+    std::snprintf(protection, sizeof protection, "<Protection>0x%08X</Protection>",
+                  build::kExpectedProtectionCode);
+    EXPECT_NE(document.find(protection), std::string::npos);
     EXPECT_NE(document.find("<Ope_GoToApp_After>1</Ope_GoToApp_After></Operation></Operations>"),
               std::string::npos);
     // The Ethernet form does not change what the USB form remembers.
