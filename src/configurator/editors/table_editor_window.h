@@ -25,6 +25,7 @@ public:
 
     void Set_Lang() override;
     TableGrid* grid() { return sga_; }
+    const TableDescription& description() const { return table_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

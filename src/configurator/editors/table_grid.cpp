@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include "configurator/shell/lang_text.h"
 #include "configurator/editors/table_clipboard.h"
@@ -119,8 +120,10 @@ TableGrid::TableGrid(const TableDescription& table, QWidget* parent)
     horizontalHeader()->setMinimumHeight(table.rowHeight);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // A second click on the current cell starts editing at once (see mouseReleaseEvent), not
+    // after the double-click interval: keys typed within that delay would not reach the cell.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setColumnWidth(0, 40);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -259,6 +262,24 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void TableGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    secondClick_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                   pressed.isValid() && pressed == currentIndex() &&
+                   selectionModel()->isSelected(pressed) && state() != EditingState;
+    QTableWidget::mousePressEvent(event);
+}
+
+void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex released = indexAt(event->position().toPoint());
+    const bool wasSecondClick = std::exchange(secondClick_, false);
+    if (!wasSecondClick || released != currentIndex() || state() == EditingState) return;
+    // Check boxes toggle on the click itself and have no editor to open.
+    const std::size_t column = static_cast<std::size_t>(released.column());
+    if (column >= 1 && table_.columns[column - 1].editor != CellEditor::CheckBox) edit(released);
 }
 
 void TableGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -31,9 +31,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Typed keys never move the current cell to a row that happens to begin with them.
+    void keyboardSearch(const QString&) override {}
 
 private:
     const TableDescription& table_;
+    // The pressed cell was already the current, selected cell: its release starts editing.
+    bool secondClick_ = false;
 };
 
 }  // namespace weaver
