@@ -59,6 +59,11 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
 // The 0-based rows that make up the table, in order (see TableExtent).
 std::vector<std::size_t> tableRows(const TableDescription& table, const TableContent& content);
 
+// The question to ask before OK drops rows that hold data but lie outside the table (below a
+// blank key cell); empty when saving drops no such row.
+std::string droppedRowsQuestion(const TableDescription& table, const TableContent& content,
+                                const LangStrings& lang);
+
 // Controllo_dati: checks the table's rows in order with the table's rules. The message of the
 // first failure ("Error in row " + number + the rule's text), or nothing when all rows pass.
 std::optional<std::string> Controllo_dati(const TableDescription& table,

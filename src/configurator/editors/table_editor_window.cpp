@@ -100,6 +100,10 @@ void TableEditorWindow::Btn_OKClick() {
         prompter_.error(this, qt(*failure));
         return;
     }
+    if (const std::string question = droppedRowsQuestion(table_, content, state_.lang);
+        !question.empty() && !prompter_.confirm(this, qt(question))) {
+        return;
+    }
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return;
     pugi::xml_document document;
     buildTableDocument(table_, content, document);

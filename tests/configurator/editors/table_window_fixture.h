@@ -21,6 +21,17 @@ inline const char* const kReceiveDocument =
     "StartByte=\"1\" NumBytes=\"20\" CancelData=\"Y\" Mnemonic=\"\"/>"
     "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
 
+// A receive table document with `count` valid rows, whose PGNs are 1 to `count`.
+inline std::string receiveDocumentWithRows(int count) {
+    std::string rows;
+    for (int r = 1; r <= count; ++r) {
+        rows += "<row DataPage=\"0\" PGN=\"" + std::to_string(r) +
+                "\" SourceAddress=\"0\" TransportProtocol=\"N\" StartByte=\"\" NumBytes=\"\" "
+                "CancelData=\"N\" Mnemonic=\"\"/>";
+    }
+    return "<ReceiveJ1939>" + rows + "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
+}
+
 // A receive table window in a fresh project, with the means to use it as a person does: mouse
 // clicks on the grid's cells and keys typed into whatever has the keyboard focus.
 template <typename Window = TFReceiveJ1939>
@@ -58,13 +69,17 @@ public:
         for (int c = 0; c < cells.size(); ++c) setCell(row, c + 1, cells[c].toUtf8().constData());
     }
     void press(const char* name) { window.template findChild<QPushButton*>(name)->click(); }
+    // A mouse click on a button of the window, as a person presses it.
+    void clickButton(const char* name) {
+        QTest::mouseClick(window.template findChild<QPushButton*>(name), Qt::LeftButton);
+    }
 
     QPoint centreOf(int row, int column) const {
         grid->scrollToItem(grid->item(row, column));
         return grid->visualItemRect(grid->item(row, column)).center();
     }
-    void click(int row, int column) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(row, column));
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, centreOf(row, column));
     }
     void doubleClick(int row, int column) {
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(row, column));
