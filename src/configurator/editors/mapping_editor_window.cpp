@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_description.h"
 #include "configurator/shell/window_style.h"
 #include "common/xml_document.h"
@@ -154,7 +155,7 @@ MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
     connect(copy, &QPushButton::clicked, this, &MappingEditorWindow::Copy_Mod_Reg);
     connect(paste, &QPushButton::clicked, this, &MappingEditorWindow::Paste_Mod_Reg);
     connect(ok, &QPushButton::clicked, this, &MappingEditorWindow::Btn_OKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &MappingEditorWindow::reject);
     Set_Lang();
     Aggiorna_Lista_Byte();
 }
@@ -195,6 +196,7 @@ void MappingEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     const std::string error = mapping_.load(state_.files());
+    changed_ = false;
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
@@ -295,11 +297,15 @@ bool MappingEditorWindow::report(MappingVerdict verdict) {
 }
 
 void MappingEditorWindow::Add_Mod_Reg() {
-    if (report(mapping_.add(frames_->currentRow(), greenFields()))) Aggiorna_Lista_ModReg();
+    if (report(mapping_.add(frames_->currentRow(), greenFields()))) {
+        changed_ = true;
+        Aggiorna_Lista_ModReg();
+    }
 }
 
 void MappingEditorWindow::Modify_Mod_Reg() {
     if (report(mapping_.modify(frames_->currentRow(), registers_->currentRow(), greenFields()))) {
+        changed_ = true;
         Aggiorna_Lista_ModReg();
     }
 }
@@ -307,7 +313,12 @@ void MappingEditorWindow::Modify_Mod_Reg() {
 void MappingEditorWindow::Delete_Mod_Reg() {
     if (frames_->currentRow() < 0 || registers_->currentRow() < 0) return;
     mapping_.remove(frames_->currentRow(), registers_->currentRow());
+    changed_ = true;
     Aggiorna_Lista_ModReg();
+}
+
+void MappingEditorWindow::reject() {
+    if (mayDiscardChanges(changed_, state_, prompter_, this)) QDialog::reject();
 }
 
 void MappingEditorWindow::Copy_Mod_Reg() {

@@ -1,7 +1,6 @@
 #include "configurator/editors/par_gen_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "configurator/editors/discard_question.h"
 #include "configurator/editors/par_gen_document.h"
 #include "configurator/shell/window_style.h"
 
@@ -257,20 +257,17 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (isChange_ && !prompter_.confirm(this, langText(state_, 57))) return;
     reject();
 }
 
-void TFParGen::closeEvent(QCloseEvent* event) {
-    // The title bar's close button leaves without asking and without saving.
-    done(QDialog::Rejected);
-    event->accept();
+void TFParGen::reject() {
+    if (mayDiscardChanges(isChange_, state_, prompter_, this)) QDialog::reject();
 }
 
 void TFParGen::keyPressEvent(QKeyEvent* event) {
     // Escape means Cancel, with its question after a change; Enter does not press OK.
     if (event->key() == Qt::Key_Escape) {
-        Btn_CancelClick();
+        reject();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;

@@ -34,9 +34,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+public slots:
+    // Cancel, Escape and the close button: asks first when a field changed.
+    void reject() override;
 
 private:
     struct Field {

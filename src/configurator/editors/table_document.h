@@ -27,6 +27,7 @@ public:
     void setCell(std::size_t row, std::size_t column, std::string text);
     void setRow(std::size_t row, RowCells cells);
     void clear();
+    bool operator==(const TableContent&) const = default;
 
     // Moves the contents of every row below `row` up by one and empties the last row.
     void Delete_Row(std::size_t row);

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_grid.h"
 #include "configurator/shell/window_style.h"
 #include "common/xml_document.h"
@@ -18,7 +19,7 @@ constexpr int kButtonStripHeight = 40;
 
 TableEditorWindow::TableEditorWindow(const TableDescription& table, ConfiguratorState& state,
                                      Prompter& prompter, QWidget* parent)
-    : QDialog(parent), table_(table), state_(state), prompter_(prompter) {
+    : QDialog(parent), table_(table), state_(state), prompter_(prompter), shown_(table) {
     setObjectName(qt(table.windowName));
     applyWindowStyle(this);
 
@@ -45,7 +46,7 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     layout->addWidget(buttons);
 
     connect(btnOk_, &QPushButton::clicked, this, &TableEditorWindow::Btn_OKClick);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel_, &QPushButton::clicked, this, &TableEditorWindow::reject);
     connect(btnDelRow_, &QPushButton::clicked, this, &TableEditorWindow::Btn_DelRowClick);
     if (btnInsRow_) {
         connect(btnInsRow_, &QPushButton::clicked, this, &TableEditorWindow::Btn_InsRowClick);
@@ -85,6 +86,7 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 void TableEditorWindow::loadDocument() {
     const TableLoad load = loadTable(table_, state_.files().*table_.document);
     sga_->setContent(load.content);
+    shown_ = load.content;
     sga_->clearSelection();
     sga_->setCurrentCell(0, 1);
     sga_->scrollToTop();
@@ -115,6 +117,11 @@ void TableEditorWindow::Btn_OKClick() {
     }
     lossQuestion_.clear();
     accept();
+}
+
+void TableEditorWindow::reject() {
+    sga_->commitEditor();
+    if (mayDiscardChanges(sga_->content() != shown_, state_, prompter_, this)) QDialog::reject();
 }
 
 void TableEditorWindow::Btn_DelRowClick() {

@@ -27,6 +27,8 @@ public:
     void copySelection();
     void pasteClipboard();
     void clearSelectedCells();
+    // Ends an editing in progress, keeping what was typed.
+    void commitEditor();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
@@ -84,6 +85,26 @@ struct Controls {
         window.hide();
         window.show();
     }
+    // Shown and active, for the mouse and keyboard as a person uses them.
+    void showActive() {
+        reopen();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void clickItem(QListWidget* list, int row) {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void clickButton(const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    void typeIndex(const char* text) {
+        QTest::mouseDClick(index, Qt::LeftButton);
+        index->selectAll();
+        QTest::keyClicks(index, text);
+    }
+    void key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
     // Selects a frame and creates a register from the given green fields.
     void create(int frame, const char* text, int highByte = 0, int lowByte = 0, int write = 0) {
         frames->setCurrentRow(frame);
@@ -323,6 +344,42 @@ TEST_F(MappingWindowTest, TransmitWindowKeepsSendOnWrite) {
     EXPECT_EQ(ui.send->currentText(), "True");
     ui.frames->setCurrentRow(1);
     EXPECT_EQ(ui.send->currentText(), "False");
+}
+
+TEST_F(MappingWindowTest, CancelEscapeAndTheCloseBoxAskOnlyAfterARegisterChanged) {
+    writeReceiveFrames(receiveFrame("1"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"Cancel", [&] { ui.clickButton("Btn_Cancel"); }},
+        {"Escape", [&] { ui.key(Qt::Key_Escape); }},
+        {"close box", [&] { window.close(); }},
+    };
+    for (const auto& [name, leave] : waysOut) {
+        SCOPED_TRACE(name);
+        prompter.questions.clear();
+        ui.showActive();
+        ui.clickItem(ui.frames, 0);
+        ui.typeIndex("5");  // the green fields alone change nothing stored
+        leave();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(prompter.questions.isEmpty());
+
+        ui.showActive();
+        ui.clickItem(ui.frames, 0);
+        ui.typeIndex("5");
+        ui.clickButton("Btn_Create");
+        ASSERT_EQ(ui.registers->count(), 1);
+        prompter.answers = {false};
+        leave();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(prompter.questions,
+                  QStringList{"Do you want to exit without saving changes?"});
+        leave();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_FALSE(std::filesystem::exists(state.files().defineJ1939Rec));
+    }
 }
 
 }  // namespace

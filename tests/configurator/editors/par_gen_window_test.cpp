@@ -158,9 +158,13 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChangeAndNeverWrites) {
     QTest::keyClick(edit("E_TO_J1939"), Qt::Key_Escape);
     EXPECT_EQ(prompter.questions.size(), 3) << "Escape is Cancel, with its question";
     EXPECT_TRUE(window.isVisible());
-    window.close();  // the title bar's close button
+    prompter.answers = {false};
+    window.close();  // the title bar's close button is Cancel too
+    EXPECT_EQ(prompter.questions.size(), 4);
+    EXPECT_TRUE(window.isVisible());
+    window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(prompter.questions.size(), 3);
+    EXPECT_EQ(prompter.questions.size(), 5);
     EXPECT_FALSE(fileExists());
 }
 

@@ -93,26 +93,6 @@ TEST_F(TableWindowTest, CheckFailureKeepsTheWindowOpenAndWritesNothing) {
     EXPECT_EQ(readFile(document), kReceiveDocument);
 }
 
-TEST_F(TableWindowTest, CancelDiscardsWithoutAQuestion) {
-    writeFile(document, kReceiveDocument);
-    show();
-    setCell(0, 8, "changed");
-    press("Btn_Cancel");
-    EXPECT_EQ(prompter.shown(), 0);
-    EXPECT_EQ(window.result(), QDialog::Rejected);
-    EXPECT_EQ(readFile(document), kReceiveDocument);
-    show();
-    EXPECT_EQ(cell(0, 8), "temp");
-
-    // The title bar's close button is a Cancel too.
-    setCell(0, 8, "changed again");
-    window.setResult(QDialog::Accepted);
-    window.close();
-    EXPECT_EQ(window.result(), QDialog::Rejected);
-    EXPECT_EQ(prompter.shown(), 0);
-    EXPECT_EQ(readFile(document), kReceiveDocument);
-}
-
 TEST_F(TableWindowTest, DeleteRowAsksWithTheRowNumberAndMovesRowsUp) {
     show();
     for (int r = 0; r < 5; ++r) setRow(r, {"0", QString::number(100 + r)});

@@ -7,6 +7,7 @@
 namespace weaver {
 namespace {
 
+using testing::kReceiveDocument;
 using testing::readFile;
 using testing::receiveDocumentWithRows;
 using testing::writeFile;
@@ -43,6 +44,48 @@ TEST_F(TableSaveQuestionsTest, OkDoesNotAskWhenNothingBelowTheTableEndHoldsData)
     clickButton("Btn_OK");
     EXPECT_EQ(prompter.shown(), 0);
     EXPECT_EQ(readFile(document), receiveDocumentWithRows(2));
+}
+
+TEST_F(TableSaveQuestionsTest, CancelEscapeAndTheCloseBoxAskOnlyAfterAnEdit) {
+    writeFile(document, kReceiveDocument);
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"Cancel", [this] { clickButton("Btn_Cancel"); }},
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+        {"close box", [this] { window.close(); }},
+    };
+    const QString question = "Do you want to exit without saving changes?";
+    for (const auto& [name, leave] : waysOut) {
+        SCOPED_TRACE(name);
+        prompter.questions.clear();
+        showActive();
+        leave();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_TRUE(prompter.questions.isEmpty());
+
+        showActive();
+        click(0, 8);
+        type("x");
+        key(Qt::Key_Return);
+        prompter.answers = {false};
+        leave();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(prompter.questions, QStringList{question});
+        EXPECT_EQ(cell(0, 8), "x");
+        leave();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_EQ(readFile(document), kReceiveDocument);
+    }
+    // Text still being typed counts as an edit when the close box is pressed.
+    showActive();
+    click(0, 8);
+    type("y");
+    prompter.questions.clear();
+    prompter.answers = {false};
+    window.close();
+    EXPECT_EQ(prompter.questions, QStringList{question});
+    EXPECT_EQ(cell(0, 8), "y");
 }
 
 }  // namespace

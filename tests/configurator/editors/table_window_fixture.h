@@ -85,19 +85,22 @@ public:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(row, column));
     }
     // Each key goes to the widget that has the focus at that moment, as the window system sends
-    // it; `pauseMs` between keys lets timers run as they do while a person types.
+    // it, and the queued work it causes is done before the next; `pauseMs` between keys lets
+    // timers run as they do while a person types.
     void type(const QString& text, int pauseMs = 0) {
         for (const QChar c : text) {
             QWidget* target = QApplication::focusWidget();
             ASSERT_NE(target, nullptr);
             QTest::keyClick(target, c.toLatin1());
             if (pauseMs > 0) QTest::qWait(pauseMs);
+            QApplication::processEvents();
         }
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
     }
 };
 
