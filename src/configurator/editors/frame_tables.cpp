@@ -15,6 +15,7 @@ TableDescription makeReceiveTable() {
     TableDescription table;
     table.windowName = "TFReceiveJ1939";
     table.document = &ProjectFiles::j1939Receive;
+    table.mappingDocument = &ProjectFiles::defineJ1939Rec;
     table.rootElement = "ReceiveJ1939";
     table.comment = kVersionComment;
     table.captionRow = 72;
@@ -63,6 +64,7 @@ TableDescription makeTransmitTable() {
     TableDescription table;
     table.windowName = "TFTransmitJ1939";
     table.document = &ProjectFiles::j1939Transmit;
+    table.mappingDocument = &ProjectFiles::defineJ1939Tra;
     table.rootElement = "TransmitJ1939";
     table.comment = kVersionComment;
     table.captionRow = 93;

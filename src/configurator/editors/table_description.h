@@ -61,6 +61,9 @@ enum class TableExtent {
 struct TableDescription {
     std::string windowName;  // object name of the window (its class name)
     std::filesystem::path ProjectFiles::*document;
+    // The mapping document whose rows name this table's frames by position ("Num_Frame"); kept in
+    // step when rows are deleted or inserted. Null for a table that no mapping refers to.
+    std::filesystem::path ProjectFiles::*mappingDocument = nullptr;
     std::string rootElement;
     std::string comment;
 

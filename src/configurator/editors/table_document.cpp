@@ -59,6 +59,7 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
         return load;
     }
     const std::vector<pugi::xml_node> rows = documentRows(loaded.document);
+    load.storedRows = rows.size();
     const std::size_t shown = std::min(rows.size(), load.content.rowCount());
     for (std::size_t r = 0; r < shown; ++r) {
         RowCells cells;

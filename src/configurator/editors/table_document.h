@@ -51,6 +51,9 @@ struct TableLoad {
     // Saving would drop stored rows that the grid does not hold: the question to ask before
     // writing. Empty when saving loses nothing of the document.
     std::string lossQuestion;
+    // Rows of the stored document, the frames that mapping documents count; 0 when it could not
+    // be read.
+    std::size_t storedRows = 0;
 };
 
 // Reads the table's document at `path` into a fresh grid: row i of the root fills grid row i,

@@ -85,7 +85,7 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 
 void TableEditorWindow::loadDocument() {
     const TableLoad load = loadTable(table_, state_.files().*table_.document);
-    sga_->setContent(load.content);
+    sga_->load(load.content, load.storedRows);
     shown_ = load.content;
     sga_->clearSelection();
     sga_->setCurrentCell(0, 1);
@@ -107,16 +107,37 @@ void TableEditorWindow::Btn_OKClick() {
         return;
     }
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return;
+    // The mapping names frames by position: it follows the rows that moved, in the same save.
+    std::optional<RenumberedMapping> mapping;
+    if (table_.mappingDocument) {
+        const std::filesystem::path& mappingPath = state_.files().*table_.mappingDocument;
+        mapping = renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
+                                  table_.comment);
+        if (mapping && mapping->removedRegisters > 0 &&
+            !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
+                                        " registers of \"" + mappingPath.filename().string() +
+                                        "\" belong to frames that are no longer in the table; "
+                                        "saving removes them. Save anyway?"))) {
+            return;
+        }
+    }
     pugi::xml_document document;
     buildTableDocument(table_, content, document);
-    const std::filesystem::path& path = state_.files().*table_.document;
-    if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
-        prompter_.error(this,
-                        qt("Could not save \"" + path.filename().string() + "\": " + failure));
+    if (!save(document, state_.files().*table_.document)) return;
+    if (mapping && mapping->changed &&
+        !save(mapping->document, state_.files().*table_.mappingDocument)) {
         return;
     }
     lossQuestion_.clear();
     accept();
+}
+
+bool TableEditorWindow::save(const pugi::xml_document& document,
+                             const std::filesystem::path& path) {
+    const std::string failure = saveXmlFile(document, path);
+    if (failure.empty()) return true;
+    prompter_.error(this, qt("Could not save \"" + path.filename().string() + "\": " + failure));
+    return false;
 }
 
 void TableEditorWindow::reject() {
@@ -129,15 +150,11 @@ void TableEditorWindow::Btn_DelRowClick() {
     std::string question = state_.text(table_.deleteQuestionRow) + std::to_string(row + 1);
     if (table_.deleteQuestionEndRow) question += state_.text(*table_.deleteQuestionEndRow);
     if (!prompter_.confirm(this, qt(question))) return;
-    TableContent content = sga_->content();
-    content.Delete_Row(row);
-    sga_->setContent(content);
+    sga_->deleteRow(row);
 }
 
 void TableEditorWindow::Btn_InsRowClick() {
-    TableContent content = sga_->content();
-    content.insertRow(sga_->currentDataRow());
-    sga_->setContent(content);
+    sga_->insertRow(sga_->currentDataRow());
 }
 
 }  // namespace weaver

@@ -36,6 +36,8 @@ protected:
 private:
     void loadDocument();
     void Btn_OKClick();
+    // Writes one document; reports a failure and answers false.
+    bool save(const pugi::xml_document& document, const std::filesystem::path& path);
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     QPushButton* addButton(QWidget* strip, const char* name, int left);

@@ -180,6 +180,25 @@ void TableGrid::setContent(const TableContent& content) {
     }
 }
 
+void TableGrid::load(const TableContent& content, std::size_t storedRows) {
+    setContent(content);
+    origins_ = FrameOrigins(content.rowCount(), storedRows);
+}
+
+void TableGrid::deleteRow(std::size_t row) {
+    TableContent rows = content();
+    rows.Delete_Row(row);
+    setContent(rows);
+    origins_.deleteRow(row);
+}
+
+void TableGrid::insertRow(std::size_t row) {
+    TableContent rows = content();
+    rows.insertRow(row);
+    setContent(rows);
+    origins_.insertRow(row);
+}
+
 TableContent TableGrid::content() const {
     TableContent content(table_);
     for (std::size_t r = 0; r < content.rowCount(); ++r) {

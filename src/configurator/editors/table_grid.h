@@ -2,6 +2,7 @@
 
 #include <QTableWidget>
 
+#include "configurator/editors/frame_renumbering.h"
 #include "configurator/shell/lang_strings.h"
 #include "configurator/editors/table_document.h"
 
@@ -17,7 +18,14 @@ public:
     TableGrid(const TableDescription& table, QWidget* parent = nullptr);
 
     void setHeaders(const LangStrings& lang);
+    // Shows a table read from its document, whose first `storedRows` rows hold stored frames.
+    void load(const TableContent& content, std::size_t storedRows);
     void setContent(const TableContent& content);
+    // Delete Row and Insert Row: the rows below move, and so do the frames they hold.
+    void deleteRow(std::size_t row);
+    void insertRow(std::size_t row);
+    // Which stored frame each row holds.
+    const FrameOrigins& origins() const { return origins_; }
     TableContent content() const;
     // The width that shows every column without scrolling sideways.
     int fullWidth() const;
@@ -40,6 +48,7 @@ protected:
 
 private:
     const TableDescription& table_;
+    FrameOrigins origins_;
     // The pressed cell was already the current, selected cell: its release starts editing.
     bool secondClick_ = false;
 };

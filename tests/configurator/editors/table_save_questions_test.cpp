@@ -88,5 +88,45 @@ TEST_F(TableSaveQuestionsTest, CancelEscapeAndTheCloseBoxAskOnlyAfterAnEdit) {
     EXPECT_EQ(cell(0, 8), "y");
 }
 
+TEST_F(TableSaveQuestionsTest, DeletingAFrameRowRenumbersTheMappingInTheSameSave) {
+    writeFile(document, receiveDocumentWithRows(3));
+    const std::filesystem::path mapping = state.files().defineJ1939Rec;
+    const std::string stored =
+        "<DefineRecJ1939>"
+        "<row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>"
+        "<row Num_Frame=\"1\" Mod_Index=\"65535\" Byte_HiPart=\"1\" Byte_LoPart=\"0\"/>"
+        "<row Num_Frame=\"1\" Mod_Index=\"12\" Byte_HiPart=\"2\" Byte_LoPart=\"0\"/>"
+        "<row Num_Frame=\"2\" Mod_Index=\"20\" Byte_HiPart=\"3\" Byte_LoPart=\"4\"/>"
+        "</DefineRecJ1939><!--SW_VERSION = 1.101-->";
+    writeFile(mapping, stored);
+    showActive();
+    click(1, 3);
+    clickButton("Btn_DelRow");
+    ASSERT_EQ(cell(1, 2), "3");
+
+    prompter.answers = {false};
+    clickButton("Btn_OK");
+    EXPECT_EQ(prompter.questions.last(),
+              "2 registers of \"Define_J1939_Rec.xml\" belong to frames that are no longer in the "
+              "table; saving removes them. Save anyway?");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(readFile(document), receiveDocumentWithRows(3));
+    EXPECT_EQ(readFile(mapping), stored);
+
+    clickButton("Btn_OK");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readFile(mapping),
+              "<DefineRecJ1939>"
+              "<row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>"
+              "<row Num_Frame=\"1\" Mod_Index=\"20\" Byte_HiPart=\"3\" Byte_LoPart=\"4\"/>"
+              "</DefineRecJ1939><!--SW_VERSION = 1.101-->");
+
+    // Saving again without moving rows leaves the mapping alone and asks nothing.
+    prompter.questions.clear();
+    showActive();
+    clickButton("Btn_OK");
+    EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
 }  // namespace
 }  // namespace weaver
