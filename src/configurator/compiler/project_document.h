@@ -24,6 +24,8 @@ public:
     std::string text(const char* attribute) const;
     // IntegerText of the attribute, -1 when it is missing or not an integer.
     std::int32_t index(const char* attribute) const;
+    const std::string& document() const { return document_; }
+    int rowNumber() const { return rowNumber_; }
 
 private:
     const std::string& document_;

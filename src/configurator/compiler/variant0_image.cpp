@@ -3,6 +3,7 @@
 #include <string>
 
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/mapped_bytes.h"
 #include "common/integer_text.h"
 #include "configurator/compiler/project_document.h"
 
@@ -126,6 +127,8 @@ void Variant0ImageBuilder::CompileReceiveFrames() {
             startByte = low16(row.integer("StartByte"));
             length = low16(row.integer("NumBytes"));
         }
+        rxFrameDataBytes_[n] =
+            frameDataBytes(transportProtocol, transportProtocol ? row.integer("NumBytes") : 0);
         std::uint8_t flags = transportProtocol ? kRxFlagTransportProtocol : 0;
         if (row.text("CancelData") == "Y") flags |= kRxFlagCancelData;
 
@@ -179,6 +182,8 @@ void Variant0ImageBuilder::CompileReceiveMappings() {
     for (const TableRow& row : document.rows()) {
         const std::int32_t frame = row.index("Num_Frame");
         if (frame < 0 || frame >= frameCount) continue;
+        checkMappedBytes(row, frame, kReceiveFramesDocument,
+                         rxFrameDataBytes_[static_cast<std::size_t>(frame)]);
         settings_[GeneralSettings::RxMapCount] += 1;
         image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Mod_Index")));
         image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Byte_HiPart")));
@@ -198,6 +203,7 @@ void Variant0ImageBuilder::CompileTransmitMappings() {
     for (const TableRow& row : document.rows()) {
         const std::int32_t frame = row.index("Num_Frame");
         if (frame < 0 || frame >= frameCount) continue;
+        checkMappedBytes(row, frame, kTransmitFramesDocument, frameDataBytes(false, 0));
         settings_[GeneralSettings::TxMapCount] += 1;
         image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Mod_Index")));
         image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Byte_HiPart")));

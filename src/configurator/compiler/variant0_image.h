@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "configurator/compiler/image_buffer.h"
 
@@ -101,6 +102,8 @@ private:
     GeneralSettings settings_;
     // DataOffset of each receive frame by FrameNumber, valid below RxFrameCount.
     std::array<std::uint32_t, kMaxReceiveFrames> rxFrameDataOffsets_{};
+    // The data bytes that mapping rows may name in each receive frame (see frameDataBytes).
+    std::array<std::optional<std::int32_t>, kMaxReceiveFrames> rxFrameDataBytes_{};
 };
 
 }  // namespace weaver
