@@ -28,7 +28,7 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     title->setFixedHeight(kTitleHeight);
     lSwDesc_ = addTitleStrip(title, qt(state.identity.productCode)).L_SW_Desc;
 
-    sga_ = new TableGrid(table, this);
+    sga_ = new TableGrid(table, prompter, this);
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName("P_Button");

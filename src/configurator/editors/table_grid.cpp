@@ -108,9 +108,10 @@ int gridColumn(std::size_t dataColumn) {
 
 }  // namespace
 
-TableGrid::TableGrid(const TableDescription& table, QWidget* parent)
+TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent)
     : QTableWidget(table.rowCount, static_cast<int>(table.columns.size()) + 1, parent),
-      table_(table) {
+      table_(table),
+      prompter_(prompter) {
     setObjectName("sga");
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -237,28 +238,55 @@ void TableGrid::copySelection() {
 void TableGrid::pasteClipboard() {
     const std::vector<RowCells> block = fromTabSeparated(fromQt(QApplication::clipboard()->text()));
     if (block.empty()) return;
-    const auto pasteInto = [this](int row, int gridCol, const std::string& text) {
-        if (row >= rowCount() || gridCol < 1 || gridCol >= columnCount()) return;
-        if (acceptsPastedText(table_.columns[static_cast<std::size_t>(gridCol - 1)], text)) {
-            item(row, gridCol)->setText(qt(text));
+    QStringList unmatched;
+    const auto pasteInto = [&](int row, int gridCol, const std::string& value) {
+        if (gridCol < 1 || gridCol >= columnCount()) return;
+        const std::optional<std::string> text =
+            pastedCellText(table_.columns[static_cast<std::size_t>(gridCol - 1)], value);
+        if (text) {
+            item(row, gridCol)->setText(qt(*text));
+        } else {
+            unmatched << QString("row %1, %2: \"%3\"")
+                             .arg(row + 1)
+                             .arg(horizontalHeaderItem(gridCol)->text().trimmed(), qt(value));
         }
     };
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    int leftOut = 0;
     if (block.size() == 1 && block.front().size() == 1 && !ranges.isEmpty()) {
         // One copied cell fills the whole selected block, as in a spreadsheet.
         for (QTableWidgetItem* cell : selectedItems()) {
             pasteInto(cell->row(), cell->column(), block.front().front());
         }
-        return;
-    }
-    const int top = ranges.isEmpty() ? currentRow() : ranges.first().topRow();
-    const int left = std::max(1, ranges.isEmpty() ? currentColumn() : ranges.first().leftColumn());
-    if (top < 0) return;
-    for (std::size_t r = 0; r < block.size(); ++r) {
-        for (std::size_t c = 0; c < block[r].size(); ++c) {
-            pasteInto(top + static_cast<int>(r), left + static_cast<int>(c), block[r][c]);
+    } else {
+        const int top = ranges.isEmpty() ? currentRow() : ranges.first().topRow();
+        const int left =
+            std::max(1, ranges.isEmpty() ? currentColumn() : ranges.first().leftColumn());
+        if (top < 0) return;
+        for (std::size_t r = 0; r < block.size(); ++r) {
+            const int row = top + static_cast<int>(r);
+            if (row >= rowCount()) {
+                ++leftOut;
+                continue;
+            }
+            for (std::size_t c = 0; c < block[r].size(); ++c) {
+                pasteInto(row, left + static_cast<int>(c), block[r][c]);
+            }
         }
     }
+    QStringList report;
+    if (leftOut > 0) {
+        report << QString("%1 pasted rows lie below row %2, the last row of the table, and were "
+                          "left out.")
+                      .arg(leftOut)
+                      .arg(rowCount());
+    }
+    if (!unmatched.isEmpty()) {
+        report << "These pasted values fit no choice of their column; their cells were left as "
+                  "they were:\n" +
+                      unmatched.join('\n');
+    }
+    if (!report.isEmpty()) prompter_.warning(this, report.join("\n\n"));
 }
 
 void TableGrid::clearSelectedCells() {
@@ -294,7 +322,7 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
 void TableGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex pressed = indexAt(event->position().toPoint());
     secondClick_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
-                   pressed.isValid() && pressed == currentIndex() &&
+                   pressed.isValid() && pressed == clicked_ && pressed == currentIndex() &&
                    selectionModel()->isSelected(pressed) && state() != EditingState;
     QTableWidget::mousePressEvent(event);
 }
@@ -303,10 +331,16 @@ void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableWidget::mouseReleaseEvent(event);
     const QModelIndex released = indexAt(event->position().toPoint());
     const bool wasSecondClick = std::exchange(secondClick_, false);
+    if (event->button() == Qt::LeftButton && released == currentIndex()) clicked_ = released;
     if (!wasSecondClick || released != currentIndex() || state() == EditingState) return;
     // Check boxes toggle on the click itself and have no editor to open.
     const std::size_t column = static_cast<std::size_t>(released.column());
     if (column >= 1 && table_.columns[column - 1].editor != CellEditor::CheckBox) edit(released);
+}
+
+void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    if (current != clicked_) clicked_ = QPersistentModelIndex();
 }
 
 void TableGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

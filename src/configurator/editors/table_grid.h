@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include "configurator/editors/frame_renumbering.h"
+#include "common/ui/prompter.h"
 #include "configurator/shell/lang_strings.h"
 #include "configurator/editors/table_document.h"
 
@@ -15,7 +16,7 @@ namespace weaver {
 class TableGrid : public QTableWidget {
     Q_OBJECT
 public:
-    TableGrid(const TableDescription& table, QWidget* parent = nullptr);
+    TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent = nullptr);
 
     void setHeaders(const LangStrings& lang);
     // Shows a table read from its document, whose first `storedRows` rows hold stored frames.
@@ -33,6 +34,8 @@ public:
     std::size_t currentDataRow() const;
 
     void copySelection();
+    // Pastes a tab-separated block at the selection; values that fit no choice of their column
+    // and rows past the table's end are left out and reported in one box.
     void pasteClipboard();
     void clearSelectedCells();
     // Ends an editing in progress, keeping what was typed.
@@ -43,13 +46,17 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // Typed keys never move the current cell to a row that happens to begin with them.
     void keyboardSearch(const QString&) override {}
 
 private:
     const TableDescription& table_;
+    Prompter& prompter_;
     FrameOrigins origins_;
-    // The pressed cell was already the current, selected cell: its release starts editing.
+    // The cell last clicked, while it stays the current cell.
+    QPersistentModelIndex clicked_;
+    // The pressed cell is the one clicked last: its release starts editing.
     bool secondClick_ = false;
 };
 
