@@ -54,7 +54,7 @@ TableDescription makeReceiveTable() {
                          const std::int64_t count = cellNumber(row, NumBytes);
                          return count < 1 || start + count > kMaxTransportBytes;
                      },
-                     92)),
+                     92, NumBytes)),
     };
     return table;
 }
@@ -102,7 +102,7 @@ TableDescription makeTransmitTable() {
                 const std::string type = trimmedUpper(row[TransmitionType]);
                 return type != "ON DATA CHANGE" && type != "ON TIMER";
             },
-            112),
+            112, TransmitionType),
         onlyWhen(
             [](const RowCells& row) { return trimmedUpper(row[TransmitionType]) == "ON TIMER"; },
             outsideRange(SendTimer, 1, 65535, 113)),

@@ -47,9 +47,15 @@ struct TableColumn {
 // The data cells of one row, in column order (the number column is not among them).
 using RowCells = std::vector<std::string>;
 
-// One check of a row: the rule's message text (from LangStrings, at the time of the check) when
-// the row breaks it, nothing when the row passes.
-using TableRule = std::function<std::optional<std::string>(const RowCells&, const LangStrings&)>;
+// A row breaking a rule: the rule's message text (from LangStrings, at the time of the check) and
+// the column whose cell the user has to correct.
+struct RuleFailure {
+    std::string message;
+    std::size_t column;
+};
+
+// One check of a row: its failure when the row breaks it, nothing when the row passes.
+using TableRule = std::function<std::optional<RuleFailure>(const RowCells&, const LangStrings&)>;
 
 // Which rows form the table.
 enum class TableExtent {

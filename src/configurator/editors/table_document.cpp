@@ -132,15 +132,23 @@ std::string droppedRowsQuestion(const TableDescription& table, const TableConten
            ", the first being row " + first + ". Save anyway?";
 }
 
-std::optional<std::string> Controllo_dati(const TableDescription& table,
-                                          const TableContent& content, const LangStrings& lang) {
+std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
+                                     const LangStrings& lang) {
     for (std::size_t r : tableRows(table, content)) {
         for (const TableRule& rule : table.rules) {
-            if (std::optional<std::string> failure = rule(content.row(r), lang)) {
-                return lang.get(table.errorPrefixRow) + std::to_string(r + 1) + *failure;
+            if (std::optional<RuleFailure> failure = rule(content.row(r), lang)) {
+                return TableFault{
+                    lang.get(table.errorPrefixRow) + std::to_string(r + 1) + failure->message, r,
+                    failure->column};
             }
         }
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> Controllo_dati(const TableDescription& table,
+                                          const TableContent& content, const LangStrings& lang) {
+    if (std::optional<TableFault> fault = firstFault(table, content, lang)) return fault->message;
     return std::nullopt;
 }
 

@@ -68,8 +68,18 @@ std::vector<std::size_t> tableRows(const TableDescription& table, const TableCon
 std::string droppedRowsQuestion(const TableDescription& table, const TableContent& content,
                                 const LangStrings& lang);
 
-// Controllo_dati: checks the table's rows in order with the table's rules. The message of the
-// first failure ("Error in row " + number + the rule's text), or nothing when all rows pass.
+// The first broken rule of a table: its message ("Error in row " + number + the rule's text)
+// and the cell to correct (0-based row and data column).
+struct TableFault {
+    std::string message;
+    std::size_t row;
+    std::size_t column;
+};
+// Checks the table's rows in order with the table's rules; nothing when all rows pass.
+std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
+                                     const LangStrings& lang);
+
+// Controllo_dati: the message of the first fault, or nothing when all rows pass.
 std::optional<std::string> Controllo_dati(const TableDescription& table,
                                           const TableContent& content, const LangStrings& lang);
 

@@ -98,8 +98,9 @@ void TableEditorWindow::loadDocument() {
 
 void TableEditorWindow::Btn_OKClick() {
     const TableContent content = sga_->content();
-    if (const std::optional<std::string> failure = Controllo_dati(table_, content, state_.lang)) {
-        prompter_.error(this, qt(*failure));
+    if (const std::optional<TableFault> fault = firstFault(table_, content, state_.lang)) {
+        prompter_.error(this, qt(fault->message));
+        sga_->showCell(fault->row, fault->column);
         return;
     }
     if (const std::string question = droppedRowsQuestion(table_, content, state_.lang);

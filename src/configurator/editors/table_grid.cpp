@@ -295,6 +295,12 @@ void TableGrid::clearSelectedCells() {
     }
 }
 
+void TableGrid::showCell(std::size_t row, std::size_t column) {
+    setCurrentCell(static_cast<int>(row), gridColumn(column));
+    scrollToItem(currentItem());
+    setFocus();
+}
+
 void TableGrid::commitEditor() {
     if (state() != EditingState) return;
     if (QWidget* editor = indexWidget(currentIndex())) {

@@ -38,6 +38,8 @@ public:
     // and rows past the table's end are left out and reported in one box.
     void pasteClipboard();
     void clearSelectedCells();
+    // Makes a data cell (0-based row and data column) current and scrolls it into view.
+    void showCell(std::size_t row, std::size_t column);
     // Ends an editing in progress, keeping what was typed.
     void commitEditor();
 

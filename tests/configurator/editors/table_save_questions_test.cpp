@@ -128,5 +128,25 @@ TEST_F(TableSaveQuestionsTest, DeletingAFrameRowRenumbersTheMappingInTheSameSave
     EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
+TEST_F(TableSaveQuestionsTest, ARefusedOkShowsTheOffendingCell) {
+    std::string stored = receiveDocumentWithRows(250);
+    stored.replace(stored.find("PGN=\"200\""), 9, "PGN=\"70000\"");
+    writeFile(document, stored);
+    showActive();
+    ASSERT_EQ(grid->currentRow(), 0);
+    clickButton("Btn_OK");
+    EXPECT_EQ(prompter.errors,
+              QStringList{"Error in row 200!! PGN must be between 0x0000 and 0xFFFF"});
+    EXPECT_EQ(grid->currentRow(), 199);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualItemRect(grid->currentItem())));
+    // The keyboard is back on the grid: typing corrects the cell.
+    type("200");
+    key(Qt::Key_Return);
+    clickButton("Btn_OK");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readFile(document), receiveDocumentWithRows(250));
+}
+
 }  // namespace
 }  // namespace weaver
