@@ -6,11 +6,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <utility>
 
 #include "configurator/shell/lang_text.h"
+#include "configurator/editors/prefix_list_box.h"
 #include "configurator/editors/table_clipboard.h"
 
 namespace weaver {
@@ -29,7 +31,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
+        auto* box = new PrefixListBox(parent);
         box->addItems(items_);
         return box;
     }
@@ -111,7 +113,8 @@ int gridColumn(std::size_t dataColumn) {
 TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent)
     : QTableWidget(table.rowCount, static_cast<int>(table.columns.size()) + 1, parent),
       table_(table),
-      prompter_(prompter) {
+      prompter_(prompter),
+      history_({TableContent(table), FrameOrigins()}) {
     setObjectName("sga");
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -160,6 +163,7 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
             setItem(r, gridColumn(c), item);
         }
     }
+    connect(this, &QTableWidget::itemChanged, this, &TableGrid::recordCellChange);
 }
 
 void TableGrid::setHeaders(const LangStrings& lang) {
@@ -174,6 +178,7 @@ void TableGrid::setHeaders(const LangStrings& lang) {
 }
 
 void TableGrid::setContent(const TableContent& content) {
+    const QScopedValueRollback<bool> batch(batch_, true);
     for (std::size_t r = 0; r < content.rowCount(); ++r) {
         for (std::size_t c = 0; c < content.columnCount(); ++c) {
             item(static_cast<int>(r), gridColumn(c))->setText(qt(content.cell(r, c)));
@@ -184,6 +189,7 @@ void TableGrid::setContent(const TableContent& content) {
 void TableGrid::load(const TableContent& content, std::size_t storedRows) {
     setContent(content);
     origins_ = FrameOrigins(content.rowCount(), storedRows);
+    history_.reset(tableState());
 }
 
 void TableGrid::deleteRow(std::size_t row) {
@@ -191,6 +197,7 @@ void TableGrid::deleteRow(std::size_t row) {
     rows.Delete_Row(row);
     setContent(rows);
     origins_.deleteRow(row);
+    history_.record(tableState());
 }
 
 void TableGrid::insertRow(std::size_t row) {
@@ -198,6 +205,21 @@ void TableGrid::insertRow(std::size_t row) {
     rows.insertRow(row);
     setContent(rows);
     origins_.insertRow(row);
+    history_.record(tableState());
+}
+
+TableState TableGrid::tableState() const {
+    return {content(), origins_};
+}
+
+void TableGrid::restore(const TableState* state) {
+    if (!state) return;
+    setContent(state->content);
+    origins_ = state->origins;
+}
+
+void TableGrid::recordCellChange() {
+    if (!batch_) history_.record(tableState());
 }
 
 TableContent TableGrid::content() const {
@@ -238,6 +260,7 @@ void TableGrid::copySelection() {
 void TableGrid::pasteClipboard() {
     const std::vector<RowCells> block = fromTabSeparated(fromQt(QApplication::clipboard()->text()));
     if (block.empty()) return;
+    const QScopedValueRollback<bool> batch(batch_, true);
     QStringList unmatched;
     const auto pasteInto = [&](int row, int gridCol, const std::string& value) {
         if (gridCol < 1 || gridCol >= columnCount()) return;
@@ -286,13 +309,18 @@ void TableGrid::pasteClipboard() {
                   "they were:\n" +
                       unmatched.join('\n');
     }
+    history_.record(tableState());
     if (!report.isEmpty()) prompter_.warning(this, report.join("\n\n"));
 }
 
 void TableGrid::clearSelectedCells() {
-    for (QTableWidgetItem* cell : selectedItems()) {
-        if (cell->column() > 0) cell->setText(QString());
+    {
+        const QScopedValueRollback<bool> batch(batch_, true);
+        for (QTableWidgetItem* cell : selectedItems()) {
+            if (cell->column() > 0) cell->setText(QString());
+        }
     }
+    history_.record(tableState());
 }
 
 void TableGrid::showCell(std::size_t row, std::size_t column) {
@@ -313,6 +341,11 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     if (state() != QAbstractItemView::EditingState) {
         if (event->matches(QKeySequence::Copy)) return copySelection();
         if (event->matches(QKeySequence::Paste)) return pasteClipboard();
+        if (event->matches(QKeySequence::Undo)) return restore(history_.undo());
+        if (event->matches(QKeySequence::Redo) ||
+            event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            return restore(history_.redo());
+        }
         if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
             return clearSelectedCells();
         }
@@ -347,6 +380,18 @@ void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableWidget::currentChanged(current, previous);
     if (current != clicked_) clicked_ = QPersistentModelIndex();
+}
+
+QModelIndex TableGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Tab and Shift+Tab pass over the number column, where typed keys would be lost.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && action == MoveNext && current.column() == columnCount() - 1) {
+        return model()->index(std::min(current.row() + 1, rowCount() - 1), 1);
+    }
+    if (current.isValid() && action == MovePrevious && current.column() <= 1) {
+        return current.row() == 0 ? current : model()->index(current.row() - 1, columnCount() - 1);
+    }
+    return QTableWidget::moveCursor(action, modifiers);
 }
 
 void TableGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include "configurator/editors/frame_renumbering.h"
+#include "configurator/editors/table_history.h"
 #include "common/ui/prompter.h"
 #include "configurator/shell/lang_strings.h"
 #include "configurator/editors/table_document.h"
@@ -49,13 +50,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Typed keys never move the current cell to a row that happens to begin with them.
     void keyboardSearch(const QString&) override {}
 
 private:
     const TableDescription& table_;
     Prompter& prompter_;
+    TableState tableState() const;
+    // Shows an earlier or later state of the history (nothing happens without one).
+    void restore(const TableState* state);
+    // One cell changed through its editor: a step of the history.
+    void recordCellChange();
+
     FrameOrigins origins_;
+    TableHistory history_;
+    // Set while several cells change as one step; their changes are recorded together.
+    bool batch_ = false;
     // The cell last clicked, while it stays the current cell.
     QPersistentModelIndex clicked_;
     // The pressed cell is the one clicked last: its release starts editing.
