@@ -79,6 +79,8 @@ private:
     QPushButton* btnOk_;
     QPushButton* btnCancel_;
     bool isChange_ = false;
+    // The last showing could not read the file: OK asks before replacing it.
+    bool unreadable_ = false;
 };
 
 }  // namespace weaver
