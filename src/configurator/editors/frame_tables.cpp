@@ -40,10 +40,10 @@ TableDescription makeReceiveTable() {
     table.clientWidth = 774;
     table.clientHeight = 337;
     const auto usesTransportProtocol = [](const RowCells& row) {
-        return row[TransportProtocol] == "Y";
+        return trimmedUpper(row[TransportProtocol]) == "Y";
     };
     table.rules = {
-        emptyCell(DataPage, 88),
+        outsideRange(DataPage, 0, 1, 88),
         outsideRange(PGN, 0, 65535, 89),
         outsideRange(SourceAddress, 0, 255, 90),
         onlyWhen(usesTransportProtocol, outsideRange(StartByte, 1, kMaxTransportBytes, 91)),
@@ -94,7 +94,7 @@ TableDescription makeTransmitTable() {
     table.clientHeight = 337;
     table.rules = {
         outsideRange(Priority, 0, 7, 108),
-        emptyCell(DataPage, 109),
+        outsideRange(DataPage, 0, 1, 109),
         outsideRange(PGN, 0, 65535, 110),
         outsideRange(SourceAddress, 0, 239, 111),
         failsWhen(

@@ -45,11 +45,6 @@ TableRule outsideRange(std::size_t column, std::int32_t low, std::int32_t high,
         messageRow, column);
 }
 
-TableRule emptyCell(std::size_t column, std::size_t messageRow) {
-    return failsWhen([=](const RowCells& row) { return row.at(column).empty(); }, messageRow,
-                     column);
-}
-
 TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow,
                     std::size_t column) {
     return [fails = std::move(fails), messageRow, column](

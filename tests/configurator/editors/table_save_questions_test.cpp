@@ -148,5 +148,26 @@ TEST_F(TableSaveQuestionsTest, ARefusedOkShowsTheOffendingCell) {
     EXPECT_EQ(readFile(document), receiveDocumentWithRows(250));
 }
 
+TEST_F(TableSaveQuestionsTest, HandEditedValuesAreCheckedAsTheCompilerReadsThem) {
+    writeFile(document,
+              "<ReceiveJ1939>"
+              "<row DataPage=\"2\" PGN=\"1\" SourceAddress=\"0\" TransportProtocol=\"N\" "
+              "StartByte=\"\" NumBytes=\"\" CancelData=\"N\" Mnemonic=\"\"/>"
+              "<row DataPage=\"0\" PGN=\"2\" SourceAddress=\"0\" TransportProtocol=\" y \" "
+              "StartByte=\"\" NumBytes=\"5000\" CancelData=\"N\" Mnemonic=\"\"/>"
+              "</ReceiveJ1939>");
+    showActive();
+    clickButton("Btn_OK");
+    EXPECT_EQ(prompter.errors, QStringList{"Error in row 1!! Data Page must be 0 or 1"});
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    type("1");
+    key(Qt::Key_Return);
+    ASSERT_EQ(cell(0, 1), "1");
+    clickButton("Btn_OK");
+    EXPECT_EQ(prompter.errors.last(), "Error in row 2!! Start Byte must be between 1 and 1785");
+    EXPECT_TRUE(window.isVisible());
+}
+
 }  // namespace
 }  // namespace weaver
