@@ -231,7 +231,7 @@ TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStore
     EXPECT_EQ(items(ui.registers), (QStringList{"3; Byte 9; None;", "2; Byte 8; Byte 1;"}));
 }
 
-TEST_F(MappingWindowTest, DeletingAFrameRowLeavesDefinitionsUnderTheirOldNumbers) {
+TEST_F(MappingWindowTest, DeletingAFrameRowTakesItsDefinitionsAlongAndRenumbersTheRest) {
     writeReceiveFrames(receiveFrame("100") + receiveFrame("200") + receiveFrame("300"));
     writeFile(state.files().defineJ1939Rec,
               "<DefineRecJ1939>"
@@ -251,12 +251,13 @@ TEST_F(MappingWindowTest, DeletingAFrameRowLeavesDefinitionsUnderTheirOldNumbers
     window.show();
     EXPECT_EQ(items(ui.frames), (QStringList{"0\t100\t0", "0\t300\t0"}));
     ui.frames->setCurrentRow(1);
-    EXPECT_EQ(items(ui.registers), QStringList{"20; Byte 1; None;"});
+    EXPECT_EQ(items(ui.registers), QStringList{"30; Byte 1; None;"});
     ui.press("Btn_OK");
-    EXPECT_EQ(prompter.questions.size(), 1);  // only the delete question: nothing is asked here
+    // The delete question and the one about the register of the deleted frame; none here.
+    EXPECT_EQ(prompter.questions.size(), 2);
     const std::string saved = readFile(state.files().defineJ1939Rec);
-    EXPECT_NE(saved.find("Mod_Index=\"20\""), std::string::npos);
-    EXPECT_EQ(saved.find("Mod_Index=\"30\""), std::string::npos);
+    EXPECT_EQ(saved.find("Mod_Index=\"20\""), std::string::npos);
+    EXPECT_NE(saved.find("Num_Frame=\"1\" Mod_Index=\"30\""), std::string::npos);
 }
 
 TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) {
@@ -269,7 +270,9 @@ TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) 
     window.show();
     EXPECT_EQ(ui.frames->count(), 0);
     ui.press("Btn_Create");
-    EXPECT_EQ(prompter.shown(), 0);
+    EXPECT_EQ(prompter.errors,
+              QStringList{"Select the frame of the register in the list of frames first."});
+    prompter.errors.clear();
 
     prompter.answers = {false};
     ui.press("Btn_OK");
@@ -380,6 +383,53 @@ TEST_F(MappingWindowTest, CancelEscapeAndTheCloseBoxAskOnlyAfterARegisterChanged
         EXPECT_EQ(window.result(), QDialog::Rejected);
         EXPECT_FALSE(std::filesystem::exists(state.files().defineJ1939Rec));
     }
+}
+
+TEST_F(MappingWindowTest, CreateAndModifyGoOnlyToTheFrameShownSelected) {
+    writeReceiveFrames(receiveFrame("1") + receiveFrame("2"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+
+    // No frame selected: Create says so and stores nothing.
+    ui.typeIndex("7");
+    ui.clickButton("Btn_Create");
+    EXPECT_EQ(prompter.errors,
+              QStringList{"Select the frame of the register in the list of frames first."});
+    ui.clickButton("Btn_Modify");
+    EXPECT_EQ(prompter.errors.last(),
+              "Select the register to modify in the list of registers first.");
+
+    // The frame list entered and left with the keyboard highlights no frame: still refused.
+    const auto backIntoFrames = [&] {
+        QTest::mouseClick(ui.index, Qt::LeftButton);
+        ui.key(Qt::Key_Backtab);
+        ui.key(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), ui.frames);
+    };
+    backIntoFrames();
+    EXPECT_TRUE(ui.frames->selectedItems().isEmpty());
+    ui.key(Qt::Key_Tab);
+    ui.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ui.index);
+    ui.typeIndex("8");
+    ui.clickButton("Btn_Create");
+    EXPECT_EQ(prompter.errors.size(), 3);
+    EXPECT_EQ(prompter.errors.last(),
+              "Select the frame of the register in the list of frames first.");
+
+    // A frame chosen with the arrow keys is highlighted, and the register goes there.
+    backIntoFrames();
+    ui.key(Qt::Key_Down);
+    ASSERT_EQ(ui.frames->selectedItems().size(), 1);
+    const int shown = ui.frames->row(ui.frames->selectedItems().first());
+    ui.typeIndex("8");
+    ui.clickButton("Btn_Create");
+    EXPECT_EQ(prompter.errors.size(), 3);
+    ui.press("Btn_OK");
+    EXPECT_NE(readFile(state.files().defineJ1939Rec)
+                  .find("Num_Frame=\"" + std::to_string(shown) + "\" Mod_Index=\"8\""),
+              std::string::npos);
 }
 
 }  // namespace
