@@ -349,6 +349,15 @@ void MappingEditorWindow::Btn_OKClick() {
     if (!mapping_.lossQuestion().empty() && !prompter_.confirm(this, qt(mapping_.lossQuestion()))) {
         return;
     }
+    if (const std::string invalid = mapping_.registersNotInFrame(); !invalid.empty()) {
+        // Yes removes them; No keeps them as they are stored.
+        if (prompter_.confirm(this, qt("These registers name bytes that their frame does not "
+                                       "have: " +
+                                       invalid +
+                                       ". Remove them? (No keeps them as they are.)"))) {
+            mapping_.removeRegistersNotInFrame();
+        }
+    }
     pugi::xml_document document;
     mapping_.buildDocument(document);
     const std::filesystem::path& path = state_.files().*description_.mappingDocument;

@@ -432,5 +432,33 @@ TEST_F(MappingWindowTest, CreateAndModifyGoOnlyToTheFrameShownSelected) {
               std::string::npos);
 }
 
+TEST_F(MappingWindowTest, OkAsksWhetherToKeepOrRemoveRegistersNamingMissingBytes) {
+    writeReceiveFrames(receiveFrame("1") + receiveFrame("2", "Y", "20"));
+    const std::string stored =
+        "<DefineRecJ1939>"
+        "<row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
+        "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
+        "</DefineRecJ1939><!--SW_VERSION = 1.101-->";
+    writeFile(state.files().defineJ1939Rec, stored);
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+    prompter.answers = {false};
+    ui.clickButton("Btn_OK");
+    EXPECT_EQ(prompter.questions,
+              QStringList{"These registers name bytes that their frame does not have: 5 (frame "
+                          "1). Remove them? (No keeps them as they are.)"});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readFile(state.files().defineJ1939Rec), stored);
+
+    ui.showActive();
+    ui.clickButton("Btn_OK");
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(readFile(state.files().defineJ1939Rec),
+              "<DefineRecJ1939>"
+              "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
+              "</DefineRecJ1939><!--SW_VERSION = 1.101-->");
+}
+
 }  // namespace
 }  // namespace weaver
