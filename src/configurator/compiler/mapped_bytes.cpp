@@ -1,6 +1,7 @@
 #include "configurator/compiler/mapped_bytes.h"
 
 #include "configurator/compiler/compile_error.h"
+#include "configurator/documents/document_schema.h"
 
 namespace weaver {
 
@@ -18,7 +19,7 @@ std::optional<std::int32_t> frameDataBytes(bool transportProtocol, std::int32_t 
 void checkMappedBytes(const TableRow& row, std::int32_t frame, const std::string& frameDocument,
                       std::optional<std::int32_t> dataBytes) {
     if (!dataBytes) return;
-    for (const char* attribute : {"Byte_HiPart", "Byte_LoPart"}) {
+    for (const char* attribute : {register_map::HighByte, register_map::LowByte}) {
         const std::int32_t byte = row.integer(attribute);
         if (byte <= *dataBytes) continue;
         throw CompileError("Error in " + row.document() + ", row " +

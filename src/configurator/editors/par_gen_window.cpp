@@ -226,7 +226,7 @@ void TFParGen::showEvent(QShowEvent* event) {
 }
 
 void TFParGen::FormShow() {
-    const std::filesystem::path& file = state_.files().parGen;
+    const std::filesystem::path file = state_.files().document(DocumentId::ParGen);
     const LoadedParGen loaded = loadParGen(form_, file);
     unreadable_ = !loaded.parseError.empty();
     // An unreadable file shows the defaults, never what an earlier showing (perhaps of another
@@ -249,7 +249,7 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
-    const std::filesystem::path& file = state_.files().parGen;
+    const std::filesystem::path file = state_.files().document(DocumentId::ParGen);
     QStringList blankLists;
     for (const Group& group : groups_) {
         for (const Field& field : group.fields) {

@@ -84,7 +84,7 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 }
 
 void TableEditorWindow::loadDocument() {
-    const TableLoad load = loadTable(table_, state_.files().*table_.document);
+    const TableLoad load = loadTable(table_, state_.files().document(table_.document));
     sga_->load(load.content, load.storedRows);
     shown_ = load.content;
     sga_->clearSelection();
@@ -111,9 +111,9 @@ void TableEditorWindow::Btn_OKClick() {
     // The mapping names frames by position: it follows the rows that moved, in the same save.
     std::optional<RenumberedMapping> mapping;
     if (table_.mappingDocument) {
-        const std::filesystem::path& mappingPath = state_.files().*table_.mappingDocument;
+        const std::filesystem::path mappingPath = state_.files().document(*table_.mappingDocument);
         mapping = renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
-                                  table_.comment);
+                                  documentSchema(*table_.mappingDocument).comment);
         if (mapping && mapping->removedRegisters > 0 &&
             !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
                                         " registers of \"" + mappingPath.filename().string() +
@@ -124,9 +124,9 @@ void TableEditorWindow::Btn_OKClick() {
     }
     pugi::xml_document document;
     buildTableDocument(table_, content, document);
-    if (!save(document, state_.files().*table_.document)) return;
+    if (!save(document, state_.files().document(table_.document))) return;
     if (mapping && mapping->changed &&
-        !save(mapping->document, state_.files().*table_.mappingDocument)) {
+        !save(mapping->document, state_.files().document(*table_.mappingDocument))) {
         return;
     }
     lossQuestion_.clear();

@@ -49,7 +49,7 @@ public:
         ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
                   NewProjectVerdict::Created);
         state.setProject("P");
-        document = state.files().*window.description().document;
+        document = state.files().document(window.description().document);
     }
 
     void show() {
