@@ -26,6 +26,8 @@ public:
     bool reads(const char* attribute, KeywordRule rule, std::string_view keyword) const;
     // IntegerText of the attribute, -1 when it is missing or not an integer.
     std::int32_t index(const char* attribute) const;
+    const std::string& document() const { return document_; }
+    int rowNumber() const { return rowNumber_; }
 
 private:
     const std::string& document_;

@@ -7,6 +7,7 @@
 
 #include "common/integer_text.h"
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/mapped_bytes.h"
 #include "configurator/compiler/project_document.h"
 
 namespace weaver {
@@ -111,6 +112,8 @@ std::optional<ReceiveFrameRecord> receiveFrame(const TableRow& row, Variant0Buil
         record.startByte = low16(row.integer(StartByte));
         record.length = low16(row.integer(NumBytes));
     }
+    build.rxFrameDataBytes[build.header.rxFrameCount] =
+        frameDataBytes(transportProtocol, transportProtocol ? row.integer(NumBytes) : 0);
     record.flags = transportProtocol ? kRxFlagTransportProtocol : 0;
     if (row.reads(CancelData, kTrimmedUpperCase, kTicked)) record.flags |= kRxFlagCancelData;
     record.dataOffset = build.rxDataOffset;
@@ -156,6 +159,9 @@ std::optional<MapRecord> receiveMapping(const TableRow& row, Variant0Build& buil
     const std::optional<std::uint32_t> frame = mappedFrame(row, build.header.rxFrameCount);
     if (!frame) return std::nullopt;
     MapRecord record = registers(row);
+    checkMappedBytes(row, static_cast<std::int32_t>(*frame),
+                     documentSchema(DocumentId::J1939Receive).fileName,
+                     build.rxFrameDataBytes[*frame]);
     record.dataOffset = build.rxFrameDataOffsets[*frame];
     return record;
 }
@@ -164,6 +170,8 @@ std::optional<MapRecord> transmitMapping(const TableRow& row, Variant0Build& bui
     const std::optional<std::uint32_t> frame = mappedFrame(row, build.header.txFrameCount);
     if (!frame) return std::nullopt;
     MapRecord record = registers(row);
+    checkMappedBytes(row, static_cast<std::int32_t>(*frame),
+                     documentSchema(DocumentId::J1939Transmit).fileName, frameDataBytes(false, 0));
     record.dataOffset = 8 * *frame;
     record.sendOnWrite = word(row.integer(register_map::SendOnWrite));
     record.frame = *frame;

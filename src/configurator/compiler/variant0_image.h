@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "configurator/compiler/image_buffer.h"
 #include "configurator/compiler/image_table.h"
@@ -108,6 +109,8 @@ struct Variant0Build {
     // DataOffset of each receive frame by FrameNumber, valid below header.rxFrameCount.
     std::array<std::uint32_t, kMaxReceiveFrames> rxFrameDataOffsets{};
     std::uint32_t rxDataOffset = 0;  // of the next receive frame
+    // The data bytes that mapping rows may name in each receive frame (see frameDataBytes).
+    std::array<std::optional<std::int32_t>, kMaxReceiveFrames> rxFrameDataBytes{};
 };
 
 // The four tables in the order the image holds them.

@@ -15,6 +15,7 @@ TableDescription makeReceiveTable() {
     TableDescription table;
     table.windowName = "TFReceiveJ1939";
     table.document = DocumentId::J1939Receive;
+    table.mappingDocument = DocumentId::DefineJ1939Rec;
     table.captionRow = 72;
     table.descriptionRow = 73;
     table.okRow = 83;
@@ -37,10 +38,10 @@ TableDescription makeReceiveTable() {
     table.clientWidth = 774;
     table.clientHeight = 337;
     const auto usesTransportProtocol = [](const RowCells& row) {
-        return readsAs(KeywordRule::Exact, row[TransportProtocol], kTicked);
+        return readsAs(KeywordRule::TrimmedUpperCase, row[TransportProtocol], kTicked);
     };
     table.rules = {
-        emptyCell(DataPage, 88),
+        outsideRange(DataPage, 0, 1, 88),
         outsideRange(PGN, 0, 65535, 89),
         outsideRange(SourceAddress, 0, 255, 90),
         onlyWhen(usesTransportProtocol, outsideRange(StartByte, 1, kMaxTransportBytes, 91)),
@@ -51,7 +52,7 @@ TableDescription makeReceiveTable() {
                          const std::int64_t count = cellNumber(row, NumBytes);
                          return count < 1 || start + count > kMaxTransportBytes;
                      },
-                     92)),
+                     92, NumBytes)),
     };
     return table;
 }
@@ -61,6 +62,7 @@ TableDescription makeTransmitTable() {
     TableDescription table;
     table.windowName = "TFTransmitJ1939";
     table.document = DocumentId::J1939Transmit;
+    table.mappingDocument = DocumentId::DefineJ1939Tra;
     table.captionRow = 93;
     table.descriptionRow = 94;
     table.okRow = 103;
@@ -88,7 +90,7 @@ TableDescription makeTransmitTable() {
     table.clientHeight = 337;
     table.rules = {
         outsideRange(Priority, 0, 7, 108),
-        emptyCell(DataPage, 109),
+        outsideRange(DataPage, 0, 1, 109),
         outsideRange(PGN, 0, 65535, 110),
         outsideRange(SourceAddress, 0, 239, 111),
         failsWhen(
@@ -98,7 +100,7 @@ TableDescription makeTransmitTable() {
                                 transmit_frame::OnDataChange) &&
                        !readsAs(KeywordRule::TrimmedUpperCase, type, transmit_frame::OnTimer);
             },
-            112),
+            112, TransmitionType),
         onlyWhen(
             [](const RowCells& row) {
                 return readsAs(KeywordRule::TrimmedUpperCase, row[TransmitionType],

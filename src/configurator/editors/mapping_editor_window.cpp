@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_description.h"
 #include "configurator/shell/window_style.h"
 #include "common/xml_document.h"
@@ -145,6 +146,9 @@ MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
 
     connect(frames_, &QListWidget::currentRowChanged, this, &MappingEditorWindow::frameClicked);
     connect(frames_, &QListWidget::itemClicked, this, &MappingEditorWindow::frameClicked);
+    // A frame that is current but not selected (the list entered with the keyboard) is no
+    // frame: the register list, the byte lists, Create and Modify follow the selection only.
+    connect(frames_, &QListWidget::itemSelectionChanged, this, &MappingEditorWindow::frameClicked);
     connect(registers_, &QListWidget::currentRowChanged, this,
             &MappingEditorWindow::registerClicked);
     connect(registers_, &QListWidget::itemClicked, this, &MappingEditorWindow::registerClicked);
@@ -154,7 +158,7 @@ MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
     connect(copy, &QPushButton::clicked, this, &MappingEditorWindow::Copy_Mod_Reg);
     connect(paste, &QPushButton::clicked, this, &MappingEditorWindow::Paste_Mod_Reg);
     connect(ok, &QPushButton::clicked, this, &MappingEditorWindow::Btn_OKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &MappingEditorWindow::reject);
     Set_Lang();
     Aggiorna_Lista_Byte();
 }
@@ -195,6 +199,7 @@ void MappingEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     const std::string error = mapping_.load(state_.files());
+    changed_ = false;
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
@@ -217,7 +222,7 @@ void MappingEditorWindow::Aggiorna_Lista_Frame() {
 void MappingEditorWindow::Aggiorna_Lista_ModReg() {
     const QSignalBlocker blocker(registers_);
     registers_->clear();
-    const int frame = frames_->currentRow();
+    const int frame = selectedRow(frames_);
     if (frame >= 0) {
         for (const TMod_Reg& definition :
              mapping_.frames()[static_cast<std::size_t>(frame)].Lista_Mod_Reg) {
@@ -228,8 +233,8 @@ void MappingEditorWindow::Aggiorna_Lista_ModReg() {
 }
 
 void MappingEditorWindow::Aggiorna_Green_Fields() {
-    const int frame = frames_->currentRow();
-    const int reg = registers_->currentRow();
+    const int frame = selectedRow(frames_);
+    const int reg = selectedRow(registers_);
     if (frame >= 0 && reg >= 0) {
         showInGreenFields(mapping_.frames()[static_cast<std::size_t>(frame)]
                               .Lista_Mod_Reg[static_cast<std::size_t>(reg)]);
@@ -239,7 +244,7 @@ void MappingEditorWindow::Aggiorna_Green_Fields() {
 }
 
 void MappingEditorWindow::Aggiorna_Lista_Byte() {
-    const int frame = frames_->currentRow();
+    const int frame = selectedRow(frames_);
     const int bytes = frame >= 0 ? mapping_.frames()[static_cast<std::size_t>(frame)].Num_Byte : 0;
     const std::vector<std::string> items = byteListItems(bytes, description_.texts, state_.lang);
     fillList(highByte_, items);
@@ -254,7 +259,7 @@ void MappingEditorWindow::frameClicked() {
 }
 
 void MappingEditorWindow::registerClicked() {
-    if (registers_->currentRow() >= 0) Aggiorna_Green_Fields();
+    if (selectedRow(registers_) >= 0) Aggiorna_Green_Fields();
 }
 
 void MappingEditorWindow::showInGreenFields(const TMod_Reg& definition) {
@@ -294,24 +299,46 @@ bool MappingEditorWindow::report(MappingVerdict verdict) {
     return false;
 }
 
+int MappingEditorWindow::selectedRow(QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->currentRow() : -1;
+}
+
 void MappingEditorWindow::Add_Mod_Reg() {
-    if (report(mapping_.add(frames_->currentRow(), greenFields()))) Aggiorna_Lista_ModReg();
+    if (selectedRow(frames_) < 0) {
+        prompter_.error(this, "Select the frame of the register in the list of frames first.");
+        return;
+    }
+    if (report(mapping_.add(selectedRow(frames_), greenFields()))) {
+        changed_ = true;
+        Aggiorna_Lista_ModReg();
+    }
 }
 
 void MappingEditorWindow::Modify_Mod_Reg() {
-    if (report(mapping_.modify(frames_->currentRow(), registers_->currentRow(), greenFields()))) {
+    if (selectedRow(frames_) < 0 || selectedRow(registers_) < 0) {
+        prompter_.error(this, "Select the register to modify in the list of registers first.");
+        return;
+    }
+    if (report(mapping_.modify(selectedRow(frames_), selectedRow(registers_), greenFields()))) {
+        changed_ = true;
         Aggiorna_Lista_ModReg();
     }
 }
 
 void MappingEditorWindow::Delete_Mod_Reg() {
-    if (frames_->currentRow() < 0 || registers_->currentRow() < 0) return;
-    mapping_.remove(frames_->currentRow(), registers_->currentRow());
+    if (selectedRow(frames_) < 0 || selectedRow(registers_) < 0) return;
+    mapping_.remove(selectedRow(frames_), selectedRow(registers_));
+    changed_ = true;
     Aggiorna_Lista_ModReg();
 }
 
+void MappingEditorWindow::reject() {
+    if (mayDiscardChanges(changed_, state_, prompter_, this)) QDialog::reject();
+}
+
 void MappingEditorWindow::Copy_Mod_Reg() {
-    mapping_.copy(frames_->currentRow(), registers_->currentRow());
+    mapping_.copy(selectedRow(frames_), selectedRow(registers_));
 }
 
 void MappingEditorWindow::Paste_Mod_Reg() {
@@ -321,6 +348,15 @@ void MappingEditorWindow::Paste_Mod_Reg() {
 void MappingEditorWindow::Btn_OKClick() {
     if (!mapping_.lossQuestion().empty() && !prompter_.confirm(this, qt(mapping_.lossQuestion()))) {
         return;
+    }
+    if (const std::string invalid = mapping_.registersNotInFrame(); !invalid.empty()) {
+        // Yes removes them; No keeps them as they are stored.
+        if (prompter_.confirm(this, qt("These registers name bytes that their frame does not "
+                                       "have: " +
+                                       invalid +
+                                       ". Remove them? (No keeps them as they are.)"))) {
+            mapping_.removeRegistersNotInFrame();
+        }
     }
     pugi::xml_document document;
     mapping_.buildDocument(document);

@@ -18,7 +18,8 @@ namespace weaver {
 
 // The window of a mapping editor: the frame list, the register list of the selected frame and
 // the green fields that create or modify a register. Each showing rebuilds everything from the
-// two documents; OK rewrites the mapping document whole; Cancel and the close button discard.
+// two documents; OK rewrites the mapping document whole; Cancel, Escape and the close button
+// discard, asking first when a register was created, modified or deleted.
 class MappingEditorWindow : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
                         Prompter& prompter, QWidget* parent = nullptr);
 
     void Set_Lang() override;
+
+public slots:
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,8 @@ private:
     TMod_Reg greenFields() const;
     // Shows the outcome of Create or Modify; true when the definition was stored.
     bool report(MappingVerdict verdict);
+    // The current row of the list when it is also selected, otherwise -1.
+    static int selectedRow(QListWidget* list);
     QLabel* addLabel(const char* name, std::size_t row, int left, int top);
     QPushButton* addButton(const char* name, std::size_t row, QRect geometry);
 
@@ -65,6 +71,8 @@ private:
     QComboBox* highByte_;
     QComboBox* lowByte_;
     QComboBox* sendOnWrite_ = nullptr;
+    // A register was created, modified or deleted since the showing.
+    bool changed_ = false;
 };
 
 }  // namespace weaver

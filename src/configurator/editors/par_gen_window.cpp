@@ -1,7 +1,6 @@
 #include "configurator/editors/par_gen_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "configurator/editors/discard_question.h"
 #include "configurator/editors/par_gen_document.h"
 #include "configurator/shell/window_style.h"
 
@@ -228,12 +228,13 @@ void TFParGen::showEvent(QShowEvent* event) {
 void TFParGen::FormShow() {
     const std::filesystem::path file = state_.files().document(DocumentId::ParGen);
     const LoadedParGen loaded = loadParGen(form_, file);
-    if (!loaded.parseError.empty()) {
-        // The fields keep what they showed; the file stays as it is until OK rewrites it.
+    unreadable_ = !loaded.parseError.empty();
+    // An unreadable file shows the defaults, never what an earlier showing (perhaps of another
+    // project) left in the fields; the file stays as it is until OK replaces it.
+    showEntries(unreadable_ ? parGenDefaults(form_) : loaded.values);
+    if (unreadable_) {
         prompter_.error(this,
                         QString("Cannot read %1: %2").arg(qtPath(file), qt(loaded.parseError)));
-    } else {
-        showEntries(loaded.values);
     }
     isChange_ = false;
 }
@@ -249,6 +250,26 @@ bool TFParGen::Controllo_Dati() {
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
     const std::filesystem::path file = state_.files().document(DocumentId::ParGen);
+    QStringList blankLists;
+    for (const Group& group : groups_) {
+        for (const Field& field : group.fields) {
+            if (field.list && field.list->currentIndex() < 0) {
+                blankLists << text(group.form->caption).trimmed() + " " +
+                                  text(field.form->label).trimmed();
+            }
+        }
+    }
+    if (!blankLists.isEmpty() &&
+        !prompter_.confirm(this, "These lists show no choice and would be saved as -1: " +
+                                     blankLists.join(", ") + ". Save anyway?")) {
+        return;
+    }
+    if (unreadable_ &&
+        !prompter_.confirm(this, QString("%1 could not be read. Saving replaces it with the "
+                                         "settings shown. Save anyway?")
+                                     .arg(qtPath(file.filename())))) {
+        return;
+    }
     if (const std::string error = saveParGen(form_, entries(), file); !error.empty()) {
         prompter_.error(this, QString("Cannot write %1: %2").arg(qtPath(file), qt(error)));
         return;
@@ -257,20 +278,17 @@ void TFParGen::Btn_OKClick() {
 }
 
 void TFParGen::Btn_CancelClick() {
-    if (isChange_ && !prompter_.confirm(this, langText(state_, 57))) return;
     reject();
 }
 
-void TFParGen::closeEvent(QCloseEvent* event) {
-    // The title bar's close button leaves without asking and without saving.
-    done(QDialog::Rejected);
-    event->accept();
+void TFParGen::reject() {
+    if (mayDiscardChanges(isChange_, state_, prompter_, this)) QDialog::reject();
 }
 
 void TFParGen::keyPressEvent(QKeyEvent* event) {
     // Escape means Cancel, with its question after a change; Enter does not press OK.
     if (event->key() == Qt::Key_Escape) {
-        Btn_CancelClick();
+        reject();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;

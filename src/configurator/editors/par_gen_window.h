@@ -34,9 +34,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+public slots:
+    // Cancel, Escape and the close button: asks first when a field changed.
+    void reject() override;
 
 private:
     struct Field {
@@ -76,6 +79,8 @@ private:
     QPushButton* btnOk_;
     QPushButton* btnCancel_;
     bool isChange_ = false;
+    // The last showing could not read the file: OK asks before replacing it.
+    bool unreadable_ = false;
 };
 
 }  // namespace weaver

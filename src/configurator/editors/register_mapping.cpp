@@ -174,18 +174,35 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     return error;
 }
 
-std::string RegisterMapping::bytesNotInFrameNotice(const std::string& mappingName) const {
+namespace {
+bool namesByteNotInFrame(const TMod_Reg& reg, const TJ1939_Frame& frame) {
+    const int bytes = std::clamp(frame.Num_Byte, 0, kMaxFrameBytes);
+    return reg.HiPart < 0 || reg.HiPart > bytes || reg.LoPart < 0 || reg.LoPart > bytes;
+}
+}  // namespace
+
+std::string RegisterMapping::registersNotInFrame() const {
     std::string registers;
     for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
-        const TJ1939_Frame& frame = Lista_J1939_Frame_[f];
-        const int bytes = std::clamp(frame.Num_Byte, 0, kMaxFrameBytes);
-        for (const TMod_Reg& reg : frame.Lista_Mod_Reg) {
-            if (reg.HiPart < 0 || reg.HiPart > bytes || reg.LoPart < 0 || reg.LoPart > bytes) {
+        for (const TMod_Reg& reg : Lista_J1939_Frame_[f].Lista_Mod_Reg) {
+            if (namesByteNotInFrame(reg, Lista_J1939_Frame_[f])) {
                 registers += (registers.empty() ? "" : ", ") + reg.Ind_Mod + " (frame " +
                              std::to_string(f + 1) + ")";
             }
         }
     }
+    return registers;
+}
+
+void RegisterMapping::removeRegistersNotInFrame() {
+    for (TJ1939_Frame& frame : Lista_J1939_Frame_) {
+        std::erase_if(frame.Lista_Mod_Reg,
+                      [&frame](const TMod_Reg& reg) { return namesByteNotInFrame(reg, frame); });
+    }
+}
+
+std::string RegisterMapping::bytesNotInFrameNotice(const std::string& mappingName) const {
+    const std::string registers = registersNotInFrame();
     if (registers.empty()) return {};
     return mappingName +
            ": these registers name bytes that their frame does not have: " + registers +

@@ -88,6 +88,10 @@ public:
     // Stored definitions that name a byte their frame does not have (its byte count changed
     // after they were made), to point out at showing; empty when there are none.
     const std::string& notice() const { return notice_; }
+    // The definitions that name a byte their frame does not have, as "100 (frame 2), ...";
+    // empty when there are none.
+    std::string registersNotInFrame() const;
+    void removeRegistersNotInFrame();
 
     // True when a definition other than the one at (skipFrame, skipRegister) has an index whose
     // value equals `value`; -1, -1 skips nothing.

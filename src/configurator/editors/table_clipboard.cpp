@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "configurator/editors/table_rules.h"
+
 namespace weaver {
 
 std::string toTabSeparated(const std::vector<RowCells>& block) {
@@ -39,17 +41,23 @@ std::vector<RowCells> fromTabSeparated(std::string_view text) {
     return block;
 }
 
-bool acceptsPastedText(const TableColumn& column, const std::string& text) {
-    switch (column.editor) {
-        case CellEditor::Text:
-            return true;
-        case CellEditor::List:
-            return text.empty() ||
-                   std::find(column.items.begin(), column.items.end(), text) != column.items.end();
-        case CellEditor::CheckBox:
-            return text == "Y" || text == "N" || text.empty();
+std::optional<std::string> pastedCellText(const TableColumn& column, const std::string& value) {
+    if (column.editor == CellEditor::Text) return value;
+    const std::string key = trimmedUpper(value);
+    if (key.empty()) return std::string();
+    if (column.editor == CellEditor::CheckBox) {
+        for (const char* ticked : {"Y", "YES", "1", "TRUE"}) {
+            if (key == ticked) return std::string("Y");
+        }
+        for (const char* unticked : {"N", "NO", "0", "FALSE"}) {
+            if (key == unticked) return std::string("N");
+        }
+        return std::nullopt;
     }
-    return false;
+    const auto item = std::find_if(column.items.begin(), column.items.end(),
+                                   [&key](const std::string& it) { return trimmedUpper(it) == key; });
+    if (item == column.items.end()) return std::nullopt;
+    return *item;
 }
 
 }  // namespace weaver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@ std::string toTabSeparated(const std::vector<RowCells>& block);
 // last row adds no empty row.
 std::vector<RowCells> fromTabSeparated(std::string_view text);
 
-// Whether a pasted text may stand in a cell of `column`: any text in a text column, one of the
-// items or nothing in a list column, "Y", "N" or nothing in a check-box column.
-bool acceptsPastedText(const TableColumn& column, const std::string& text);
+// The cell text that a pasted value stands for in `column`, as spreadsheets write it: any text
+// in a text column; in a list column the item it names, whatever the case and surrounding
+// blanks; in a check-box column "Y" for Y, YES, 1 or TRUE and "N" for N, NO, 0 or FALSE, in any
+// case. An empty value empties the cell. Nothing when the value fits no item.
+std::optional<std::string> pastedCellText(const TableColumn& column, const std::string& value);
 
 }  // namespace weaver

@@ -46,9 +46,15 @@ struct TableColumn {
 // The data cells of one row, in column order (the number column is not among them).
 using RowCells = std::vector<std::string>;
 
-// One check of a row: the rule's message text (from LangStrings, at the time of the check) when
-// the row breaks it, nothing when the row passes.
-using TableRule = std::function<std::optional<std::string>(const RowCells&, const LangStrings&)>;
+// A row breaking a rule: the rule's message text (from LangStrings, at the time of the check) and
+// the column whose cell the user has to correct.
+struct RuleFailure {
+    std::string message;
+    std::size_t column;
+};
+
+// One check of a row: its failure when the row breaks it, nothing when the row passes.
+using TableRule = std::function<std::optional<RuleFailure>(const RowCells&, const LangStrings&)>;
 
 // Which rows form the table.
 enum class TableExtent {
@@ -60,6 +66,9 @@ enum class TableExtent {
 struct TableDescription {
     std::string windowName;  // object name of the window (its class name)
     DocumentId document;     // its root, comment and file name come from the document schema
+    // The mapping document whose rows name this table's frames by position ("Num_Frame"); kept in
+    // step when rows are deleted or inserted. None for a table that no mapping refers to.
+    std::optional<DocumentId> mappingDocument;
 
     std::size_t captionRow;
     std::size_t descriptionRow;

@@ -1,5 +1,7 @@
 #include "configurator/editors/table_document.h"
 
+#include <algorithm>
+
 #include "configurator/editors/table_rules.h"
 #include "common/xml_document.h"
 
@@ -57,6 +59,7 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
         return load;
     }
     const std::vector<pugi::xml_node> rows = documentRows(loaded.document);
+    load.storedRows = rows.size();
     const std::size_t shown = std::min(rows.size(), load.content.rowCount());
     for (std::size_t r = 0; r < shown; ++r) {
         RowCells cells;
@@ -101,15 +104,51 @@ std::vector<std::size_t> tableRows(const TableDescription& table, const TableCon
     return rows;
 }
 
-std::optional<std::string> Controllo_dati(const TableDescription& table,
-                                          const TableContent& content, const LangStrings& lang) {
+std::string droppedRowsQuestion(const TableDescription& table, const TableContent& content,
+                                const LangStrings& lang) {
+    const std::vector<std::size_t> saved = tableRows(table, content);
+    std::size_t dropped = 0;
+    std::optional<std::size_t> firstDropped;
+    for (std::size_t r = 0, next = 0; r < content.rowCount(); ++r) {
+        if (next < saved.size() && saved[next] == r) {
+            ++next;
+            continue;
+        }
+        const RowCells& cells = content.row(r);
+        if (std::all_of(cells.begin(), cells.end(), isBlank)) continue;
+        ++dropped;
+        if (!firstDropped) firstDropped = r;
+    }
+    if (dropped == 0) return {};
+    const std::string key = trimmed(lang.get(table.columns[table.keyColumn].headerRow));
+    const std::string count = std::to_string(dropped);
+    const std::string first = std::to_string(*firstDropped + 1);
+    if (table.extent == TableExtent::UpToFirstBlankKey) {
+        const std::string end = std::to_string(saved.size() + 1);
+        return "Row " + end + " has no " + key + ", so the table ends above it. Saving drops the " +
+               count + " rows from row " + first + " on that hold data. Save anyway?";
+    }
+    return "Saving drops the " + count + " rows that hold data but have no " + key +
+           ", the first being row " + first + ". Save anyway?";
+}
+
+std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
+                                     const LangStrings& lang) {
     for (std::size_t r : tableRows(table, content)) {
         for (const TableRule& rule : table.rules) {
-            if (std::optional<std::string> failure = rule(content.row(r), lang)) {
-                return lang.get(table.errorPrefixRow) + std::to_string(r + 1) + *failure;
+            if (std::optional<RuleFailure> failure = rule(content.row(r), lang)) {
+                return TableFault{
+                    lang.get(table.errorPrefixRow) + std::to_string(r + 1) + failure->message, r,
+                    failure->column};
             }
         }
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> Controllo_dati(const TableDescription& table,
+                                          const TableContent& content, const LangStrings& lang) {
+    if (std::optional<TableFault> fault = firstFault(table, content, lang)) return fault->message;
     return std::nullopt;
 }
 

@@ -27,6 +27,7 @@ public:
     void setCell(std::size_t row, std::size_t column, std::string text);
     void setRow(std::size_t row, RowCells cells);
     void clear();
+    bool operator==(const TableContent&) const = default;
 
     // Moves the contents of every row below `row` up by one and empties the last row.
     void Delete_Row(std::size_t row);
@@ -50,6 +51,9 @@ struct TableLoad {
     // Saving would drop stored rows that the grid does not hold: the question to ask before
     // writing. Empty when saving loses nothing of the document.
     std::string lossQuestion;
+    // Rows of the stored document, the frames that mapping documents count; 0 when it could not
+    // be read.
+    std::size_t storedRows = 0;
 };
 
 // Reads the table's document at `path` into a fresh grid: row i of the root fills grid row i,
@@ -59,8 +63,23 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
 // The 0-based rows that make up the table, in order (see TableExtent).
 std::vector<std::size_t> tableRows(const TableDescription& table, const TableContent& content);
 
-// Controllo_dati: checks the table's rows in order with the table's rules. The message of the
-// first failure ("Error in row " + number + the rule's text), or nothing when all rows pass.
+// The question to ask before OK drops rows that hold data but lie outside the table (below a
+// blank key cell); empty when saving drops no such row.
+std::string droppedRowsQuestion(const TableDescription& table, const TableContent& content,
+                                const LangStrings& lang);
+
+// The first broken rule of a table: its message ("Error in row " + number + the rule's text)
+// and the cell to correct (0-based row and data column).
+struct TableFault {
+    std::string message;
+    std::size_t row;
+    std::size_t column;
+};
+// Checks the table's rows in order with the table's rules; nothing when all rows pass.
+std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
+                                     const LangStrings& lang);
+
+// Controllo_dati: the message of the first fault, or nothing when all rows pass.
 std::optional<std::string> Controllo_dati(const TableDescription& table,
                                           const TableContent& content, const LangStrings& lang);
 

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_grid.h"
 #include "configurator/shell/window_style.h"
 #include "common/xml_document.h"
@@ -18,7 +19,7 @@ constexpr int kButtonStripHeight = 40;
 
 TableEditorWindow::TableEditorWindow(const TableDescription& table, ConfiguratorState& state,
                                      Prompter& prompter, QWidget* parent)
-    : QDialog(parent), table_(table), state_(state), prompter_(prompter) {
+    : QDialog(parent), table_(table), state_(state), prompter_(prompter), shown_(table) {
     setObjectName(qt(table.windowName));
     applyWindowStyle(this);
 
@@ -27,7 +28,7 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     title->setFixedHeight(kTitleHeight);
     lSwDesc_ = addTitleStrip(title, qt(state.identity.productCode)).L_SW_Desc;
 
-    sga_ = new TableGrid(table, this);
+    sga_ = new TableGrid(table, prompter, this);
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName("P_Button");
@@ -45,7 +46,7 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     layout->addWidget(buttons);
 
     connect(btnOk_, &QPushButton::clicked, this, &TableEditorWindow::Btn_OKClick);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel_, &QPushButton::clicked, this, &TableEditorWindow::reject);
     connect(btnDelRow_, &QPushButton::clicked, this, &TableEditorWindow::Btn_DelRowClick);
     if (btnInsRow_) {
         connect(btnInsRow_, &QPushButton::clicked, this, &TableEditorWindow::Btn_InsRowClick);
@@ -84,7 +85,8 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 
 void TableEditorWindow::loadDocument() {
     const TableLoad load = loadTable(table_, state_.files().document(table_.document));
-    sga_->setContent(load.content);
+    sga_->load(load.content, load.storedRows);
+    shown_ = load.content;
     sga_->clearSelection();
     sga_->setCurrentCell(0, 1);
     sga_->scrollToTop();
@@ -96,21 +98,52 @@ void TableEditorWindow::loadDocument() {
 
 void TableEditorWindow::Btn_OKClick() {
     const TableContent content = sga_->content();
-    if (const std::optional<std::string> failure = Controllo_dati(table_, content, state_.lang)) {
-        prompter_.error(this, qt(*failure));
+    if (const std::optional<TableFault> fault = firstFault(table_, content, state_.lang)) {
+        prompter_.error(this, qt(fault->message));
+        sga_->showCell(fault->row, fault->column);
+        return;
+    }
+    if (const std::string question = droppedRowsQuestion(table_, content, state_.lang);
+        !question.empty() && !prompter_.confirm(this, qt(question))) {
         return;
     }
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return;
+    // The mapping names frames by position: it follows the rows that moved, in the same save.
+    std::optional<RenumberedMapping> mapping;
+    if (table_.mappingDocument) {
+        const std::filesystem::path mappingPath = state_.files().document(*table_.mappingDocument);
+        mapping = renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
+                                  documentSchema(*table_.mappingDocument).comment);
+        if (mapping && mapping->removedRegisters > 0 &&
+            !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
+                                        " registers of \"" + mappingPath.filename().string() +
+                                        "\" belong to frames that are no longer in the table; "
+                                        "saving removes them. Save anyway?"))) {
+            return;
+        }
+    }
     pugi::xml_document document;
     buildTableDocument(table_, content, document);
-    const std::filesystem::path path = state_.files().document(table_.document);
-    if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
-        prompter_.error(this,
-                        qt("Could not save \"" + path.filename().string() + "\": " + failure));
+    if (!save(document, state_.files().document(table_.document))) return;
+    if (mapping && mapping->changed &&
+        !save(mapping->document, state_.files().document(*table_.mappingDocument))) {
         return;
     }
     lossQuestion_.clear();
     accept();
+}
+
+bool TableEditorWindow::save(const pugi::xml_document& document,
+                             const std::filesystem::path& path) {
+    const std::string failure = saveXmlFile(document, path);
+    if (failure.empty()) return true;
+    prompter_.error(this, qt("Could not save \"" + path.filename().string() + "\": " + failure));
+    return false;
+}
+
+void TableEditorWindow::reject() {
+    sga_->commitEditor();
+    if (mayDiscardChanges(sga_->content() != shown_, state_, prompter_, this)) QDialog::reject();
 }
 
 void TableEditorWindow::Btn_DelRowClick() {
@@ -118,15 +151,11 @@ void TableEditorWindow::Btn_DelRowClick() {
     std::string question = state_.text(table_.deleteQuestionRow) + std::to_string(row + 1);
     if (table_.deleteQuestionEndRow) question += state_.text(*table_.deleteQuestionEndRow);
     if (!prompter_.confirm(this, qt(question))) return;
-    TableContent content = sga_->content();
-    content.Delete_Row(row);
-    sga_->setContent(content);
+    sga_->deleteRow(row);
 }
 
 void TableEditorWindow::Btn_InsRowClick() {
-    TableContent content = sga_->content();
-    content.insertRow(sga_->currentDataRow());
-    sga_->setContent(content);
+    sga_->insertRow(sga_->currentDataRow());
 }
 
 }  // namespace weaver

@@ -4,7 +4,7 @@
 
 #include "configurator/shell/lang_text.h"
 #include "common/ui/prompter.h"
-#include "configurator/editors/table_description.h"
+#include "configurator/editors/table_document.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +15,7 @@ class TableGrid;
 
 // The window of every table editor, made from its description: a title strip, the grid and a
 // button strip. Each showing reloads the document; OK checks the table and rewrites the document
-// whole; Cancel and the close button discard the edits without a question.
+// whole; Cancel, Escape and the close button discard the edits, asking first when there are any.
 class TableEditorWindow : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
@@ -25,6 +25,10 @@ public:
 
     void Set_Lang() override;
     TableGrid* grid() { return sga_; }
+    const TableDescription& description() const { return table_; }
+
+public slots:
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -32,6 +36,8 @@ protected:
 private:
     void loadDocument();
     void Btn_OKClick();
+    // Writes one document; reports a failure and answers false.
+    bool save(const pugi::xml_document& document, const std::filesystem::path& path);
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     QPushButton* addButton(QWidget* strip, const char* name, int left);
@@ -45,6 +51,8 @@ private:
     QPushButton* btnCancel_;
     QPushButton* btnDelRow_;
     QPushButton* btnInsRow_ = nullptr;
+    // The table as the last showing loaded it, to tell whether anything was edited.
+    TableContent shown_;
     // Asked before OK writes when the last showing could not hold all of the stored document.
     std::string lossQuestion_;
 };

@@ -6,10 +6,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include "configurator/shell/lang_text.h"
+#include "configurator/editors/prefix_list_box.h"
 #include "configurator/editors/table_clipboard.h"
 
 namespace weaver {
@@ -28,7 +31,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
+        auto* box = new PrefixListBox(parent);
         box->addItems(items_);
         return box;
     }
@@ -107,9 +110,11 @@ int gridColumn(std::size_t dataColumn) {
 
 }  // namespace
 
-TableGrid::TableGrid(const TableDescription& table, QWidget* parent)
+TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent)
     : QTableWidget(table.rowCount, static_cast<int>(table.columns.size()) + 1, parent),
-      table_(table) {
+      table_(table),
+      prompter_(prompter),
+      history_({TableContent(table), FrameOrigins()}) {
     setObjectName("sga");
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -119,8 +124,10 @@ TableGrid::TableGrid(const TableDescription& table, QWidget* parent)
     horizontalHeader()->setMinimumHeight(table.rowHeight);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // A second click on the current cell starts editing at once (see mouseReleaseEvent), not
+    // after the double-click interval: keys typed within that delay would not reach the cell.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setColumnWidth(0, 40);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -156,6 +163,7 @@ TableGrid::TableGrid(const TableDescription& table, QWidget* parent)
             setItem(r, gridColumn(c), item);
         }
     }
+    connect(this, &QTableWidget::itemChanged, this, &TableGrid::recordCellChange);
 }
 
 void TableGrid::setHeaders(const LangStrings& lang) {
@@ -170,11 +178,48 @@ void TableGrid::setHeaders(const LangStrings& lang) {
 }
 
 void TableGrid::setContent(const TableContent& content) {
+    const QScopedValueRollback<bool> batch(batch_, true);
     for (std::size_t r = 0; r < content.rowCount(); ++r) {
         for (std::size_t c = 0; c < content.columnCount(); ++c) {
             item(static_cast<int>(r), gridColumn(c))->setText(qt(content.cell(r, c)));
         }
     }
+}
+
+void TableGrid::load(const TableContent& content, std::size_t storedRows) {
+    setContent(content);
+    origins_ = FrameOrigins(content.rowCount(), storedRows);
+    history_.reset(tableState());
+}
+
+void TableGrid::deleteRow(std::size_t row) {
+    TableContent rows = content();
+    rows.Delete_Row(row);
+    setContent(rows);
+    origins_.deleteRow(row);
+    history_.record(tableState());
+}
+
+void TableGrid::insertRow(std::size_t row) {
+    TableContent rows = content();
+    rows.insertRow(row);
+    setContent(rows);
+    origins_.insertRow(row);
+    history_.record(tableState());
+}
+
+TableState TableGrid::tableState() const {
+    return {content(), origins_};
+}
+
+void TableGrid::restore(const TableState* state) {
+    if (!state) return;
+    setContent(state->content);
+    origins_ = state->origins;
+}
+
+void TableGrid::recordCellChange() {
+    if (!batch_) history_.record(tableState());
 }
 
 TableContent TableGrid::content() const {
@@ -215,33 +260,80 @@ void TableGrid::copySelection() {
 void TableGrid::pasteClipboard() {
     const std::vector<RowCells> block = fromTabSeparated(fromQt(QApplication::clipboard()->text()));
     if (block.empty()) return;
-    const auto pasteInto = [this](int row, int gridCol, const std::string& text) {
-        if (row >= rowCount() || gridCol < 1 || gridCol >= columnCount()) return;
-        if (acceptsPastedText(table_.columns[static_cast<std::size_t>(gridCol - 1)], text)) {
-            item(row, gridCol)->setText(qt(text));
+    const QScopedValueRollback<bool> batch(batch_, true);
+    QStringList unmatched;
+    const auto pasteInto = [&](int row, int gridCol, const std::string& value) {
+        if (gridCol < 1 || gridCol >= columnCount()) return;
+        const std::optional<std::string> text =
+            pastedCellText(table_.columns[static_cast<std::size_t>(gridCol - 1)], value);
+        if (text) {
+            item(row, gridCol)->setText(qt(*text));
+        } else {
+            unmatched << QString("row %1, %2: \"%3\"")
+                             .arg(row + 1)
+                             .arg(horizontalHeaderItem(gridCol)->text().trimmed(), qt(value));
         }
     };
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    int leftOut = 0;
     if (block.size() == 1 && block.front().size() == 1 && !ranges.isEmpty()) {
         // One copied cell fills the whole selected block, as in a spreadsheet.
         for (QTableWidgetItem* cell : selectedItems()) {
             pasteInto(cell->row(), cell->column(), block.front().front());
         }
-        return;
-    }
-    const int top = ranges.isEmpty() ? currentRow() : ranges.first().topRow();
-    const int left = std::max(1, ranges.isEmpty() ? currentColumn() : ranges.first().leftColumn());
-    if (top < 0) return;
-    for (std::size_t r = 0; r < block.size(); ++r) {
-        for (std::size_t c = 0; c < block[r].size(); ++c) {
-            pasteInto(top + static_cast<int>(r), left + static_cast<int>(c), block[r][c]);
+    } else {
+        const int top = ranges.isEmpty() ? currentRow() : ranges.first().topRow();
+        const int left =
+            std::max(1, ranges.isEmpty() ? currentColumn() : ranges.first().leftColumn());
+        if (top < 0) return;
+        for (std::size_t r = 0; r < block.size(); ++r) {
+            const int row = top + static_cast<int>(r);
+            if (row >= rowCount()) {
+                ++leftOut;
+                continue;
+            }
+            for (std::size_t c = 0; c < block[r].size(); ++c) {
+                pasteInto(row, left + static_cast<int>(c), block[r][c]);
+            }
         }
     }
+    QStringList report;
+    if (leftOut > 0) {
+        report << QString("%1 pasted rows lie below row %2, the last row of the table, and were "
+                          "left out.")
+                      .arg(leftOut)
+                      .arg(rowCount());
+    }
+    if (!unmatched.isEmpty()) {
+        report << "These pasted values fit no choice of their column; their cells were left as "
+                  "they were:\n" +
+                      unmatched.join('\n');
+    }
+    history_.record(tableState());
+    if (!report.isEmpty()) prompter_.warning(this, report.join("\n\n"));
 }
 
 void TableGrid::clearSelectedCells() {
-    for (QTableWidgetItem* cell : selectedItems()) {
-        if (cell->column() > 0) cell->setText(QString());
+    {
+        const QScopedValueRollback<bool> batch(batch_, true);
+        for (QTableWidgetItem* cell : selectedItems()) {
+            if (cell->column() > 0) cell->setText(QString());
+        }
+    }
+    history_.record(tableState());
+}
+
+void TableGrid::showCell(std::size_t row, std::size_t column) {
+    setCurrentCell(static_cast<int>(row), gridColumn(column));
+    scrollToItem(currentItem());
+    setFocus();
+}
+
+void TableGrid::commitEditor() {
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
@@ -249,6 +341,11 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     if (state() != QAbstractItemView::EditingState) {
         if (event->matches(QKeySequence::Copy)) return copySelection();
         if (event->matches(QKeySequence::Paste)) return pasteClipboard();
+        if (event->matches(QKeySequence::Undo)) return restore(history_.undo());
+        if (event->matches(QKeySequence::Redo) ||
+            event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            return restore(history_.redo());
+        }
         if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
             return clearSelectedCells();
         }
@@ -259,6 +356,42 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void TableGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    secondClick_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                   pressed.isValid() && pressed == clicked_ && pressed == currentIndex() &&
+                   selectionModel()->isSelected(pressed) && state() != EditingState;
+    QTableWidget::mousePressEvent(event);
+}
+
+void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex released = indexAt(event->position().toPoint());
+    const bool wasSecondClick = std::exchange(secondClick_, false);
+    if (event->button() == Qt::LeftButton && released == currentIndex()) clicked_ = released;
+    if (!wasSecondClick || released != currentIndex() || state() == EditingState) return;
+    // Check boxes toggle on the click itself and have no editor to open.
+    const std::size_t column = static_cast<std::size_t>(released.column());
+    if (column >= 1 && table_.columns[column - 1].editor != CellEditor::CheckBox) edit(released);
+}
+
+void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    if (current != clicked_) clicked_ = QPersistentModelIndex();
+}
+
+QModelIndex TableGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Tab and Shift+Tab pass over the number column, where typed keys would be lost.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && action == MoveNext && current.column() == columnCount() - 1) {
+        return model()->index(std::min(current.row() + 1, rowCount() - 1), 1);
+    }
+    if (current.isValid() && action == MovePrevious && current.column() <= 1) {
+        return current.row() == 0 ? current : model()->index(current.row() - 1, columnCount() - 1);
+    }
+    return QTableWidget::moveCursor(action, modifiers);
 }
 
 void TableGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

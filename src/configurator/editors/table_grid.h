@@ -2,6 +2,9 @@
 
 #include <QTableWidget>
 
+#include "configurator/editors/frame_renumbering.h"
+#include "configurator/editors/table_history.h"
+#include "common/ui/prompter.h"
 #include "configurator/shell/lang_strings.h"
 #include "configurator/editors/table_document.h"
 
@@ -14,10 +17,17 @@ namespace weaver {
 class TableGrid : public QTableWidget {
     Q_OBJECT
 public:
-    TableGrid(const TableDescription& table, QWidget* parent = nullptr);
+    TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent = nullptr);
 
     void setHeaders(const LangStrings& lang);
+    // Shows a table read from its document, whose first `storedRows` rows hold stored frames.
+    void load(const TableContent& content, std::size_t storedRows);
     void setContent(const TableContent& content);
+    // Delete Row and Insert Row: the rows below move, and so do the frames they hold.
+    void deleteRow(std::size_t row);
+    void insertRow(std::size_t row);
+    // Which stored frame each row holds.
+    const FrameOrigins& origins() const { return origins_; }
     TableContent content() const;
     // The width that shows every column without scrolling sideways.
     int fullWidth() const;
@@ -25,15 +35,42 @@ public:
     std::size_t currentDataRow() const;
 
     void copySelection();
+    // Pastes a tab-separated block at the selection; values that fit no choice of their column
+    // and rows past the table's end are left out and reported in one box.
     void pasteClipboard();
     void clearSelectedCells();
+    // Makes a data cell (0-based row and data column) current and scrolls it into view.
+    void showCell(std::size_t row, std::size_t column);
+    // Ends an editing in progress, keeping what was typed.
+    void commitEditor();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Typed keys never move the current cell to a row that happens to begin with them.
+    void keyboardSearch(const QString&) override {}
 
 private:
     const TableDescription& table_;
+    Prompter& prompter_;
+    TableState tableState() const;
+    // Shows an earlier or later state of the history (nothing happens without one).
+    void restore(const TableState* state);
+    // One cell changed through its editor: a step of the history.
+    void recordCellChange();
+
+    FrameOrigins origins_;
+    TableHistory history_;
+    // Set while several cells change as one step; their changes are recorded together.
+    bool batch_ = false;
+    // The cell last clicked, while it stays the current cell.
+    QPersistentModelIndex clicked_;
+    // The pressed cell is the one clicked last: its release starts editing.
+    bool secondClick_ = false;
 };
 
 }  // namespace weaver

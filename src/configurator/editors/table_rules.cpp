@@ -15,24 +15,21 @@ TableRule outsideRange(std::size_t column, std::int32_t low, std::int32_t high,
             const std::int32_t value = cellNumber(row, column, invalidAs);
             return value < low || value > high;
         },
-        messageRow);
+        messageRow, column);
 }
 
-TableRule emptyCell(std::size_t column, std::size_t messageRow) {
-    return failsWhen([=](const RowCells& row) { return row.at(column).empty(); }, messageRow);
-}
-
-TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow) {
-    return [fails = std::move(fails), messageRow](
-               const RowCells& row, const LangStrings& lang) -> std::optional<std::string> {
-        if (fails(row)) return lang.get(messageRow);
+TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow,
+                    std::size_t column) {
+    return [fails = std::move(fails), messageRow, column](
+               const RowCells& row, const LangStrings& lang) -> std::optional<RuleFailure> {
+        if (fails(row)) return RuleFailure{lang.get(messageRow), column};
         return std::nullopt;
     };
 }
 
 TableRule onlyWhen(std::function<bool(const RowCells&)> condition, TableRule rule) {
     return [condition = std::move(condition), rule = std::move(rule)](
-               const RowCells& row, const LangStrings& lang) -> std::optional<std::string> {
+               const RowCells& row, const LangStrings& lang) -> std::optional<RuleFailure> {
         if (!condition(row)) return std::nullopt;
         return rule(row, lang);
     };

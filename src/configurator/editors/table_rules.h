@@ -17,11 +17,9 @@ std::int32_t cellNumber(const RowCells& row, std::size_t column, std::int32_t in
 TableRule outsideRange(std::size_t column, std::int32_t low, std::int32_t high,
                        std::size_t messageRow, std::int32_t invalidAs = -1);
 
-// Fails with LangStrings `messageRow` when the cell is empty.
-TableRule emptyCell(std::size_t column, std::size_t messageRow);
-
-// Fails with LangStrings `messageRow` when `fails` holds for the row.
-TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow);
+// Fails with LangStrings `messageRow`, pointing at `column`, when `fails` holds for the row.
+TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow,
+                    std::size_t column);
 
 // Applies `rule` only to rows for which `condition` holds.
 TableRule onlyWhen(std::function<bool(const RowCells&)> condition, TableRule rule);

@@ -273,6 +273,65 @@ TEST_F(Variant0Image, ConversionErrorsNameDocumentRowAndAttribute) {
     }
 }
 
+TEST_F(Variant0Image, MappedBytesBeyondTheirFrameStopTheCompilation) {
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="1" SourceAddress="1" TransportProtocol="N" CancelData="N")",
+         R"(DataPage="0" PGN="2" SourceAddress="1" TransportProtocol=" y " StartByte="1" NumBytes="20" CancelData="N")",
+         R"(DataPage="0" PGN="3" SourceAddress="1" TransportProtocol="Y" StartByte="1" NumBytes="5000" CancelData="N")"});
+    writeTable(
+        "J1939_Transmit.xml",
+        {R"(Priority="3" DataPage="0" PGN="1" SourceAddress="1" TransmitionType="ON DATA CHANGE")"});
+    const auto receive = [this](const std::string& frame, const std::string& high,
+                                const std::string& low) {
+        writeTable("Define_J1939_Rec.xml",
+                   {R"(Num_Frame="0" Mod_Index="1" Byte_HiPart="8" Byte_LoPart="0")",
+                    "Num_Frame=\"" + frame + "\" Mod_Index=\"2\" Byte_HiPart=\"" + high +
+                        "\" Byte_LoPart=\"" + low + "\""});
+    };
+    struct Case {
+        std::string frame, high, low;
+        const char* failingAttribute;  // nullptr: compiles
+    };
+    const std::vector<Case> cases = {
+        {"0", "9", "0", "Byte_HiPart"},  // a single frame has 8 data bytes
+        {"0", "1", "9", "Byte_LoPart"},
+        {"1", "20", "19", nullptr},  // the transport frame's NumBytes
+        {"1", "21", "0", "Byte_HiPart"},
+        {"2", "4000", "0", nullptr},  // NumBytes past 1785 is no count: unchecked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + " " + c.high + " " + c.low);
+        receive(c.frame, c.high, c.low);
+        if (!c.failingAttribute) {
+            EXPECT_NO_THROW(compile());
+            continue;
+        }
+        try {
+            compile();
+            ADD_FAILURE() << "the compilation went on";
+        } catch (const CompileError& error) {
+            EXPECT_EQ(error.document(), "Define_J1939_Rec.xml");
+            EXPECT_EQ(error.row(), 2);
+            EXPECT_EQ(error.attribute(), c.failingAttribute);
+        }
+    }
+    receive("0", "9", "0");
+    try {
+        compile();
+    } catch (const CompileError& error) {
+        EXPECT_STREQ(error.what(),
+                     "Error in Define_J1939_Rec.xml, row 2: the attribute \"Byte_HiPart\" names "
+                     "byte 9, but its frame, row 1 of J1939_Receive.xml, has 8 data bytes.");
+    }
+
+    receive("0", "1", "0");
+    writeTable(
+        "Define_J1939_Tra.xml",
+        {R"(Num_Frame="0" Mod_Index="9" Byte_HiPart="0" Byte_LoPart="9" Send_on_Write="0")"});
+    EXPECT_THROW(compile(), CompileError) << "every transmit frame has 8 data bytes";
+}
+
 TEST_F(Variant0Image, MalformedDocumentNamesItselfAndThePosition) {
     write("J1939_Transmit.xml", "<J1939_Transmit>\n  <Row Priority=\"3\">\n</J1939_Transmit>");
     try {

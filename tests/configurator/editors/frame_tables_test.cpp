@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"0", "65262", "0", "Y", "1786", "1", "", ""},
                  "!! Start Byte must be between 1 and 1785"},
         RuleCase{"no TP, Start Byte abc", {"0", "65262", "0", "N", "abc", "", "", ""}, nullptr},
-        RuleCase{"lower-case y is not TP", {"0", "65262", "0", "y", "abc", "", "", ""}, nullptr}));
+        RuleCase{"y with blanks is TP, as the compiler reads it",
+                 {"0", "65262", "0", " y ", "abc", "", "", ""},
+                 "!! Start Byte must be between 1 and 1785"},
+        RuleCase{"Data Page 2",
+                 {"2", "65262", "0", "", "", "", "", ""},
+                 "!! Data Page must be 0 or 1"},
+        RuleCase{"Data Page 0x1", {"0x1", "65262", "0", "", "", "", "", ""}, nullptr}));
 
 // Priority, Data Page, PGN, Source Address, Transmition Type, Send Timer, Mnemonic.
 const RowCells kValidTransmit{"6", "0", "61444", "0", "On Data Change", "", ""};
@@ -103,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"priority empty",
                  {"", "0", "61444", "0", "On Data Change", "", ""},
                  "!! Priority must be between 0 and 7"},
+        RuleCase{"Data Page 2",
+                 {"6", "2", "61444", "0", "On Data Change", "", ""},
+                 "!! Data Page must be 0 or 1"},
         RuleCase{"Data Page empty",
                  {"6", "", "61444", "0", "On Data Change", "", ""},
                  "!! Data Page must be 0 or 1"},

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
@@ -84,6 +85,26 @@ struct Controls {
         window.hide();
         window.show();
     }
+    // Shown and active, for the mouse and keyboard as a person uses them.
+    void showActive() {
+        reopen();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void clickItem(QListWidget* list, int row) {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void clickButton(const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    void typeIndex(const char* text) {
+        QTest::mouseDClick(index, Qt::LeftButton);
+        index->selectAll();
+        QTest::keyClicks(index, text);
+    }
+    void key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
     // Selects a frame and creates a register from the given green fields.
     void create(int frame, const char* text, int highByte = 0, int lowByte = 0, int write = 0) {
         frames->setCurrentRow(frame);
@@ -210,7 +231,7 @@ TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStore
     EXPECT_EQ(items(ui.registers), (QStringList{"3; Byte 9; None;", "2; Byte 8; Byte 1;"}));
 }
 
-TEST_F(MappingWindowTest, DeletingAFrameRowLeavesDefinitionsUnderTheirOldNumbers) {
+TEST_F(MappingWindowTest, DeletingAFrameRowTakesItsDefinitionsAlongAndRenumbersTheRest) {
     writeReceiveFrames(receiveFrame("100") + receiveFrame("200") + receiveFrame("300"));
     writeFile(state.files().defineJ1939Rec,
               "<DefineRecJ1939>"
@@ -230,12 +251,13 @@ TEST_F(MappingWindowTest, DeletingAFrameRowLeavesDefinitionsUnderTheirOldNumbers
     window.show();
     EXPECT_EQ(items(ui.frames), (QStringList{"0\t100\t0", "0\t300\t0"}));
     ui.frames->setCurrentRow(1);
-    EXPECT_EQ(items(ui.registers), QStringList{"20; Byte 1; None;"});
+    EXPECT_EQ(items(ui.registers), QStringList{"30; Byte 1; None;"});
     ui.press("Btn_OK");
-    EXPECT_EQ(prompter.questions.size(), 1);  // only the delete question: nothing is asked here
+    // The delete question and the one about the register of the deleted frame; none here.
+    EXPECT_EQ(prompter.questions.size(), 2);
     const std::string saved = readFile(state.files().defineJ1939Rec);
-    EXPECT_NE(saved.find("Mod_Index=\"20\""), std::string::npos);
-    EXPECT_EQ(saved.find("Mod_Index=\"30\""), std::string::npos);
+    EXPECT_EQ(saved.find("Mod_Index=\"20\""), std::string::npos);
+    EXPECT_NE(saved.find("Num_Frame=\"1\" Mod_Index=\"30\""), std::string::npos);
 }
 
 TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) {
@@ -248,7 +270,9 @@ TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) 
     window.show();
     EXPECT_EQ(ui.frames->count(), 0);
     ui.press("Btn_Create");
-    EXPECT_EQ(prompter.shown(), 0);
+    EXPECT_EQ(prompter.errors,
+              QStringList{"Select the frame of the register in the list of frames first."});
+    prompter.errors.clear();
 
     prompter.answers = {false};
     ui.press("Btn_OK");
@@ -323,6 +347,117 @@ TEST_F(MappingWindowTest, TransmitWindowKeepsSendOnWrite) {
     EXPECT_EQ(ui.send->currentText(), "True");
     ui.frames->setCurrentRow(1);
     EXPECT_EQ(ui.send->currentText(), "False");
+}
+
+TEST_F(MappingWindowTest, CancelEscapeAndTheCloseBoxAskOnlyAfterARegisterChanged) {
+    writeReceiveFrames(receiveFrame("1"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    const std::vector<std::pair<const char*, std::function<void()>>> waysOut = {
+        {"Cancel", [&] { ui.clickButton("Btn_Cancel"); }},
+        {"Escape", [&] { ui.key(Qt::Key_Escape); }},
+        {"close box", [&] { window.close(); }},
+    };
+    for (const auto& [name, leave] : waysOut) {
+        SCOPED_TRACE(name);
+        prompter.questions.clear();
+        ui.showActive();
+        ui.clickItem(ui.frames, 0);
+        ui.typeIndex("5");  // the green fields alone change nothing stored
+        leave();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(prompter.questions.isEmpty());
+
+        ui.showActive();
+        ui.clickItem(ui.frames, 0);
+        ui.typeIndex("5");
+        ui.clickButton("Btn_Create");
+        ASSERT_EQ(ui.registers->count(), 1);
+        prompter.answers = {false};
+        leave();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(prompter.questions,
+                  QStringList{"Do you want to exit without saving changes?"});
+        leave();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_FALSE(std::filesystem::exists(state.files().defineJ1939Rec));
+    }
+}
+
+TEST_F(MappingWindowTest, CreateAndModifyGoOnlyToTheFrameShownSelected) {
+    writeReceiveFrames(receiveFrame("1") + receiveFrame("2"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+
+    // No frame selected: Create says so and stores nothing.
+    ui.typeIndex("7");
+    ui.clickButton("Btn_Create");
+    EXPECT_EQ(prompter.errors,
+              QStringList{"Select the frame of the register in the list of frames first."});
+    ui.clickButton("Btn_Modify");
+    EXPECT_EQ(prompter.errors.last(),
+              "Select the register to modify in the list of registers first.");
+
+    // The frame list entered and left with the keyboard highlights no frame: still refused.
+    const auto backIntoFrames = [&] {
+        QTest::mouseClick(ui.index, Qt::LeftButton);
+        ui.key(Qt::Key_Backtab);
+        ui.key(Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), ui.frames);
+    };
+    backIntoFrames();
+    EXPECT_TRUE(ui.frames->selectedItems().isEmpty());
+    ui.key(Qt::Key_Tab);
+    ui.key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ui.index);
+    ui.typeIndex("8");
+    ui.clickButton("Btn_Create");
+    EXPECT_EQ(prompter.errors.size(), 3);
+    EXPECT_EQ(prompter.errors.last(),
+              "Select the frame of the register in the list of frames first.");
+
+    // A frame chosen with the arrow keys is highlighted, and the register goes there.
+    backIntoFrames();
+    ui.key(Qt::Key_Down);
+    ASSERT_EQ(ui.frames->selectedItems().size(), 1);
+    const int shown = ui.frames->row(ui.frames->selectedItems().first());
+    ui.typeIndex("8");
+    ui.clickButton("Btn_Create");
+    EXPECT_EQ(prompter.errors.size(), 3);
+    ui.press("Btn_OK");
+    EXPECT_NE(readFile(state.files().defineJ1939Rec)
+                  .find("Num_Frame=\"" + std::to_string(shown) + "\" Mod_Index=\"8\""),
+              std::string::npos);
+}
+
+TEST_F(MappingWindowTest, OkAsksWhetherToKeepOrRemoveRegistersNamingMissingBytes) {
+    writeReceiveFrames(receiveFrame("1") + receiveFrame("2", "Y", "20"));
+    const std::string stored =
+        "<DefineRecJ1939>"
+        "<row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
+        "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
+        "</DefineRecJ1939><!--SW_VERSION = 1.101-->";
+    writeFile(state.files().defineJ1939Rec, stored);
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+    prompter.answers = {false};
+    ui.clickButton("Btn_OK");
+    EXPECT_EQ(prompter.questions,
+              QStringList{"These registers name bytes that their frame does not have: 5 (frame "
+                          "1). Remove them? (No keeps them as they are.)"});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readFile(state.files().defineJ1939Rec), stored);
+
+    ui.showActive();
+    ui.clickButton("Btn_OK");
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(readFile(state.files().defineJ1939Rec),
+              "<DefineRecJ1939>"
+              "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
+              "</DefineRecJ1939><!--SW_VERSION = 1.101-->");
 }
 
 }  // namespace

@@ -127,11 +127,22 @@ TEST_F(ParGenWindow, ShowingReloadsLenientlyAndOkWritesTheEntriesAsTyped) {
     }
 }
 
-TEST_F(ParGenWindow, AListIndexOutsideTheListShowsNoItemAndSavesMinusOne) {
-    writeFile(state.files().parGen, "<Par_Gen><J1939_BAUDRATE>12</J1939_BAUDRATE></Par_Gen>");
+TEST_F(ParGenWindow, AListIndexOutsideTheListShowsNoItemAndOkAsksBeforeSavingMinusOne) {
+    const std::string stored =
+        "<Par_Gen><J1939_BAUDRATE>12</J1939_BAUDRATE>"
+        "<MODBUS_SLAVE_BAUDRATE>9</MODBUS_SLAVE_BAUDRATE></Par_Gen>";
+    writeFile(state.files().parGen, stored);
     window.show();
     EXPECT_EQ(list("CB_Baud_J1939")->currentIndex(), -1);
-    press("Btn_OK");
+    prompter.answers = {false};
+    QTest::mouseClick(find<QPushButton>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions,
+              QStringList{"These lists show no choice and would be saved as -1: J1939 Baudrate, "
+                          "Modbus Slave Baudrate. Save anyway?"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(file(), stored);
+    QTest::mouseClick(find<QPushButton>("Btn_OK"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
     EXPECT_NE(file().find("<J1939_BAUDRATE>-1</J1939_BAUDRATE>"), std::string::npos);
 }
 
@@ -161,9 +172,13 @@ TEST_F(ParGenWindow, CancelAsksOnlyAfterAChangeAndNeverWrites) {
     QTest::keyClick(edit("E_TO_J1939"), Qt::Key_Escape);
     EXPECT_EQ(prompter.questions.size(), 3) << "Escape is Cancel, with its question";
     EXPECT_TRUE(window.isVisible());
-    window.close();  // the title bar's close button
+    prompter.answers = {false};
+    window.close();  // the title bar's close button is Cancel too
+    EXPECT_EQ(prompter.questions.size(), 4);
+    EXPECT_TRUE(window.isVisible());
+    window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(prompter.questions.size(), 3);
+    EXPECT_EQ(prompter.questions.size(), 5);
     EXPECT_FALSE(fileExists());
 }
 
@@ -210,10 +225,13 @@ TEST_F(ParGenWindow, ActivationBringsATopEdgeAboveTheScreenBackToZero) {
     EXPECT_EQ(window.pos(), QPoint(40, 0));
 }
 
-TEST_F(ParGenWindow, AMalformedDocumentIsReportedAndLeftAloneUntilOk) {
+TEST_F(ParGenWindow, AMalformedDocumentShowsTheDefaultsNeverAnotherProjectsValues) {
     writeFile(state.files().parGen, "<Par_Gen><J1939_TIMEOUT>42</J1939_TIMEOUT></Par_Gen>");
     window.show();
     window.close();
+    ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Other"),
+              NewProjectVerdict::Created);
+    state.setProject("Other");
     const std::string malformed = "<Par_Gen><J1939_TIMEOUT>7</J1939_TIMEOUT>";
     writeFile(state.files().parGen, malformed);
 
@@ -221,14 +239,21 @@ TEST_F(ParGenWindow, AMalformedDocumentIsReportedAndLeftAloneUntilOk) {
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen))) << prompter.errors[0];
     EXPECT_TRUE(prompter.errors[0].contains("Start-end tags mismatch")) << prompter.errors[0];
-    EXPECT_EQ(edit("E_TO_J1939")->text(), "42");
+    EXPECT_EQ(edit("E_TO_J1939")->text(), "0");
     EXPECT_FALSE(window.Is_Change());
     window.close();
     EXPECT_EQ(file(), malformed);
 
+    // OK replaces the unreadable file only when the user agrees.
     window.show();
-    press("Btn_OK");
-    EXPECT_NE(file().find("<J1939_TIMEOUT>42</J1939_TIMEOUT>"), std::string::npos);
+    prompter.answers = {false};
+    QTest::mouseClick(find<QPushButton>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions,
+              QStringList{"ParGen.xml could not be read. Saving replaces it with the settings "
+                          "shown. Save anyway?"});
+    EXPECT_EQ(file(), malformed);
+    QTest::mouseClick(find<QPushButton>("Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(file(), kDefaultDocument);
 }
 
 TEST_F(ParGenWindow, AFailedSaveIsReportedAndKeepsThePreviousDocumentAndTheEntries) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "configurator/editors/frame_tables.h"
 #include "configurator/editors/table_clipboard.h"
 #include "configurator/editors/table_rules.h"
@@ -201,16 +203,36 @@ TEST(TableClipboard, ReadsSpreadsheetText) {
     EXPECT_EQ(fromTabSeparated(toTabSeparated(block)), block);
 }
 
-TEST(TableClipboard, PastedTextMustFitTheColumnEditor) {
+TEST(TableClipboard, PastedValuesMapToTheItemOrTickTheyMean) {
     const std::vector<TableColumn>& columns = transmitJ1939Table().columns;
     const TableColumn& type = columns[transmit_column::TransmitionType];
-    EXPECT_TRUE(acceptsPastedText(type, "On Timer"));
-    EXPECT_TRUE(acceptsPastedText(type, ""));
-    EXPECT_FALSE(acceptsPastedText(type, "ON TIMER"));
+    const TableColumn& page = columns[transmit_column::DataPage];
     const TableColumn& flag = receiveJ1939Table().columns[receive_column::TransportProtocol];
-    EXPECT_TRUE(acceptsPastedText(flag, "Y"));
-    EXPECT_FALSE(acceptsPastedText(flag, "yes"));
-    EXPECT_TRUE(acceptsPastedText(columns[transmit_column::Mnemonic], "anything at all"));
+    const TableColumn& text = columns[transmit_column::Mnemonic];
+    const std::optional<std::string> none;
+    const std::vector<std::tuple<const TableColumn*, std::string, std::optional<std::string>>>
+        cases = {
+            {&type, "On Timer", "On Timer"},
+            {&type, "on timer", "On Timer"},
+            {&type, " ON DATA CHANGE ", "On Data Change"},
+            {&type, "", ""},
+            {&type, "On Request", none},
+            {&page, "1", "1"},
+            {&page, "2", none},
+            {&flag, "y", "Y"},
+            {&flag, "Yes", "Y"},
+            {&flag, "1", "Y"},
+            {&flag, "TRUE", "Y"},
+            {&flag, "no", "N"},
+            {&flag, "0", "N"},
+            {&flag, "false", "N"},
+            {&flag, "", ""},
+            {&flag, "maybe", none},
+            {&text, " anything at all ", " anything at all "},
+        };
+    for (const auto& [column, value, expected] : cases) {
+        EXPECT_EQ(pastedCellText(*column, value), expected) << value;
+    }
 }
 
 }  // namespace

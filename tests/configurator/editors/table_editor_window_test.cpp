@@ -11,55 +11,18 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "configurator/editors/frame_table_windows.h"
-#include "tests/support/recording_prompter.h"
-#include "configurator/editors/table_grid.h"
-#include "tests/support/temp_dir.h"
+#include "tests/configurator/editors/table_window_fixture.h"
 
 namespace weaver {
 namespace {
 
+using testing::kReceiveDocument;
 using testing::readFile;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
 
-const char* const kReceiveDocument =
-    "<ReceiveJ1939>"
-    "<row DataPage=\"0\" PGN=\"65262\" SourceAddress=\"0\" TransportProtocol=\"N\" "
-    "StartByte=\"\" NumBytes=\"\" CancelData=\"N\" Mnemonic=\"temp\"/>"
-    "<row DataPage=\"1\" PGN=\" 0xFEEE\" SourceAddress=\"3\" TransportProtocol=\"Y\" "
-    "StartByte=\"1\" NumBytes=\"20\" CancelData=\"Y\" Mnemonic=\"\"/>"
-    "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
-
-class TableWindowTest : public ::testing::Test {
-protected:
-    TempDir appDir;
-    ConfiguratorState state{0, appDir.path()};
-    RecordingPrompter prompter;
-    TFReceiveJ1939 window{state, prompter};
-    TableGrid* grid = window.grid();
-    std::filesystem::path document;
-
-    void SetUp() override {
-        state.startUp();
-        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
-                  NewProjectVerdict::Created);
-        state.setProject("P");
-        document = state.files().j1939Receive;
-    }
-
-    void show() {
-        window.hide();
-        window.show();
-    }
-    QString cell(int row, int column) const { return grid->item(row, column)->text(); }
-    void setCell(int row, int column, const char* text) { grid->item(row, column)->setText(text); }
-    void setRow(int row, QStringList cells) {
-        for (int c = 0; c < cells.size(); ++c) setCell(row, c + 1, cells[c].toUtf8().constData());
-    }
-    void press(const char* name) { window.findChild<QPushButton*>(name)->click(); }
-};
+class TableWindowTest : public testing::TableWindowFixture<> {};
 
 TEST_F(TableWindowTest, ShowsTheTableAsDescribed) {
     show();
@@ -127,26 +90,6 @@ TEST_F(TableWindowTest, CheckFailureKeepsTheWindowOpenAndWritesNothing) {
               QStringList{"Error in row 3!! PGN must be between 0x0000 and 0xFFFF"});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(cell(2, 2), "70000");
-    EXPECT_EQ(readFile(document), kReceiveDocument);
-}
-
-TEST_F(TableWindowTest, CancelDiscardsWithoutAQuestion) {
-    writeFile(document, kReceiveDocument);
-    show();
-    setCell(0, 8, "changed");
-    press("Btn_Cancel");
-    EXPECT_EQ(prompter.shown(), 0);
-    EXPECT_EQ(window.result(), QDialog::Rejected);
-    EXPECT_EQ(readFile(document), kReceiveDocument);
-    show();
-    EXPECT_EQ(cell(0, 8), "temp");
-
-    // The title bar's close button is a Cancel too.
-    setCell(0, 8, "changed again");
-    window.setResult(QDialog::Accepted);
-    window.close();
-    EXPECT_EQ(window.result(), QDialog::Rejected);
-    EXPECT_EQ(prompter.shown(), 0);
     EXPECT_EQ(readFile(document), kReceiveDocument);
 }
 

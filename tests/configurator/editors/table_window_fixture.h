@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "configurator/editors/frame_table_windows.h"
+#include "configurator/editors/table_grid.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
+
+namespace weaver::testing {
+
+inline const char* const kReceiveDocument =
+    "<ReceiveJ1939>"
+    "<row DataPage=\"0\" PGN=\"65262\" SourceAddress=\"0\" TransportProtocol=\"N\" "
+    "StartByte=\"\" NumBytes=\"\" CancelData=\"N\" Mnemonic=\"temp\"/>"
+    "<row DataPage=\"1\" PGN=\" 0xFEEE\" SourceAddress=\"3\" TransportProtocol=\"Y\" "
+    "StartByte=\"1\" NumBytes=\"20\" CancelData=\"Y\" Mnemonic=\"\"/>"
+    "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
+
+// A receive table document with `count` valid rows, whose PGNs are 1 to `count`.
+inline std::string receiveDocumentWithRows(int count) {
+    std::string rows;
+    for (int r = 1; r <= count; ++r) {
+        rows += "<row DataPage=\"0\" PGN=\"" + std::to_string(r) +
+                "\" SourceAddress=\"0\" TransportProtocol=\"N\" StartByte=\"\" NumBytes=\"\" "
+                "CancelData=\"N\" Mnemonic=\"\"/>";
+    }
+    return "<ReceiveJ1939>" + rows + "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
+}
+
+// A receive table window in a fresh project, with the means to use it as a person does: mouse
+// clicks on the grid's cells and keys typed into whatever has the keyboard focus.
+template <typename Window = TFReceiveJ1939>
+class TableWindowFixture : public ::testing::Test {
+public:
+    TempDir appDir;
+    ConfiguratorState state{0, appDir.path()};
+    RecordingPrompter prompter;
+    Window window{state, prompter};
+    TableGrid* grid = window.grid();
+    std::filesystem::path document;
+
+    void SetUp() override {
+        state.startUp();
+        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
+                  NewProjectVerdict::Created);
+        state.setProject("P");
+        document = state.files().document(window.description().document);
+    }
+
+    void show() {
+        window.hide();
+        window.show();
+    }
+    // Shown and active, so that typed keys reach the focused widget.
+    void showActive() {
+        show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QString cell(int row, int column) const { return grid->item(row, column)->text(); }
+    void setCell(int row, int column, const char* text) { grid->item(row, column)->setText(text); }
+    void setRow(int row, QStringList cells) {
+        for (int c = 0; c < cells.size(); ++c) setCell(row, c + 1, cells[c].toUtf8().constData());
+    }
+    void press(const char* name) { window.template findChild<QPushButton*>(name)->click(); }
+    // A mouse click on a button of the window, as a person presses it.
+    void clickButton(const char* name) {
+        QTest::mouseClick(window.template findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+
+    QPoint centreOf(int row, int column) const {
+        grid->scrollToItem(grid->item(row, column));
+        return grid->visualItemRect(grid->item(row, column)).center();
+    }
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, centreOf(row, column));
+    }
+    void doubleClick(int row, int column) {
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(row, column));
+    }
+    // Each key goes to the widget that has the focus at that moment, as the window system sends
+    // it, and the queued work it causes is done before the next; `pauseMs` between keys lets
+    // timers run as they do while a person types.
+    void type(const QString& text, int pauseMs = 0) {
+        for (const QChar c : text) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, c.toLatin1());
+            if (pauseMs > 0) QTest::qWait(pauseMs);
+            QApplication::processEvents();
+        }
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace weaver::testing
