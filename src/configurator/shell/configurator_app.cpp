@@ -7,7 +7,10 @@ namespace weaver {
 
 ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDir,
                                  Prompter& prompter)
-    : state_(variant, appDir), prompter_(prompter) {
+    : ConfiguratorApp(variant, Workspace::at(appDir), prompter) {}
+
+ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace, Prompter& prompter)
+    : state_(variant, std::move(workspace)), prompter_(prompter) {
     state_.startUp();
 
     // Every window is created once, in the program's order, before the first is shown.
@@ -15,8 +18,8 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
     openConf_ = std::make_unique<TFOpenConf>(state_);
     mainWindow_ = std::make_unique<TFWeaverFirmWare>(state_, prompter_, *newProject_, *openConf_);
     about_ = std::make_unique<TFAbout>(state_);
-    const auto checkVersion = [this] {
-        return Check_Version(makerWebHost(state_.workspace), state_.variant);
+    const StartVersionCheck checkVersion = [this](QObject& owner, std::function<void(bool)> done) {
+        Check_Version(makerWebHost(state_.workspace), state_.variant, owner, std::move(done));
     };
     options_ = std::make_unique<TFSoftOptions>(
         state_, prompter_, [this] { mainWindow_->Change_Language(); }, checkVersion);

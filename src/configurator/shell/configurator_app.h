@@ -21,6 +21,8 @@ namespace weaver {
 // in the program's fixed order and wires the main window's steps to them.
 class ConfiguratorApp {
 public:
+    ConfiguratorApp(int variant, Workspace workspace, Prompter& prompter);
+    // Programs and work in the one folder `appDir`.
     ConfiguratorApp(int variant, const std::filesystem::path& appDir, Prompter& prompter);
     ~ConfiguratorApp();
 
