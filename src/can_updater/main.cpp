@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
 
     weaver::PosixSerialLink link;
     weaver::SystemClock clock;
-    weaver::MessageBoxPrompter prompter;
+    weaver::MessageBoxPrompter prompter("DA40510 CAN Update");
     weaver::can::TFMainSetup setup{
         .link = link,
         .protocolClock = clock,

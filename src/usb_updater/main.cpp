@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (startModeOf(request) == StartMode::NothingToDo) {
         std::cerr << kNothingToDoMessage << std::endl;
         if (!exitWhenDone) {
-            MessageBoxPrompter prompter;
+            MessageBoxPrompter prompter("DA40510 USB Update");
             prompter.error(nullptr,
                            QString::fromUtf8(kNothingToDoMessage.data(),
                                              static_cast<int>(kNothingToDoMessage.size())));

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "tests/configurator/shell/loopback_http_server.h"
+#include "common/build_settings.h"
 #include "configurator/shell/software_version.h"
 
 namespace weaver {
@@ -31,6 +32,12 @@ TEST(VersionIdentity, Variant1006AsksAsVariant0ButTheAboutBoxNamesItsOwnCode) {
     EXPECT_EQ(optionsDownloadAnchor(1006), "HD40510");
     EXPECT_EQ(mainWindowDownloadAnchor(1006), "QRT001");
     EXPECT_EQ(mainWindowDownloadAnchor(0), "HD40510");
+}
+
+TEST(VersionIdentity, TheBuildsProductVersionIsTheVersionOfItsVariant) {
+    EXPECT_EQ(build::kProductVersion, aboutIdentity(build::kDeviceVariant).version)
+        << "project(VERSION) in CMakeLists.txt follows DeviceVariant: --version and the package "
+           "show it";
 }
 
 // Runs the check to its answer, serving events meanwhile; nothing when it never answers.
