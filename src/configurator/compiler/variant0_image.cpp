@@ -11,6 +11,8 @@ namespace weaver {
 namespace {
 
 constexpr std::uint32_t kRxFrameTableAddress = ImageBaseAddress + kHeaderSize;
+// How the variant-0 device reads the keywords of its tables.
+constexpr KeywordRule kTrimmedUpperCase = KeywordRule::TrimmedUpperCase;
 
 // Bit rates by the index that the communication settings store.
 constexpr std::array<std::uint32_t, 9> kJ1939BitRates = {10000,  20000,  50000,  100000, 125000,
@@ -62,35 +64,36 @@ void Variant0ImageBuilder::ResetGeneralSettings() {
 }
 
 void Variant0ImageBuilder::ReadGeneralSettings() {
-    const ProjectDocument document(projectDir_, kParGenDocument);
+    const ProjectDocument document(projectDir_, DocumentId::ParGen);
     if (!document.exists()) return;
     // A missing element and a text that is not an integer both give the setting's default.
     const auto integer = [&document](const char* element, std::int32_t fallback) {
         return IntegerTextOr(document.settingText(element).value_or(""), fallback);
     };
     const auto flag = [&document](const char* element) {
-        return document.settingText(element) == "1";
+        return readsAs(KeywordRule::Exact, document.settingText(element).value_or(""), kFlagOn);
     };
     const auto word = [](std::int32_t value) { return static_cast<std::uint32_t>(value); };
 
     const std::uint32_t bitRate =
-        byIndex(kJ1939BitRates, integer("J1939_BAUDRATE", 5), kJ1939BitRateOtherwise);
+        byIndex(kJ1939BitRates, integer(par_gen::J1939BitRate, 5), kJ1939BitRateOtherwise);
     settings_[GeneralSettings::J1939BitRate] = bitRate;
     settings_[GeneralSettings::J1939BitRateCopy] = bitRate;
-    settings_[GeneralSettings::J1939DataTimeout] = word(integer("J1939_TIMEOUT", 0));
-    settings_[GeneralSettings::TimeoutRegister] = word(integer("J1939_ModReg_TO", 0));
+    settings_[GeneralSettings::J1939DataTimeout] = word(integer(par_gen::J1939Timeout, 0));
+    settings_[GeneralSettings::TimeoutRegister] = word(integer(par_gen::J1939TimeoutRegister, 0));
     std::uint32_t options = 0;
-    if (flag("J1939_PEER_TO_PEER")) options |= GeneralSettings::PeerToPeer;
-    if (flag("J1939_Remote_Request")) options |= GeneralSettings::RemoteRequest;
+    if (flag(par_gen::J1939PeerToPeer)) options |= GeneralSettings::PeerToPeer;
+    if (flag(par_gen::J1939RemoteRequest)) options |= GeneralSettings::RemoteRequest;
     settings_[GeneralSettings::J1939Options] = options;
-    settings_[GeneralSettings::RtrPriDestRegister] = word(integer("J1939_RTR_Pri_Dest", 0));
-    settings_[GeneralSettings::RtrPgn1Register] = word(integer("J1939_RTR_PGN1", 0));
-    settings_[GeneralSettings::RtrPgn2Register] = word(integer("J1939_RTR_PGN2", 0));
-    settings_[GeneralSettings::RtrSaRegister] = word(integer("J1939_RTR_SA", 0));
-    settings_[GeneralSettings::ModbusBaudRate] =
-        byIndex(kModbusBaudRates, integer("MODBUS_SLAVE_BAUDRATE", 7), kModbusBaudRateOtherwise);
-    settings_[GeneralSettings::ModbusParity] = word(integer("MODBUS_SLAVE_PARITY", 0));
-    settings_[GeneralSettings::ModbusDeviceId] = word(integer("MODBUS_SLAVE_IDDEVICE", 10));
+    settings_[GeneralSettings::RtrPriDestRegister] =
+        word(integer(par_gen::J1939RtrPriorityDestination, 0));
+    settings_[GeneralSettings::RtrPgn1Register] = word(integer(par_gen::J1939RtrPgn1, 0));
+    settings_[GeneralSettings::RtrPgn2Register] = word(integer(par_gen::J1939RtrPgn2, 0));
+    settings_[GeneralSettings::RtrSaRegister] = word(integer(par_gen::J1939RtrSourceAddress, 0));
+    settings_[GeneralSettings::ModbusBaudRate] = byIndex(
+        kModbusBaudRates, integer(par_gen::ModbusSlaveBaudRate, 7), kModbusBaudRateOtherwise);
+    settings_[GeneralSettings::ModbusParity] = word(integer(par_gen::ModbusSlaveParity, 0));
+    settings_[GeneralSettings::ModbusDeviceId] = word(integer(par_gen::ModbusSlaveDeviceId, 10));
 }
 
 void Variant0ImageBuilder::CompileReceiveFrames() {
@@ -99,7 +102,7 @@ void Variant0ImageBuilder::CompileReceiveFrames() {
     settings_[GeneralSettings::RxFrameCount] = 0;
     std::uint32_t dataOffset = 0;
 
-    const ProjectDocument document(projectDir_, kReceiveFramesDocument);
+    const ProjectDocument document(projectDir_, DocumentId::J1939Receive);
     if (!document.exists()) return;
     const std::vector<TableRow> rows = document.rows();
     // The device keeps data offsets for this many frames only; more would map wrong data.
@@ -115,19 +118,22 @@ void Variant0ImageBuilder::CompileReceiveFrames() {
         rxFrameDataOffsets_[n] = dataOffset;
         settings_[GeneralSettings::RxFrameCount] += 1;
 
-        const std::uint32_t dataPage = static_cast<std::uint32_t>(row.integer("DataPage"));
-        const std::uint32_t pgn = low16(row.integer("PGN"));
+        const std::uint32_t dataPage =
+            static_cast<std::uint32_t>(row.integer(receive_frame::DataPage));
+        const std::uint32_t pgn = low16(row.integer(receive_frame::Pgn));
         std::uint32_t identifier = (dataPage * 65536 + pgn) * 256;
-        if (!peerToPeer) identifier += low8(row.integer("SourceAddress"));
-        const bool transportProtocol = row.text("TransportProtocol") == "Y";
+        if (!peerToPeer) identifier += low8(row.integer(receive_frame::SourceAddress));
+        const bool transportProtocol =
+            row.reads(receive_frame::TransportProtocol, kTrimmedUpperCase, kTicked);
         std::uint32_t startByte = 0;
         std::uint32_t length = 8;
         if (transportProtocol) {
-            startByte = low16(row.integer("StartByte"));
-            length = low16(row.integer("NumBytes"));
+            startByte = low16(row.integer(receive_frame::StartByte));
+            length = low16(row.integer(receive_frame::NumBytes));
         }
         std::uint8_t flags = transportProtocol ? kRxFlagTransportProtocol : 0;
-        if (row.text("CancelData") == "Y") flags |= kRxFlagCancelData;
+        if (row.reads(receive_frame::CancelData, kTrimmedUpperCase, kTicked))
+            flags |= kRxFlagCancelData;
 
         image_.appendWord(identifier);
         image_.appendHalfWord(startByte);
@@ -144,19 +150,22 @@ void Variant0ImageBuilder::CompileTransmitFrames() {
     settings_[GeneralSettings::TxFrameTableAddress] = image_.deviceAddress();
     settings_[GeneralSettings::TxFrameCount] = 0;
 
-    const ProjectDocument document(projectDir_, kTransmitFramesDocument);
+    const ProjectDocument document(projectDir_, DocumentId::J1939Transmit);
     if (!document.exists()) return;
     std::uint32_t frameNumber = 0;
     for (const TableRow& row : document.rows()) {
         settings_[GeneralSettings::TxFrameCount] += 1;
-        const std::uint32_t priority = static_cast<std::uint32_t>(row.integer("Priority"));
-        const std::uint32_t dataPage = low8(row.integer("DataPage"));
-        const std::uint32_t pgn = low16(row.integer("PGN"));
-        const std::uint32_t sourceAddress = low8(row.integer("SourceAddress"));
+        const std::uint32_t priority =
+            static_cast<std::uint32_t>(row.integer(transmit_frame::Priority));
+        const std::uint32_t dataPage = low8(row.integer(transmit_frame::DataPage));
+        const std::uint32_t pgn = low16(row.integer(transmit_frame::Pgn));
+        const std::uint32_t sourceAddress = low8(row.integer(transmit_frame::SourceAddress));
         const std::uint32_t identifier =
             (((priority * 4 + dataPage) * 65536 + pgn) * 256 + sourceAddress) | 0x80000000u;
-        const bool onDataChange = row.text("TransmitionType") == "ON DATA CHANGE";
-        const std::uint32_t sendTimer = onDataChange ? 0 : low16(row.integer("SendTimer"));
+        const bool onDataChange = row.reads(transmit_frame::TransmitionType, kTrimmedUpperCase,
+                                            transmit_frame::OnDataChange);
+        const std::uint32_t sendTimer =
+            onDataChange ? 0 : low16(row.integer(transmit_frame::SendTimer));
 
         image_.appendWord(identifier);
         image_.appendHalfWord(0);
@@ -173,16 +182,16 @@ void Variant0ImageBuilder::CompileReceiveMappings() {
     settings_[GeneralSettings::RxMapTableAddress] = image_.deviceAddress();
     settings_[GeneralSettings::RxMapCount] = 0;
 
-    const ProjectDocument document(projectDir_, kReceiveMappingDocument);
+    const ProjectDocument document(projectDir_, DocumentId::DefineJ1939Rec);
     if (!document.exists()) return;
     const std::int64_t frameCount = settings_[GeneralSettings::RxFrameCount];
     for (const TableRow& row : document.rows()) {
-        const std::int32_t frame = row.index("Num_Frame");
+        const std::int32_t frame = row.index(register_map::FrameNumber);
         if (frame < 0 || frame >= frameCount) continue;
         settings_[GeneralSettings::RxMapCount] += 1;
-        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Mod_Index")));
-        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Byte_HiPart")));
-        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Byte_LoPart")));
+        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer(register_map::RegisterIndex)));
+        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer(register_map::HighByte)));
+        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer(register_map::LowByte)));
         image_.appendHalfWord(rxFrameDataOffsets_[static_cast<std::size_t>(frame)]);
         image_.appendZeros(4);
     }
@@ -192,18 +201,18 @@ void Variant0ImageBuilder::CompileTransmitMappings() {
     settings_[GeneralSettings::TxMapTableAddress] = image_.deviceAddress();
     settings_[GeneralSettings::TxMapCount] = 0;
 
-    const ProjectDocument document(projectDir_, kTransmitMappingDocument);
+    const ProjectDocument document(projectDir_, DocumentId::DefineJ1939Tra);
     if (!document.exists()) return;
     const std::int64_t frameCount = settings_[GeneralSettings::TxFrameCount];
     for (const TableRow& row : document.rows()) {
-        const std::int32_t frame = row.index("Num_Frame");
+        const std::int32_t frame = row.index(register_map::FrameNumber);
         if (frame < 0 || frame >= frameCount) continue;
         settings_[GeneralSettings::TxMapCount] += 1;
-        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Mod_Index")));
-        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Byte_HiPart")));
-        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer("Byte_LoPart")));
+        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer(register_map::RegisterIndex)));
+        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer(register_map::HighByte)));
+        image_.appendHalfWord(static_cast<std::uint32_t>(row.integer(register_map::LowByte)));
         image_.appendHalfWord(8 * static_cast<std::uint32_t>(frame));
-        image_.appendByte(static_cast<std::uint32_t>(row.integer("Send_on_Write")));
+        image_.appendByte(static_cast<std::uint32_t>(row.integer(register_map::SendOnWrite)));
         image_.appendByte(static_cast<std::uint32_t>(frame));
         image_.appendZeros(2);
     }

@@ -66,13 +66,6 @@ inline constexpr std::uint8_t kRxFlagCancelData = 2;
 inline constexpr std::uint8_t kTxFlagOnDataChange = 4;
 inline constexpr std::uint8_t kTxFlagTimer = 8;
 
-// The project documents of a variant-0 image.
-inline constexpr const char* kParGenDocument = "ParGen.xml";
-inline constexpr const char* kReceiveFramesDocument = "J1939_Receive.xml";
-inline constexpr const char* kTransmitFramesDocument = "J1939_Transmit.xml";
-inline constexpr const char* kReceiveMappingDocument = "Define_J1939_Rec.xml";
-inline constexpr const char* kTransmitMappingDocument = "Define_J1939_Tra.xml";
-
 // The variant-0 build: the header with the communication settings, then the receive-frame,
 // transmit-frame, receive-mapping and transmit-mapping tables. The steps must run in the order
 // of run(): each later step relies on what the earlier ones left. Any step may throw
