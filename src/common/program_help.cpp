@@ -63,6 +63,21 @@ int refuseCommandLine(const ProgramHelp& help, const std::string& reason, std::F
     return kExitUsage;
 }
 
+std::optional<int> screenPositionalArguments(const ProgramHelp& help,
+                                             const std::vector<std::string>& arguments,
+                                             std::initializer_list<std::size_t> counts,
+                                             std::FILE* out, std::FILE* err) {
+    if (const auto status = answerHelpOrVersion(help, arguments, out)) return status;
+    if (const auto option = firstOption(arguments)) {
+        return refuseCommandLine(help, "unknown option " + *option, err);
+    }
+    for (const std::size_t count : counts) {
+        if (arguments.size() == count) return std::nullopt;
+    }
+    return refuseCommandLine(help, "wrong number of arguments (" +
+                                       std::to_string(arguments.size()) + ")", err);
+}
+
 std::optional<std::string> firstOption(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (argument.size() > 1 && argument[0] == '-') return argument;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ std::optional<int> answerHelpOrVersion(const ProgramHelp& help,
 
 // Prints "NAME: reason" and the usage on `err`; returns kExitUsage.
 int refuseCommandLine(const ProgramHelp& help, const std::string& reason, std::FILE* err = stderr);
+
+// The whole check of a program that takes no options and its arguments by position: answers
+// --help and --version (0), refuses an option or a number of arguments not in `counts`
+// (kExitUsage); nothing when the program may go on with `arguments`.
+std::optional<int> screenPositionalArguments(const ProgramHelp& help,
+                                             const std::vector<std::string>& arguments,
+                                             std::initializer_list<std::size_t> counts,
+                                             std::FILE* out = stdout, std::FILE* err = stderr);
 
 // The first argument that looks like an option ("-x", "--xy"), which a program that takes
 // none refuses; nothing when there is none. A lone "-" is no option.

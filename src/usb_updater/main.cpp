@@ -8,10 +8,37 @@
 #include "common/clock.h"
 #include "usb_updater/port_listing.h"
 #include "common/posix_serial_link.h"
+#include "common/program_help.h"
 #include "common/ui/prompter.h"
 #include "usb_updater/read_back_files.h"
 #include "usb_updater/tf_update.h"
 #include "usb_updater/update_request.h"
+
+namespace {
+
+const weaver::ProgramHelp kHelp{
+    .name = "USB_40510_Update",
+    .synopsis = "PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n",
+    .purpose = "Writes firmware and image into the converter through its USB serial port, reads\n"
+               "them back and compares, as the configurator's \"Update Device USB\" asks.\n"
+               "Without arguments it shows its window and starts nothing.",
+    .arguments = "  PORT      a port name in /dev (ttyACM0) or an absolute path\n"
+                 "  FW        write the firmware; any other word means no\n"
+                 "  FR        read the firmware back and compare (only with FW)\n"
+                 "  PW        write the project image; any other word means no\n"
+                 "  PR        read the project image back and compare (only with PW)\n"
+                 "  FIRMWARE  the firmware file\n"
+                 "  IMAGE     the project image file\n",
+    .environment = "  WEAVER_UPDATER_EXIT_WHEN_DONE=1  quit when the automatic sequence has ended\n"
+                   "  WEAVER_DEVSIM_DIR                 where the port list looks for simulated\n"
+                   "                                    devices (default /tmp/weaver-devsim)\n",
+    .exitStatus = "  0  the window was closed, or every requested operation ended OK\n"
+                  "  1  an operation failed (with WEAVER_UPDATER_EXIT_WHEN_DONE=1), or neither\n"
+                  "     FW nor PW was asked for\n"
+                  "  2  the command line was refused; no port was opened\n",
+};
+
+}  // namespace
 
 // The composition root of the USB updater: the real port, clocks and message boxes.
 int main(int argc, char** argv) {
@@ -19,6 +46,8 @@ int main(int argc, char** argv) {
     using namespace weaver::usb;
     // Taken before Qt removes the options it knows: every argument is ours, by position.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Checked before anything opens a port or a window: none, or all seven.
+    if (const auto status = screenPositionalArguments(kHelp, arguments, {0, 7})) return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName("USB_40510_Update");
 

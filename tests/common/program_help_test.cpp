@@ -64,6 +64,33 @@ TEST(ProgramHelp, RefusalNamesTheReasonThenTheUsage) {
     std::free(text);
 }
 
+TEST(ProgramHelp, PositionalProgramsGoOnOnlyWithAnAllowedCountAndNoOption) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> status;
+        const char* printed;  // the start of what goes to standard output or error
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, ""},
+        {{"COM1", "a.bin"}, std::nullopt, ""},
+        {{"COM1"}, kExitUsage, "tool: wrong number of arguments (1)\nUsage: tool"},
+        {{"COM1", "a.bin", "b.bin"}, kExitUsage, "tool: wrong number of arguments (3)\n"},
+        {{"COM1", "--fast"}, kExitUsage, "tool: unknown option --fast\nUsage: tool"},
+        {{"COM1", "--version"}, 0, "tool (Weaver) "},
+        {{"--help", "-x"}, 0, "Usage: tool"},
+    };
+    for (const Case& c : cases) {
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&text, &size);
+        EXPECT_EQ(screenPositionalArguments(kHelp, c.arguments, {0, 2}, stream, stream), c.status)
+            << c.arguments.size();
+        std::fclose(stream);
+        EXPECT_TRUE(std::string(text, size).starts_with(c.printed)) << std::string(text, size);
+        std::free(text);
+    }
+}
+
 TEST(ProgramHelp, OptionsAreArgumentsThatStartWithADash) {
     EXPECT_EQ(firstOption({"COM1", "-", "--x", "-y"}), "--x");
     EXPECT_EQ(firstOption({"/dev/ttyUSB0", "FW", "-"}), std::nullopt);

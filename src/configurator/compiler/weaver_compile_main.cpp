@@ -1,13 +1,7 @@
 // weaver-compile: the configurator's compile step without its window, for people who build many
 // projects, and a reader that decodes an image for a person.
-//
-//   weaver-compile PROJECT_DIR        writes PROJECT_DIR/bin/bank.bin exactly as "Update Device"
-//   weaver-compile --describe IMAGE   prints the image's header, checksum and tables
-//
-// Exit status 0 on success; 1 with the reason on standard error otherwise; 2 for a wrong call.
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,17 +9,27 @@
 #include <vector>
 
 #include "common/build_settings.h"
+#include "common/program_help.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/image_description.h"
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: weaver-compile PROJECT_DIR\n"
-                 "       weaver-compile --describe IMAGE\n";
-    return 2;
-}
+const weaver::ProgramHelp kHelp{
+    .name = "weaver-compile",
+    .synopsis = "PROJECT_DIR\n--describe IMAGE",
+    .purpose = "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
+               "prints each image file's path and size; or decodes an image for a person: the\n"
+               "header fields, each table's records and whether the header checksum is right.",
+    .arguments = "  PROJECT_DIR  a project folder; the image goes to PROJECT_DIR/bin/bank.bin\n"
+                 "  IMAGE        an image file the compiler wrote\n",
+    .environment = "",
+    .exitStatus = "  0  compiled or decoded\n"
+                  "  1  the project or image was refused; the reason is on standard error and\n"
+                  "     nothing was written\n"
+                  "  2  the command line was refused\n",
+};
 
 int compile(const std::filesystem::path& projectDir) {
     std::error_code error;
@@ -66,7 +70,12 @@ int describe(const std::filesystem::path& imageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--describe") != 0) return compile(argv[1]);
-    if (argc == 3 && std::strcmp(argv[1], "--describe") == 0) return describe(argv[2]);
-    return usage();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = weaver::answerHelpOrVersion(kHelp, arguments)) return *status;
+    if (arguments.size() == 2 && arguments[0] == "--describe") return describe(arguments[1]);
+    if (const auto option = weaver::firstOption(arguments)) {
+        return weaver::refuseCommandLine(kHelp, "unknown option " + *option);
+    }
+    if (arguments.size() != 1) return weaver::refuseCommandLine(kHelp, "give one project folder");
+    return compile(arguments[0]);
 }
