@@ -30,7 +30,8 @@ const weaver::ProgramHelp kHelp{
                  "  FIRMWARE  the firmware file\n"
                  "  IMAGE     the project image file\n",
     .environment = "  WEAVER_UPDATER_EXIT_WHEN_DONE=1  quit when the automatic sequence has ended\n"
-                   "  WEAVER_APP_DIR                    the folder of the \"master\" firmware folder\n"
+                   "  WEAVER_APP_DIR                    the folder holding \"master\" (manual firmware),\n"
+                   "                                    in place of this program's own\n"
                    "  WEAVER_DEVSIM_DIR                 where the port list looks for simulated\n"
                    "                                    devices (default /tmp/weaver-devsim)\n",
     .exitStatus = "  0  the window was closed, or every requested operation ended OK\n"
