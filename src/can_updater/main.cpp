@@ -9,36 +9,27 @@
 #include "can_updater/port_list.h"
 #include "common/posix_serial_link.h"
 #include "common/program_help.h"
+#include "common/updater_help.h"
 #include "common/ui/prompter.h"
 #include "can_updater/read_back_files.h"
 #include "can_updater/tfmain.h"
 
 namespace {
 
-const weaver::ProgramHelp kHelp{
+const weaver::ProgramHelp kHelp = weaver::updaterHelp({
     .name = "CAN_40510_Update",
-    .synopsis = "PORT BITRATE FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n",
+    .leadingSynopsis = "PORT BITRATE",
+    .leadingArguments =
+        "  PORT      the adapter's port: a name in /dev (ttyUSB0) or an absolute path\n"
+        "  BITRATE   0 to search every bit rate; 1 to 11 for 5000 to 1000000 bit/s\n",
     .purpose = "Writes firmware and image into the converter over CAN through a USB-to-CAN\n"
                "adapter, reads them back and compares, as the configurator's \"Update Device\"\n"
                "asks. Without arguments it is a manual tool with a button for each step.",
-    .arguments = "  PORT      the adapter's port: a name in /dev (ttyUSB0) or an absolute path\n"
-                 "  BITRATE   0 to search every bit rate; 1 to 11 for 5000 to 1000000 bit/s\n"
-                 "  FW        write the firmware; any other word means no\n"
-                 "  FR        read the firmware back and compare (only with FW)\n"
-                 "  PW        write the project image; any other word means no\n"
-                 "  PR        read the project image back and compare (only with PW)\n"
-                 "  FIRMWARE  the firmware file\n"
-                 "  IMAGE     the project image file\n",
-    .environment = "  WEAVER_UPDATER_EXIT_WHEN_DONE=1  quit when the automatic sequence has ended\n"
-                   "  WEAVER_APP_DIR                    the folder holding \"master\" (manual firmware),\n"
-                   "                                    in place of this program's own\n"
-                   "  WEAVER_DEVSIM_DIR                 where the port list looks for simulated\n"
-                   "                                    devices (default /tmp/weaver-devsim)\n",
-    .exitStatus = "  0  the window was closed, or every requested operation ended OK\n"
-                  "  1  an operation failed, or neither FW nor PW was asked for (both with\n"
-                  "     WEAVER_UPDATER_EXIT_WHEN_DONE=1)\n"
-                  "  2  the command line was refused; no port was opened\n",
-};
+    .environment = "  WEAVER_APP_DIR                    the folder holding \"master\" (manual firmware),\n"
+                   "                                    in place of this program's own\n",
+    .failedMeaning = "an operation failed, or neither FW nor PW was asked for (both with\n"
+                     "     WEAVER_UPDATER_EXIT_WHEN_DONE=1)\n",
+});
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "usb_updater/port_listing.h"
 #include "common/posix_serial_link.h"
 #include "common/program_help.h"
+#include "common/updater_help.h"
 #include "common/ui/prompter.h"
 #include "usb_updater/read_back_files.h"
 #include "usb_updater/tf_update.h"
@@ -16,27 +17,17 @@
 
 namespace {
 
-const weaver::ProgramHelp kHelp{
+const weaver::ProgramHelp kHelp = weaver::updaterHelp({
     .name = "USB_40510_Update",
-    .synopsis = "PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n",
+    .leadingSynopsis = "PORT",
+    .leadingArguments = "  PORT      a port name in /dev (ttyACM0) or an absolute path\n",
     .purpose = "Writes firmware and image into the converter through its USB serial port, reads\n"
                "them back and compares, as the configurator's \"Update Device USB\" asks.\n"
                "Without arguments it shows its window and starts nothing.",
-    .arguments = "  PORT      a port name in /dev (ttyACM0) or an absolute path\n"
-                 "  FW        write the firmware; any other word means no\n"
-                 "  FR        read the firmware back and compare (only with FW)\n"
-                 "  PW        write the project image; any other word means no\n"
-                 "  PR        read the project image back and compare (only with PW)\n"
-                 "  FIRMWARE  the firmware file\n"
-                 "  IMAGE     the project image file\n",
-    .environment = "  WEAVER_UPDATER_EXIT_WHEN_DONE=1  quit when the automatic sequence has ended\n"
-                   "  WEAVER_DEVSIM_DIR                 where the port list looks for simulated\n"
-                   "                                    devices (default /tmp/weaver-devsim)\n",
-    .exitStatus = "  0  the window was closed, or every requested operation ended OK\n"
-                  "  1  an operation failed (with WEAVER_UPDATER_EXIT_WHEN_DONE=1), or neither\n"
-                  "     FW nor PW was asked for\n"
-                  "  2  the command line was refused; no port was opened\n",
-};
+    .environment = "",
+    .failedMeaning = "an operation failed (with WEAVER_UPDATER_EXIT_WHEN_DONE=1), or neither\n"
+                     "     FW nor PW was asked for\n",
+});
 
 }  // namespace
 
