@@ -10,12 +10,13 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/child_process.h"
+#include "can_updater/can_boot_worker.h"
+#include "common/build_settings.h"
 #include "common/clock.h"
 #include "common/file_compare.h"
 #include "common/posix_serial_link.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "can_updater/tusb_can.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 bool runToIdle(TUSB_CAN& worker) {
     while (worker.busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !worker.fOperationFailed;
+    return !worker.fOperationFailed();
 }
 
 }  // namespace
@@ -64,10 +65,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
     weaver::testing::writeFile(image, bytes);
 
-    weaver::testing::ChildProcess simulator(weaver::testing::programFolder() / "weaver-devsim",
-                                            {"can", "--memory", (folder / "memory.bin").string(),
-                                             "--protection", "0x00040510", "--bitrate", "250000"},
-                                            {}, folder / "devsim.out", folder / "devsim.err");
+    weaver::testing::ChildProcess simulator(
+        weaver::testing::programFolder() / "weaver-devsim",
+        {"can", "--memory", (folder / "memory.bin").string(), "--protection",
+         weaver::build::kExpectedProtectionCodeText, "--bitrate", "250000"},
+        {}, folder / "devsim.out", folder / "devsim.err");
     const auto port = weaver::testing::firstLineOf(folder / "devsim.out", 10);
     if (!port) {
         std::fprintf(stderr, "weaver-devsim did not start: %s\n",
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     bool ok = found == 8 && worker.write_mem_prg(0, written) == TUSB_CAN::kStarted &&
               runToIdle(worker) && worker.Write_Internal_Data(12, 0, 2) == TUSB_CAN::kStarted &&
-              runToIdle(worker) && !worker.fErrorLastCommand;
+              runToIdle(worker) && !worker.fErrorLastCommand();
     const double writeSeconds = secondsSince(start);
 
     const fs::path readBack = folder / "image.b79";

@@ -7,12 +7,12 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/child_process.h"
 #include "common/clock.h"
 #include "common/file_compare.h"
 #include "common/posix_serial_link.h"
-#include "usb_updater/tarm_ser.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "usb_updater/serial_boot_worker.h"
 
 namespace {
 

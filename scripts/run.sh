@@ -27,7 +27,7 @@ if [ "${WEAVER_DEVSIM:-1}" = 0 ]; then
 fi
 
 ports=${WEAVER_DEVSIM_DIR:-/tmp/weaver-devsim}
-protection=$(sed -n 's/^ExpectedProtectionCode:STRING=//p' "$build_dir/CMakeCache.txt")
+protection=$("$home/USB_40510_Update" --print-protection)
 mkdir -p "$home/devsim" "$ports"
 simulators=()
 trap 'kill "${simulators[@]}" 2> /dev/null || true; wait' EXIT

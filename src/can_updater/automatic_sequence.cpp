@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
+#include "bootloader/device_memory.h"
+#include "bootloader/read_back_files.h"
 #include "common/file_compare.h"
-#include "can_updater/read_back_files.h"
 #include "common/status_lines.h"
 
 namespace weaver::can {
@@ -17,12 +18,12 @@ constexpr std::uint32_t kRecordSettleStepMs = 100;
 constexpr int kRecordSettleSteps = 11;
 constexpr std::uint32_t kProtectionWaitMs = 300;
 
-constexpr std::uint8_t kFirmwareSection = 0;
-constexpr std::uint8_t kProjectSection = 1;
+using boot::kFirmwareSection;
+using boot::kProjectSection;
 
 class Sequence {
 public:
-    Sequence(const UpdaterRequest& request, SequenceHost& host, std::uint32_t expected)
+    Sequence(const boot::UpdateRequest& request, SequenceHost& host, std::uint32_t expected)
         : request_(request), host_(host), expected_(expected) {
         result_.firmware = request.PFirm ? kWaiting : kNotUsed;
         result_.project = request.PProj ? kWaiting : kNotUsed;
@@ -82,7 +83,7 @@ private:
         show(result_.init);
         host_.waitForWorker(worker);
         host_.pause(kStepPauseMs);
-        if (started && worker.fOperationFailed) line = kError;
+        if (started && worker.fOperationFailed()) line = kError;
         return line;
     }
 
@@ -96,7 +97,7 @@ private:
         show(result_.init);
         host_.waitForWorker(worker);
         if (!started) return;
-        if (worker.fOperationFailed) {
+        if (worker.fOperationFailed()) {
             std::error_code ignored;
             fs::remove(readBack, ignored);
             line = kError;
@@ -124,14 +125,14 @@ private:
         }
         for (int step = 0; step < kRecordSettleSteps; ++step) host_.pause(kRecordSettleStepMs);
         host_.waitForWorker(worker);
-        if (worker.fErrorLastCommand) {
+        if (worker.fErrorLastCommand()) {
             // Without its record the boot loader would not take the new firmware.
             result_.firmware = kError;
             show(result_.init);
             return;
         }
         if (request_.PRFirm) {
-            verify(worker, file, automaticFirmwareReadBack(file, host_.readBackStamp()),
+            verify(worker, file, boot::automaticFirmwareReadBack(file, host_.readBackStamp()),
                    kFirmwareSection, size, result_.firmware);
         } else {
             result_.firmware = kOk;
@@ -153,7 +154,9 @@ private:
             return;
         }
         if (request_.PRProj) {
-            verify(worker, file, automaticProjectReadBack(file, host_.readBackStamp()),
+            verify(worker, file,
+                   boot::automaticProjectReadBack(file, host_.readBackStamp(),
+                                                  boot::ProjectReadBackName::ParGen),
                    kProjectSection, size, result_.project);
         } else {
             result_.project = kOk;
@@ -161,7 +164,7 @@ private:
         show(result_.init);
     }
 
-    const UpdaterRequest& request_;
+    const boot::UpdateRequest& request_;
     SequenceHost& host_;
     std::uint32_t expected_;
     SequenceResult result_;
@@ -177,11 +180,11 @@ ProtectionRead readProtection(TUSB_CAN& worker, SequenceHost& host, std::uint32_
     if (worker.read_protection() != TUSB_CAN::kStarted) return {};
     host.pause(minimumWaitMs);
     host.waitForWorker(worker);
-    if (worker.fErrorLastCommand) return {};
+    if (worker.fErrorLastCommand()) return {};
     return {true, worker.Protection};
 }
 
-SequenceResult runAutomaticSequence(const UpdaterRequest& request, SequenceHost& host,
+SequenceResult runAutomaticSequence(const boot::UpdateRequest& request, SequenceHost& host,
                                     std::uint32_t expectedProtectionCode) {
     return Sequence(request, host, expectedProtectionCode).run();
 }

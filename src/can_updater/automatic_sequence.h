@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "can_updater/command_line.h"
-#include "can_updater/tusb_can.h"
+#include "bootloader/updater_command_line.h"
+#include "can_updater/can_boot_worker.h"
 
 namespace weaver::can {
 
@@ -50,7 +50,7 @@ struct SequenceResult {
 // The automatic sequence: connect, find the device, check its protection, write and read back
 // the firmware and the project, send the device back to its application. Runs on the window's
 // thread and blocks it (the host's waits keep the window alive).
-SequenceResult runAutomaticSequence(const UpdaterRequest& request, SequenceHost& host,
+SequenceResult runAutomaticSequence(const boot::UpdateRequest& request, SequenceHost& host,
                                     std::uint32_t expectedProtectionCode);
 
 }  // namespace weaver::can

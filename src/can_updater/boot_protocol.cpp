@@ -21,13 +21,6 @@ bool validIndex(int index) {
     return index >= 0 && index < kBitRateCount;
 }
 
-std::string header(Command code, std::uint32_t address, std::uint16_t count) {
-    char text[15];
-    std::snprintf(text, sizeof text, "00%06X%02X%04X", static_cast<unsigned>(address & 0xFFFFFF),
-                  static_cast<unsigned>(code), static_cast<unsigned>(count));
-    return text;
-}
-
 bool fromBootLoader(const Report& report) {
     return report.identifier == hex8(kBootServiceId);
 }
@@ -43,23 +36,13 @@ const char* bitRateText(int index) {
     return validIndex(index) ? kBitRates[index].text : "";
 }
 
-std::string commandText(Command code, std::uint32_t address, std::uint16_t count) {
-    return header(code, address, count);
+std::string commandText(BootCommandCode code, std::uint32_t address, std::uint16_t count) {
+    return boot::headerText(boot::kProgramMemory, address, code, count);
 }
 
-std::string writeCommandText(Command code, std::uint32_t address,
+std::string writeCommandText(BootCommandCode code, std::uint32_t address,
                              std::span<const std::uint8_t> data) {
-    std::string text = header(code, address, static_cast<std::uint16_t>(data.size()));
-    std::uint8_t check = 0;
-    char digits[3];
-    for (std::uint8_t byte : data) {
-        std::snprintf(digits, sizeof digits, "%02X", byte);
-        text += digits;
-        check ^= byte;
-    }
-    std::snprintf(digits, sizeof digits, "%02X", check);
-    text += digits;
-    return text;
+    return boot::writeText(boot::kProgramMemory, address, code, data);
 }
 
 std::vector<Frame> commandFrames(std::string_view text) {

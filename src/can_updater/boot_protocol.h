@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bootloader/boot_command.h"
 #include "can_updater/adapter_codec.h"
 
 // The device's CAN boot loader as the updater speaks it: identifiers, the bit-rate table, the
@@ -26,18 +27,7 @@ inline constexpr Payload kEnterBootPayload{0x90, 0x1E, 0x7B, 0x13, 0x98, 0x5B, 0
 // The boot loader always talks at this rate; the table's rates are the application's.
 inline constexpr std::uint32_t kBootLoaderBitRate = 1000000;
 
-enum class Command : std::uint8_t {
-    WriteProgram = 0x02,
-    ReadMemory = 0x03,
-    WriteInternal = 0x0B,
-    GoToApplication = 0x41,
-    IsInBoot = 0x50,
-};
-
-// Device addresses (memory type 0).
-inline constexpr std::uint32_t kSectionAddress[4] = {0x008000, 0x068000, 0x050000, 0x058000};
-inline constexpr std::uint32_t kProtectionAddress = 0x078000;
-inline constexpr std::uint32_t kProjectRecordAddress = 0x068000;
+using boot::BootCommandCode;
 
 // Largest data count of one write command (a 144-character text).
 inline constexpr std::size_t kMaxWriteBytes = 64;
@@ -48,10 +38,9 @@ inline constexpr int kFirstSearchedIndex = 3;            // 5000 and 10000 are n
 std::optional<std::uint32_t> bitRateOfIndex(int index);  // 0 gives the set-up rate 250000
 const char* bitRateText(int index);                      // "5 Kbit/s" ... ""
 
-// A command text: memory type "00", 6-digit address, 2-digit code, 4-digit count, and for writes
-// the data bytes and their XOR, all upper-case hex.
-std::string commandText(Command code, std::uint32_t address, std::uint16_t count);
-std::string writeCommandText(Command code, std::uint32_t address,
+// A command text (bootloader/boot_command.h); on this bus the memory type is always "00".
+std::string commandText(BootCommandCode code, std::uint32_t address, std::uint16_t count);
+std::string writeCommandText(BootCommandCode code, std::uint32_t address,
                              std::span<const std::uint8_t> data);
 
 struct Frame {

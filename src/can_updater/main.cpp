@@ -1,18 +1,19 @@
 #include <QApplication>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "bootloader/read_back_files.h"
+#include "can_updater/can_update_window.h"
 #include "common/app_dir.h"
 #include "common/build_settings.h"
 #include "common/clock.h"
-#include "can_updater/port_list.h"
 #include "common/posix_serial_link.h"
 #include "common/program_help.h"
+#include "common/system_ports.h"
 #include "common/updater_help.h"
 #include "common/ui/prompter.h"
-#include "can_updater/read_back_files.h"
-#include "can_updater/tfmain.h"
 
 namespace {
 
@@ -50,11 +51,12 @@ int main(int argc, char** argv) {
         .protocolClock = clock,
         .windowClock = clock,
         .prompter = prompter,
-        .enumPorts = weaver::can::EnumPorts,
+        .enumPorts = weaver::EnumPorts,
         .applicationFolder = weaver::applicationDir(),
-        .readBackStamp = [] { return weaver::can::readBackTimeStamp(weaver::can::localTimeNow()); },
+        .readBackStamp = weaver::boot::currentTimeStamp,
         .expectedProtectionCode = weaver::build::kExpectedProtectionCode,
         .protectionDefaultText = QString::fromLatin1(weaver::build::kExpectedProtectionCodeText),
+        .statusOutput = std::cout,
     };
     weaver::can::TFMain window(arguments, setup);
 

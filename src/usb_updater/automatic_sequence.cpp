@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/build_settings.h"
+#include "bootloader/device_memory.h"
+#include "bootloader/read_back_files.h"
 #include "common/file_compare.h"
-#include "usb_updater/read_back_files.h"
 #include "common/status_lines.h"
 
 namespace weaver::usb {
@@ -29,15 +29,17 @@ bool isFile(const std::string& path) {
 
 }  // namespace
 
-AutomaticSequence::AutomaticSequence(const UpdateRequest& request, Tarm_SER& worker, Clock& clock,
-                                     SequenceView& view, PortLookup find_Com,
-                                     std::function<std::string()> timeStamp)
+AutomaticSequence::AutomaticSequence(const boot::UpdateRequest& request, Tarm_SER& worker,
+                                     Clock& clock, SequenceView& view, PortLookup find_Com,
+                                     std::function<std::string()> timeStamp,
+                                     std::uint32_t expectedProtectionCode)
     : request_(request),
       worker_(worker),
       clock_(clock),
       view_(view),
       find_Com_(std::move(find_Com)),
-      timeStamp_(std::move(timeStamp)) {}
+      timeStamp_(std::move(timeStamp)),
+      expectedProtectionCode_(expectedProtectionCode) {}
 
 SequenceResult AutomaticSequence::run() {
     init_ = kInitWaiting;
@@ -62,7 +64,7 @@ SequenceResult AutomaticSequence::run() {
         return result();
     }
     Read_Protection();
-    if (worker_.Protection() != build::kExpectedProtectionCode) {
+    if (worker_.Protection() != expectedProtectionCode_) {
         init_ = kInitProtection;
         firmware_ = kFirmwareProtection;
         project_ = kProjectProtection;
@@ -111,7 +113,7 @@ void AutomaticSequence::updateFirmware() {
         return;
     }
     int size = 0;
-    if (writeFile(request_.Firm_File, 0, size, showFirmware) != kOk) return;
+    if (writeFile(request_.Firm_File, boot::kFirmwareSection, size, showFirmware) != kOk) return;
     pause(kBeforeFirmwareRecordMs);
     // The record declares the image whole to the boot loader, so it follows only an image whose
     // every block was acknowledged.
@@ -130,9 +132,10 @@ void AutomaticSequence::updateFirmware() {
         return;
     }
     view_.resetProgress();
-    showFirmware(readBackAndCompare(request_.Firm_File,
-                                    firmwareReadBackPath(request_.Firm_File, timeStamp_()), 0, size,
-                                    showFirmware));
+    showFirmware(readBackAndCompare(
+        request_.Firm_File,
+        boot::automaticFirmwareReadBack(request_.Firm_File, timeStamp_()).string(), 0, size,
+        showFirmware));
 }
 
 void AutomaticSequence::updateProject() {
@@ -146,16 +149,19 @@ void AutomaticSequence::updateProject() {
         return;
     }
     int size = 0;
-    if (writeFile(request_.Proj_File, 1, size, showProject) != kOk) return;
+    if (writeFile(request_.Proj_File, boot::kProjectSection, size, showProject) != kOk) return;
     pause(kAfterProjectWriteMs);
     if (!request_.PRProj) {
         showProject(kOk);
         return;
     }
     view_.resetProgress();
-    showProject(readBackAndCompare(request_.Proj_File,
-                                   projectReadBackPath(request_.Proj_File, timeStamp_()), 1, size,
-                                   showProject));
+    showProject(
+        readBackAndCompare(request_.Proj_File,
+                           boot::automaticProjectReadBack(request_.Proj_File, timeStamp_(),
+                                                          boot::ProjectReadBackName::BankBinParGen)
+                               .string(),
+                           1, size, showProject));
 }
 
 int AutomaticSequence::writeFile(const std::string& file, std::uint8_t section, int& size,

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "bootloader/updater_command_line.h"
 #include "common/clock.h"
-#include "usb_updater/tarm_ser.h"
-#include "usb_updater/update_request.h"
+#include "usb_updater/serial_boot_worker.h"
 
 namespace weaver::usb {
 
@@ -38,9 +38,10 @@ struct SequenceResult {
 // the window-side pauses.
 class AutomaticSequence {
 public:
-    AutomaticSequence(const UpdateRequest& request, Tarm_SER& worker, Clock& clock,
+    // The device must carry exactly `expectedProtectionCode` (0 is refused).
+    AutomaticSequence(const boot::UpdateRequest& request, Tarm_SER& worker, Clock& clock,
                       SequenceView& view, PortLookup find_Com,
-                      std::function<std::string()> timeStamp);
+                      std::function<std::string()> timeStamp, std::uint32_t expectedProtectionCode);
 
     SequenceResult run();
     bool Protection_OK() const { return Protection_OK_; }
@@ -63,12 +64,13 @@ private:
     void waitWhileBusy();
     void show() { view_.showStatus(init_, firmware_, project_); }
 
-    const UpdateRequest& request_;
+    const boot::UpdateRequest& request_;
     Tarm_SER& worker_;
     Clock& clock_;
     SequenceView& view_;
     PortLookup find_Com_;
     std::function<std::string()> timeStamp_;
+    std::uint32_t expectedProtectionCode_;
     bool Protection_OK_ = false;
     int init_ = 0;
     int firmware_ = 0;

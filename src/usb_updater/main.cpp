@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "bootloader/read_back_files.h"
+#include "bootloader/updater_command_line.h"
+#include "common/build_settings.h"
 #include "common/clock.h"
-#include "usb_updater/port_listing.h"
 #include "common/posix_serial_link.h"
 #include "common/program_help.h"
+#include "common/system_ports.h"
 #include "common/updater_help.h"
 #include "common/ui/prompter.h"
-#include "usb_updater/read_back_files.h"
-#include "usb_updater/tf_update.h"
-#include "usb_updater/update_request.h"
+#include "usb_updater/start_mode.h"
+#include "usb_updater/usb_update_window.h"
 
 namespace {
 
@@ -37,12 +39,18 @@ int main(int argc, char** argv) {
     using namespace weaver::usb;
     // Taken before Qt removes the options it knows: every argument is ours, by position.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // For scripts that start a simulated device with the code this build accepts.
+    if (arguments == std::vector<std::string>{"--print-protection"}) {
+        std::cout << build::kExpectedProtectionCodeText << std::endl;
+        return 0;
+    }
     // Checked before anything opens a port or a window: none, or all seven.
     if (const auto status = screenPositionalArguments(kHelp, arguments, {0, 7})) return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName("USB_40510_Update");
 
-    const UpdateRequest request = parseUpdateArguments(arguments);
+    const boot::UpdateRequest request =
+        boot::parseUpdaterArguments(boot::UpdaterLink::Usb, arguments);
     const char* exitSetting = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
     const bool exitWhenDone = exitSetting && std::strcmp(exitSetting, "1") == 0;
 
@@ -60,8 +68,13 @@ int main(int argc, char** argv) {
     PosixSerialLink link;
     SystemClock workerClock;
     SystemClock windowClock;
-    UpdaterServices services{link,      workerClock,       windowClock,
-                             &find_Com, &currentTimeStamp, std::cout};
+    UpdaterServices services{link,
+                             workerClock,
+                             windowClock,
+                             &find_Com,
+                             &boot::currentTimeStamp,
+                             std::cout,
+                             build::kExpectedProtectionCode};
     TFUpdate window(request, services);
     if (exitWhenDone) {
         QObject::connect(&window, &TFUpdate::sequenceEnded, &application,

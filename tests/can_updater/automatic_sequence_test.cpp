@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "can_updater/command_line.h"
+#include "common/build_settings.h"
+#include "common/status_lines.h"
 #include "tests/can_updater/fake_can_device.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
-#include "common/status_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver::can {
@@ -21,7 +21,13 @@ using weaver::testing::readFile;
 using weaver::testing::TempDir;
 using weaver::testing::writeFile;
 
-constexpr std::uint32_t kExpected = 0x00040510;
+constexpr std::uint32_t kExpected = build::kExpectedProtectionCode;
+
+// The device keeps its protection code most significant byte first.
+void storeProtectionCode(FakeCanDevice& device, std::uint32_t code) {
+    for (int i = 0; i < 4; ++i)
+        device.memory[0x078000 + i] = static_cast<std::uint8_t>(code >> (24 - 8 * i));
+}
 
 // Runs the worker on the sequence's own thread, so every step is deterministic.
 class FakeHost final : public SequenceHost {
@@ -59,7 +65,7 @@ private:
 class SequenceTest : public ::testing::Test {
 protected:
     SequenceTest() {
-        device.put32LittleEndian(0x078000, 0x10050400);  // 00 04 05 10: the expected code
+        storeProtectionCode(device, kExpected);
         firmware = std::string(150, '\x5A');
         firmware[3] = 7;
         project = std::string(70, '\x33');
@@ -72,7 +78,8 @@ protected:
         arguments.insert(arguments.end(), words.begin(), words.end());
         arguments.push_back((folder / "MASTER" / "raz40510.ova").string());
         arguments.push_back((folder / "p" / "bin" / "bank.bin").string());
-        return runAutomaticSequence(parseCommandLine(arguments), host, kExpected);
+        return runAutomaticSequence(boot::parseUpdaterArguments(boot::UpdaterLink::Can, arguments),
+                                    host, kExpected);
     }
 
     std::string memory(std::uint32_t address, std::size_t size) {
@@ -142,7 +149,7 @@ TEST_F(SequenceTest, MissingFirmwareSkipsTheProject) {
 }
 
 TEST_F(SequenceTest, RefusedProtectionWritesNothing) {
-    device.put32LittleEndian(0x078000, 0x12345678);
+    storeProtectionCode(device, kExpected ^ 0x12345678);
     const SequenceResult result = run({"FW", "FR", "PW", "PR"});
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(host.shown.back(), "PROTECTION | PROTECTION | PROTECTION");
@@ -166,9 +173,15 @@ TEST_F(SequenceTest, DeviceNotFoundKeepsTheOtherLines) {
 
 TEST_F(SequenceTest, BadIndexSendsNothing) {
     std::vector<std::string> arguments = {"ttyUSB0", "12", "FW", "NO", "NO", "NO", "a", "b"};
-    EXPECT_FALSE(runAutomaticSequence(parseCommandLine(arguments), host, kExpected).allOk);
+    EXPECT_FALSE(
+        runAutomaticSequence(boot::parseUpdaterArguments(boot::UpdaterLink::Can, arguments), host,
+                             kExpected)
+            .allOk);
     arguments[1] = "fast";
-    EXPECT_FALSE(runAutomaticSequence(parseCommandLine(arguments), host, kExpected).allOk);
+    EXPECT_FALSE(
+        runAutomaticSequence(boot::parseUpdaterArguments(boot::UpdaterLink::Can, arguments), host,
+                             kExpected)
+            .allOk);
     EXPECT_EQ(host.shown.back(), "Device Not Found | Waiting... | Not Used");
     EXPECT_TRUE(link.written.empty());
 }
@@ -226,24 +239,6 @@ TEST_F(SequenceTest, ProjectMismatchStaysInTheBootLoader) {
     EXPECT_EQ(host.shown.back(), "OK | Not Used | Error After Read");
     EXPECT_FALSE(result.allOk);
     EXPECT_FALSE(wentToApplication());
-}
-
-TEST(CommandLine, WordsAndIndex) {
-    const UpdaterRequest request = parseCommandLine(
-        {"COM3", "7", "fw", "Fr", "NO", "PR", "/m/raz40510.ova", "/p/bin/bank.bin"});
-    EXPECT_EQ(request.PCount, 8);
-    EXPECT_EQ(request.Com_Port, "COM3");
-    EXPECT_EQ(request.CAN_Baud, 7);
-    EXPECT_TRUE(request.PFirm);
-    EXPECT_TRUE(request.PRFirm);
-    EXPECT_FALSE(request.PProj);
-    EXPECT_FALSE(request.PRProj) << "PR only with PW";
-    EXPECT_EQ(request.Proj_File, "/p/bin/bank.bin");
-    EXPECT_TRUE(request.automatic());
-
-    EXPECT_EQ(parseCommandLine({"COM3", "7x"}).CAN_Baud, -1);
-    EXPECT_FALSE(parseCommandLine({"COM3", "0", "NO", "NO", "NO", "NO"}).automatic());
-    EXPECT_TRUE(parseCommandLine({}).manual());
 }
 
 }  // namespace

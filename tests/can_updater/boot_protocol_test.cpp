@@ -10,15 +10,15 @@ namespace {
 using weaver::testing::FakeCanDevice;
 
 TEST(BootProtocol, CommandTextsWithoutData) {
-    EXPECT_EQ(commandText(Command::IsInBoot, 0, 0), "00000000500000");
-    EXPECT_EQ(commandText(Command::GoToApplication, 0, 0), "00000000410000");
-    EXPECT_EQ(commandText(Command::ReadMemory, 0x078000, 16), "00078000030010");
+    EXPECT_EQ(commandText(BootCommandCode::IsInBoot, 0, 0), "00000000500000");
+    EXPECT_EQ(commandText(BootCommandCode::GoToApplication, 0, 0), "00000000410000");
+    EXPECT_EQ(commandText(BootCommandCode::ReadMemory, 0x078000, 16), "00078000030010");
 }
 
 TEST(BootProtocol, LargestWriteEndsWithItsLengthOneFourFour) {
     std::vector<std::uint8_t> data(64);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    const std::string text = writeCommandText(Command::WriteProgram, 0x008040, data);
+    const std::string text = writeCommandText(BootCommandCode::WriteMemory, 0x008040, data);
     ASSERT_EQ(text.size(), 144u);
     EXPECT_EQ(text.substr(0, 16), "0000804002004001");
     std::uint8_t check = 0;

@@ -7,14 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <numeric>
+#include <sstream>
 
+#include "can_updater/can_update_window.h"
 #include "common/build_settings.h"
 #include "common/clock.h"
 #include "common/posix_serial_link.h"
-#include "tests/support/recording_prompter.h"
 #include "tests/can_updater/simulated_device.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
-#include "can_updater/tfmain.h"
 
 namespace weaver::can {
 namespace {
@@ -27,7 +28,7 @@ using weaver::testing::TempDir;
 constexpr std::uint32_t kFirmwareAddress = 0x008000;
 constexpr std::uint32_t kProjectAddress = 0x068000;
 constexpr std::uint32_t kRecordAddress = 0x078100;
-const std::string kGoodProtection = "0x00040510";
+const std::string kGoodProtection = build::kExpectedProtectionCodeText;
 
 std::string pattern(std::size_t size, int seed) {
     std::string bytes(size, '\0');
@@ -199,11 +200,12 @@ TEST_F(EndToEnd, ReadProjectShowsTheRatesOfTheDevicesRecord) {
     PosixSerialLink link;
     SystemClock clock;
     weaver::testing::RecordingPrompter prompter;
-    const QString port = QString::fromStdString(device.port());
-    TFMain window({},
-                  TFMainSetup{link, clock, clock, prompter, [port] { return QStringList{port}; },
-                              folder.path(), [] { return std::string("1"); },
-                              build::kExpectedProtectionCode, build::kExpectedProtectionCodeText});
+    const std::string port = device.port();
+    std::ostringstream statusOutput;
+    TFMain window({}, TFMainSetup{link, clock, clock, prompter,
+                                  [port] { return std::vector<std::string>{port}; }, folder.path(),
+                                  [] { return std::string("1"); }, build::kExpectedProtectionCode,
+                                  build::kExpectedProtectionCodeText, statusOutput});
     window.show();
     window.findChild<QComboBox*>("CB_BR_C0")->setCurrentText("5000");
     window.findChild<QPushButton*>("Btn_Connect")->click();

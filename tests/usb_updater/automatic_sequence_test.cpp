@@ -5,12 +5,12 @@
 #include <tuple>
 
 #include "common/build_settings.h"
-#include "tests/usb_updater/fake_boot_loader.h"
-#include "tests/support/fake_clock.h"
-#include "tests/support/fake_serial_link.h"
 #include "common/firmware_record.h"
 #include "common/status_lines.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_serial_link.h"
 #include "tests/support/temp_dir.h"
+#include "tests/usb_updater/fake_boot_loader.h"
 
 namespace weaver::usb {
 namespace {
@@ -48,22 +48,23 @@ struct Sequence : ::testing::Test {
     TempDir folder;
     const std::string firmware = imageOf(300, 7);
     const std::string project = imageOf(2100, 13);
-    UpdateRequest request;
+    boot::UpdateRequest request;
 
     void SetUp() override {
         device.setProtectionCode(build::kExpectedProtectionCode);
         writeFile(folder / "MASTER" / "raz40510.ova", firmware);
         writeFile(folder / "bin" / "bank.bin", project);
-        request = parseUpdateArguments({"/dev/fake-usb", "FW", "FR", "PW", "PR",
-                                        (folder / "MASTER" / "raz40510.ova").string(),
-                                        (folder / "bin" / "bank.bin").string()});
+        request = boot::parseUpdaterArguments(
+            boot::UpdaterLink::Usb,
+            {"/dev/fake-usb", "FW", "FR", "PW", "PR", (folder / "MASTER" / "raz40510.ova").string(),
+             (folder / "bin" / "bank.bin").string()});
     }
 
     SequenceResult run() {
         Tarm_SER worker(link, workerClock);
         AutomaticSequence sequence(
             request, worker, windowClock, view, [](const std::string&) { return true; },
-            [] { return std::string("20261215"); });
+            [] { return std::string("20261215"); }, build::kExpectedProtectionCode);
         return sequence.run();
     }
 
@@ -110,9 +111,10 @@ TEST_F(Sequence, WritesReadsBackAndResetsWhenAllGoesWell) {
 }
 
 TEST_F(Sequence, ResetsAfterTheFirmwareAloneWithoutReadBack) {
-    request = parseUpdateArguments({"/dev/fake-usb", "FW", "NO", "NO", "NO",
-                                    (folder / "MASTER" / "raz40510.ova").string(),
-                                    (folder / "bin" / "bank.bin").string()});
+    request = boot::parseUpdaterArguments(
+        boot::UpdaterLink::Usb,
+        {"/dev/fake-usb", "FW", "NO", "NO", "NO", (folder / "MASTER" / "raz40510.ova").string(),
+         (folder / "bin" / "bank.bin").string()});
     const SequenceResult result = run();
     EXPECT_TRUE(result.succeeded);
     EXPECT_EQ(view.statuses.back(), Status(1, 2, 0));

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/usb_updater/fake_boot_loader.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
-#include "usb_updater/tarm_ser.h"
 #include "tests/support/temp_dir.h"
+#include "tests/usb_updater/fake_boot_loader.h"
+#include "usb_updater/serial_boot_worker.h"
 
 namespace weaver::usb::testing {
 

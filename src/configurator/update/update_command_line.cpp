@@ -1,5 +1,7 @@
 #include "configurator/update/update_command_line.h"
 
+#include "bootloader/updater_command_line.h"
+
 namespace weaver {
 
 namespace {
@@ -34,10 +36,6 @@ std::optional<UpdaterTarget> find(const VariantTarget (&table)[N], int variant) 
     return std::nullopt;
 }
 
-const char* word(bool chosen, const char* yes) {
-    return chosen ? yes : "NO";
-}
-
 }  // namespace
 
 std::optional<UpdaterTarget> canUpdaterTarget(int variant) {
@@ -60,39 +58,46 @@ std::string imageArgument(const UpdaterTarget& target, const std::filesystem::pa
 std::vector<std::string> canUpdateArguments(const CanUpdateChoices& choices,
                                             const std::filesystem::path& firmware,
                                             const std::string& image) {
-    return {choices.port,
-            std::to_string(choices.bitRateIndex),
-            word(choices.writeFirmware, "FW"),
-            word(choices.readFirmware, "FR"),
-            word(choices.writeConfiguration, "PW"),
-            word(choices.readConfiguration, "PR"),
-            firmware.string(),
-            image};
+    return boot::updaterArguments(boot::UpdaterLink::Can, choices.port, choices.bitRateIndex,
+                                  {choices.writeFirmware, choices.readFirmware,
+                                   choices.writeConfiguration, choices.readConfiguration},
+                                  firmware.string(), image);
 }
 
-std::vector<std::string> Update_Options(int optionIndex, bool readBack) {
+namespace {
+
+// The operations of an option index, with the read-backs only when chosen.
+std::optional<boot::UpdateOperations> optionOperations(int optionIndex, bool readBack) {
     switch (optionIndex) {
         case FirmwareAndConfiguration:
-            return {"FW", word(readBack, "FR"), "PW", word(readBack, "PR")};
+            return boot::UpdateOperations{true, readBack, true, readBack};
         case FirmwareOnly:
-            return {"FW", word(readBack, "FR"), "NO", "NO"};
+            return boot::UpdateOperations{true, readBack, false, false};
         case ConfigurationOnly:
-            return {"NO", "NO", "PW", word(readBack, "PR")};
+            return boot::UpdateOperations{false, false, true, readBack};
         default:
-            return {};
+            return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> Update_Options(int optionIndex, bool readBack) {
+    const auto operations = optionOperations(optionIndex, readBack);
+    if (!operations) return {};
+    return boot::operationWords(*operations);
 }
 
 std::vector<std::string> usbUpdateArguments(const std::string& portDevice, int optionIndex,
                                             bool readBack, const std::filesystem::path& firmware,
                                             const std::string& image) {
-    std::vector<std::string> arguments{portDevice};
-    for (std::string& option : Update_Options(optionIndex, readBack)) {
-        arguments.push_back(std::move(option));
+    const auto operations = optionOperations(optionIndex, readBack);
+    if (!operations) {
+        // An index that names no option gives no words, as Update_Options does.
+        return {portDevice, firmware.string(), image};
     }
-    arguments.push_back(firmware.string());
-    arguments.push_back(image);
-    return arguments;
+    return boot::updaterArguments(boot::UpdaterLink::Usb, portDevice, 0, *operations,
+                                  firmware.string(), image);
 }
 
 Launcher launcherFor(int variant, int typeBoard, int boardType580) {

@@ -1,11 +1,10 @@
 #include "configurator/update/update_steps.h"
 
-#include "configurator/update/enum_ports.h"
+#include "common/system_ports.h"
 
 namespace weaver {
 
-UpdateSteps::UpdateSteps(ConfiguratorState& state, Prompter& prompter,
-                         TFWeaverFirmWare& mainWindow)
+UpdateSteps::UpdateSteps(ConfiguratorState& state, Prompter& prompter, TFWeaverFirmWare& mainWindow)
     : bootCan_(state, prompter, programLauncher_, EnumPorts),
       boot_(state, prompter, programLauncher_, EnumPorts, pinger_, clock_),
       updateDevice_(state, prompter, mainWindow) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <array>
+#include <ostream>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace weaver::boot {
+
+// The automatic panel of both updaters' windows: "INIT :", "FIRMWARE :" and "PROJECT :" with
+// their status lines `LInit`, `LFirm`, `LProj` (bold, "Waiting..." at first), a progress bar
+// and the version text. Every change of a line is painted at once and, when its text changed,
+// printed on `statusOutput` as "INIT: OK".
+class AutomaticPanel final : public QFrame {
+    Q_OBJECT
+public:
+    AutomaticPanel(const QString& version, const QString& barName, std::ostream& statusOutput,
+                   QWidget* parent = nullptr);
+
+    // Codes of the three lines (common/status_lines.h).
+    void showStatus(int init, int firmware, int project);
+    QProgressBar* bar() const { return bar_; }
+
+private:
+    std::ostream& statusOutput_;
+    std::array<QLabel*, 3> lines_{};
+    std::array<QString, 3> printed_;
+    QProgressBar* bar_ = nullptr;
+};
+
+// Both updater windows: font Verdana 8 pt on the background colour 15595512 (a BGR value).
+void applyUpdaterWindowLook(QWidget& window);
+
+}  // namespace weaver::boot

@@ -1,0 +1,131 @@
+#include "usb_updater/usb_update_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "bootloader/automatic_panel.h"
+#include "bootloader/read_back_files.h"
+#include "usb_updater/start_mode.h"
+
+namespace weaver::usb {
+
+namespace {
+
+constexpr int kAutomaticWidth = 402;
+constexpr int kAutomaticHeight = 162;
+constexpr int kMaintenanceWidth = 442;
+constexpr int kMaintenanceHeight = 237;
+constexpr int kStartDelayMs = 300;
+constexpr int kProgressIntervalMs = 100;
+
+}  // namespace
+
+TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      request_(request),
+      services_(services) {
+    setObjectName("TFUpdate");
+    setWindowTitle("DA40510 USB Update");
+    boot::applyUpdaterWindowLook(*this);
+
+    T_Avvio_Auto_ = new QTimer(this);
+    T_Avvio_Auto_->setObjectName("T_Avvio_Auto");
+    T_Avvio_Auto_->setSingleShot(true);
+    T_Avvio_Auto_->setInterval(kStartDelayMs);
+    connect(T_Avvio_Auto_, &QTimer::timeout, this, &TFUpdate::T_Avvio_AutoTimer);
+    T_Auto_ = new QTimer(this);
+    T_Auto_->setObjectName("T_Auto");
+    T_Auto_->setInterval(kProgressIntervalMs);
+    connect(T_Auto_, &QTimer::timeout, this, &TFUpdate::T_AutoTimer);
+
+    if (startModeOf(request_) == StartMode::Automatic) {
+        buildAutomaticPanel();
+        setFixedSize(kAutomaticWidth, kAutomaticHeight);
+        P_Auto_->bar()->setValue(0);
+        T_Avvio_Auto_->start();
+    } else {
+        buildMaintenancePanel();
+        setFixedSize(kMaintenanceWidth, kMaintenanceHeight);
+    }
+    if (const QScreen* display = screen()) {
+        move(display->availableGeometry().center() - rect().center());
+    }
+}
+
+TFUpdate::~TFUpdate() = default;
+
+void TFUpdate::buildAutomaticPanel() {
+    P_Auto_ = new boot::AutomaticPanel("Ver. 1.200", "GPB", services_.statusOutput, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(P_Auto_);
+}
+
+// The maintenance tools are not offered in this build: the panel is there, empty.
+void TFUpdate::buildMaintenancePanel() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName("maintenancePanel");
+    panel->setAutoFillBackground(true);
+    QPalette yellow = panel->palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    panel->setPalette(yellow);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+}
+
+void TFUpdate::T_Avvio_AutoTimer() {
+    T_Avvio_Auto_->stop();
+    if (running_ || result_) return;
+    running_ = true;
+    worker_ = std::make_unique<Tarm_SER>(services_.link, services_.workerClock);
+    AutomaticSequence sequence(request_, *worker_, services_.windowClock, *this, services_.find_Com,
+                               services_.timeStamp, services_.expectedProtectionCode);
+    result_ = sequence.run();
+    running_ = false;
+    T_AutoTimer();
+    emit sequenceEnded(result_->succeeded);
+    if (closeWhenDone_) close();
+}
+
+void TFUpdate::T_AutoTimer() {
+    if (!worker_ || !P_Auto_) return;
+    P_Auto_->bar()->setValue(boot::progressPercent(
+        worker_->indice_memoria(), worker_->indice_memoria_start(), worker_->indice_memoria_end()));
+    if (worker_->stato() == Tarm_SER::kIdle) T_Auto_->stop();
+}
+
+// Closing while the device is being written would leave it half-written: the window closes once
+// the sequence (whose every wait is bounded) is over.
+void TFUpdate::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        closeWhenDone_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TFUpdate::showStatus(int init, int firmware, int project) {
+    P_Auto_->showStatus(init, firmware, project);
+}
+
+void TFUpdate::resetProgress() {
+    P_Auto_->bar()->setValue(0);
+}
+
+void TFUpdate::startProgress() {
+    P_Auto_->bar()->setValue(0);
+    T_Auto_->start();
+}
+
+void TFUpdate::processMessages() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace weaver::usb

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "bootloader/updater_command_line.h"
+#include "common/clock.h"
+#include "common/serial_link.h"
+#include "usb_updater/automatic_sequence.h"
+#include "usb_updater/serial_boot_worker.h"
+
+class QTimer;
+
+namespace weaver::boot {
+class AutomaticPanel;
+}
+
+namespace weaver::usb {
+
+// What the window takes from the composition root (real ones in main.cpp, fakes in tests).
+struct UpdaterServices {
+    SerialLink& link;
+    Clock& workerClock;  // used on the worker's thread only
+    Clock& windowClock;  // used on the window's thread only
+    PortLookup find_Com;
+    std::function<std::string()> timeStamp;
+    std::ostream& statusOutput;  // each status line change, as "INIT: OK"
+    std::uint32_t expectedProtectionCode;
+};
+
+// The updater's one window, "DA40510 USB Update". With a command line asking for an update it
+// runs the automatic sequence once, 300 ms after it is created (`T_Avvio_Auto`), and then stays
+// open; emits sequenceEnded when the sequence is over. Without arguments it shows the empty
+// maintenance panel and does nothing.
+class TFUpdate final : public QWidget, private SequenceView {
+    Q_OBJECT
+
+public:
+    TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services,
+             QWidget* parent = nullptr);
+    ~TFUpdate() override;
+
+    const std::optional<SequenceResult>& result() const { return result_; }
+
+signals:
+    void sequenceEnded(bool succeeded);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void T_Avvio_AutoTimer();
+    void T_AutoTimer();
+    void buildAutomaticPanel();
+    void buildMaintenancePanel();
+
+    // SequenceView
+    void showStatus(int init, int firmware, int project) override;
+    void resetProgress() override;
+    void startProgress() override;
+    void processMessages() override;
+
+    boot::UpdateRequest request_;
+    UpdaterServices& services_;
+    std::unique_ptr<Tarm_SER> worker_;
+    boot::AutomaticPanel* P_Auto_ = nullptr;
+    QTimer* T_Avvio_Auto_ = nullptr;
+    QTimer* T_Auto_ = nullptr;
+    bool running_ = false;
+    bool closeWhenDone_ = false;
+    std::optional<SequenceResult> result_;
+};
+
+}  // namespace weaver::usb
