@@ -1,46 +1,81 @@
 // weaver-compile: the configurator's compile step without its window, for people who build many
-// projects, and a reader that decodes an image for a person.
+// projects, and a reader that decodes images for a person.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/build_settings.h"
+#include "common/integer_text.h"
 #include "common/program_help.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
-#include "configurator/compiler/image_description.h"
+#include "configurator/compiler/variant_images.h"
 
 namespace {
 
 const weaver::ProgramHelp kHelp{
     .name = "weaver-compile",
-    .synopsis = "PROJECT_DIR\n--describe IMAGE",
+    .synopsis = "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR",
     .purpose = "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
-               "prints each image file's path and size; or decodes an image for a person: the\n"
+               "prints each image file's path and size; or decodes images for a person: the\n"
                "header fields, each table's records and whether the header checksum is right.",
-    .arguments = "  PROJECT_DIR  a project folder; the image goes to PROJECT_DIR/bin/bank.bin\n"
-                 "  IMAGE        an image file the compiler wrote\n",
+    .arguments = "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
+                 "  IMAGE        an image file the compiler wrote\n"
+                 "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
+                 "  --variant N  the product variant (default: this build's)\n",
     .environment = "",
     .exitStatus = "  0  compiled or decoded\n"
                   "  1  the project or image was refused; the reason is on standard error and\n"
                   "     nothing was written\n"
-                  "  2  the command line was refused\n",
+                  "  2  the command line was refused, or there is no product variant N\n",
 };
 
-int compile(const std::filesystem::path& projectDir) {
+struct Call {
+    int variant = weaver::build::kDeviceVariant;
+    bool describe = false;
+    std::filesystem::path target;
+};
+
+// Nothing, with the reason in `refusal`, for a command line that is not one of the usage's.
+std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
+    Call call;
+    std::vector<std::string_view> positional;
+    refusal = "give one project folder or image";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--describe" && !call.describe) {
+            call.describe = true;
+        } else if (argument == "--variant" && i + 1 < argc) {
+            const std::optional<std::int32_t> variant = weaver::IntegerText(argv[++i]);
+            if (!variant) return std::nullopt;
+            call.variant = *variant;
+        } else if (argument.size() > 1 && argument.starts_with('-')) {
+            refusal = "unknown option " + std::string(argument);
+            return std::nullopt;
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (positional.size() != 1) return std::nullopt;
+    call.target = positional.front();
+    return call;
+}
+
+int compile(int variant, const std::filesystem::path& projectDir) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir, error)) {
         std::cerr << "No project folder " << projectDir.string() << "\n";
         return 1;
     }
-    weaver::ImageBuffers buffers;
     try {
-        for (const auto& file :
-             weaver::CompileProject(weaver::build::kDeviceVariant, projectDir, buffers)) {
+        for (const auto& file : weaver::CompileProject(variant, projectDir)) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
     } catch (const weaver::CompileError& failure) {
@@ -50,32 +85,76 @@ int compile(const std::filesystem::path& projectDir) {
     return 0;
 }
 
-int describe(const std::filesystem::path& imageFile) {
-    std::ifstream in(imageFile, std::ios::binary);
+std::optional<std::vector<std::uint8_t>> readImage(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::cerr << "Cannot read " << imageFile.string() << "\n";
-        return 1;
+        std::cerr << "Cannot read " << file.string() << "\n";
+        return std::nullopt;
     }
-    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (weaver::build::kDeviceVariant != 0) {
-        std::cerr << "Decoding the images of product variant " << weaver::build::kDeviceVariant
-                  << " is not available in this build.\n";
-        return 1;
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+}
+
+bool describable(const weaver::VariantImageLayout& layout) {
+    for (const weaver::ImageFileLayout& file : layout.files) {
+        if (file.describe == nullptr) return false;
     }
-    std::cout << weaver::DescribeVariant0Image(image);
+    return true;
+}
+
+int notDescribable(int variant) {
+    std::cerr << "Decoding the images of product variant " << variant
+              << " is not available in this build.\n";
+    return 1;
+}
+
+// Every file of the variant in PROJECT_DIR/bin, each after its path.
+int describeProject(const weaver::VariantImageLayout& layout,
+                    const std::filesystem::path& projectDir) {
+    if (!describable(layout)) return notDescribable(layout.variant);
+    for (const weaver::ImageFileLayout& file : layout.files) {
+        const std::filesystem::path path = projectDir / "bin" / file.name;
+        const auto image = readImage(path);
+        if (!image) return 1;
+        std::cout << path.string() << ":\n" << file.describe(*image);
+    }
     return 0;
+}
+
+// One image file: decoded by the variant's file of that name, or by its only file.
+int describeImage(const weaver::VariantImageLayout& layout, const std::filesystem::path& path) {
+    const auto image = readImage(path);
+    if (!image) return 1;
+    if (!describable(layout)) return notDescribable(layout.variant);
+    for (const weaver::ImageFileLayout& file : layout.files) {
+        if (layout.files.size() == 1 || path.filename() == file.name) {
+            std::cout << file.describe(*image);
+            return 0;
+        }
+    }
+    std::cerr << path.filename().string() << " is not an image file of product variant "
+              << layout.variant << ".\n";
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto status = weaver::answerHelpOrVersion(kHelp, arguments)) return *status;
-    if (arguments.size() == 2 && arguments[0] == "--describe") return describe(arguments[1]);
-    if (const auto option = weaver::firstOption(arguments)) {
-        return weaver::refuseCommandLine(kHelp, "unknown option " + *option);
+    if (const auto status = weaver::answerHelpOrVersion(kHelp, {argv + 1, argv + argc})) {
+        return *status;
     }
-    if (arguments.size() != 1) return weaver::refuseCommandLine(kHelp, "give one project folder");
-    return compile(arguments[0]);
+    std::string refusal;
+    const std::optional<Call> call = parseCall(argc, argv, refusal);
+    if (!call) return weaver::refuseCommandLine(kHelp, refusal);
+    const weaver::VariantImageLayout* layout = weaver::variantImageLayout(call->variant);
+    if (!layout) {
+        std::cerr << "There is no product variant " << call->variant << ".\n";
+        return 2;
+    }
+    if (!call->describe) return compile(call->variant, call->target);
+    std::error_code error;
+    if (std::filesystem::is_directory(call->target, error)) {
+        return describeProject(*layout, call->target);
+    }
+    return describeImage(*layout, call->target);
 }

@@ -37,7 +37,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
     writeFile(imageFile(), "previous image");
     writeTable("J1939_Transmit.xml",
                {R"(Priority="3" DataPage="0" SourceAddress="1" TransmitionType="ON DATA CHANGE")"});
-    EXPECT_THROW(CompileProject(0, projectDir(), buffers_), CompileError);
+    EXPECT_THROW(CompileProject(0, projectDir(), files_), CompileError);
     EXPECT_EQ(readFile(imageFile()), "previous image");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projectDir() / "bin"),
                             std::filesystem::directory_iterator()),
@@ -46,7 +46,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
 
 TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
     std::filesystem::create_directories(projectDir());
-    const auto written = CompileProject(0, projectDir(), buffers_);
+    const auto written = CompileProject(0, projectDir(), files_);
     ASSERT_EQ(written, std::vector<std::filesystem::path>{imageFile()});
     EXPECT_EQ(readFile(imageFile()).size(), 2048u);
     // Written in place of the old file: nothing else is left in the folder.
@@ -58,7 +58,7 @@ TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
 TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
     writeFile(projectDir() / "bin", "a file where the folder should be");
     try {
-        CompileProject(0, projectDir(), buffers_);
+        CompileProject(0, projectDir(), files_);
         FAIL() << "the failed write went unreported";
     } catch (const CompileError& error) {
         EXPECT_EQ(error.document(), "bank.bin");
@@ -72,18 +72,18 @@ TEST_F(ImageCompiler, OtherVariantsAreNotAvailableInThisBuild) {
     std::filesystem::create_directories(projectDir());
     for (int variant : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006}) {
         try {
-            BuildImage(variant, projectDir(), buffers_);
+            BuildImage(variant, projectDir(), files_);
             ADD_FAILURE() << "variant " << variant << " was built";
         } catch (const CompileError& error) {
             EXPECT_EQ(std::string(error.what()), "The image of product variant " +
                                                      std::to_string(variant) +
                                                      " is not available in this build.");
         }
-        EXPECT_THROW(WriteImage(variant, buffers_, projectDir()), CompileError);
+        EXPECT_THROW(WriteImage(variant, files_, projectDir()), CompileError);
     }
     // A value that names no product does nothing at all.
-    EXPECT_NO_THROW(BuildImage(11, projectDir(), buffers_));
-    EXPECT_TRUE(WriteImage(11, buffers_, projectDir()).empty());
+    EXPECT_NO_THROW(BuildImage(11, projectDir(), files_));
+    EXPECT_TRUE(WriteImage(11, files_, projectDir()).empty());
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
 }
 
