@@ -32,7 +32,8 @@ struct ImageTable {
     // The record of a row, or nothing when the row is left out. Runs with the header's count
     // still at the number of records before this one.
     std::optional<Record> (*fromRow)(const TableRow& row, Build& build);
-    // A document with more rows stops the compilation; 0 sets no limit.
+    // Frame tables whose rows the device keeps state for: a document with more frames stops the
+    // compilation. 0 sets no limit.
     std::size_t maxRows = 0;
 };
 
@@ -45,7 +46,6 @@ void compileTable(Build& build, const ImageTable<Build, Record>& table) {
     const ProjectDocument document(build.projectDir, table.document);
     if (!document.exists()) return;
     const std::vector<TableRow> rows = document.rows();
-    // The device keeps state for this many rows only; more would be read wrong.
     if (table.maxRows != 0 && rows.size() > table.maxRows) {
         throw CompileError(document.name() + " holds " + std::to_string(rows.size()) +
                                " frames; the device takes at most " +

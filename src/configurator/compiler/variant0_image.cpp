@@ -172,31 +172,61 @@ std::optional<MapRecord> transmitMapping(const TableRow& row, Variant0Build& bui
 
 // ---- The build steps --------------------------------------------------------------------------
 
+void ReadGeneralSettings(Variant0Build& build) {
+    using namespace par_gen;
+    const ProjectDocument document(build.projectDir, DocumentId::ParGen);
+    if (!document.exists()) return;
+    // A missing element and a text that is not an integer both give the setting's default.
+    const auto integer = [&document](const char* element, std::int32_t fallback) {
+        return IntegerTextOr(document.settingText(element).value_or(""), fallback);
+    };
+    const auto flag = [&document](const char* element) {
+        return readsAs(KeywordRule::Exact, document.settingText(element).value_or(""), kFlagOn);
+    };
+    GeneralSettings& header = build.header;
+    header.j1939BitRate = byIndex(kJ1939BitRates, integer(J1939BitRate, 5), kJ1939BitRateOtherwise);
+    header.j1939BitRateCopy = header.j1939BitRate;
+    header.j1939DataTimeout = word(integer(J1939Timeout, 0));
+    header.timeoutRegister = word(integer(J1939TimeoutRegister, 0));
+    header.j1939Options = 0;
+    if (flag(J1939PeerToPeer)) header.j1939Options |= GeneralSettings::PeerToPeer;
+    if (flag(J1939RemoteRequest)) header.j1939Options |= GeneralSettings::RemoteRequest;
+    header.rtrPriDestRegister = word(integer(J1939RtrPriorityDestination, 0));
+    header.rtrPgn1Register = word(integer(J1939RtrPgn1, 0));
+    header.rtrPgn2Register = word(integer(J1939RtrPgn2, 0));
+    header.rtrSaRegister = word(integer(J1939RtrSourceAddress, 0));
+    header.modbusBaudRate =
+        byIndex(kModbusBaudRates, integer(ModbusSlaveBaudRate, 7), kModbusBaudRateOtherwise);
+    header.modbusParity = word(integer(ModbusSlaveParity, 0));
+    header.modbusDeviceId = word(integer(ModbusSlaveDeviceId, 10));
+}
+
+// The tables follow the header, which is written last, once their places are known.
 void reserveHeader(Variant0Build& build) {
     build.image.setLength(kHeaderSize);
 }
 
-void compileReceiveFrames(Variant0Build& build) {
+void CompileReceiveFrames(Variant0Build& build) {
     compileTable(build, receiveFrameTable());
 }
-void compileTransmitFrames(Variant0Build& build) {
+void CompileTransmitFrames(Variant0Build& build) {
     compileTable(build, transmitFrameTable());
 }
-void compileReceiveMappings(Variant0Build& build) {
+void CompileReceiveMappings(Variant0Build& build) {
     compileTable(build, receiveMapTable());
 }
-void compileTransmitMappings(Variant0Build& build) {
+void CompileTransmitMappings(Variant0Build& build) {
     compileTable(build, transmitMapTable());
 }
 
-void writeImageHeader(Variant0Build& build) {
+void WriteImageHeader(Variant0Build& build) {
     writeHeader(build.image, variant0HeaderLayout(), build.header, kHeaderChecksumOffset);
 }
 
 using Variant0Step = void (*)(Variant0Build&);
 constexpr Variant0Step kVariant0Steps[] = {
-    ReadGeneralSettings,    reserveHeader,           compileReceiveFrames, compileTransmitFrames,
-    compileReceiveMappings, compileTransmitMappings, writeImageHeader,
+    ReadGeneralSettings,    reserveHeader,           CompileReceiveFrames, CompileTransmitFrames,
+    CompileReceiveMappings, CompileTransmitMappings, WriteImageHeader,
 };
 
 }  // namespace
@@ -315,35 +345,6 @@ const ImageTable<Variant0Build, MapRecord>& transmitMapTable() {
         "Transmit mappings",   DocumentId::DefineJ1939Tra, &H::txMapCount,
         &H::txMapTableAddress, transmitMapLayout(),        transmitMapping};
     return table;
-}
-
-void ReadGeneralSettings(Variant0Build& build) {
-    using namespace par_gen;
-    const ProjectDocument document(build.projectDir, DocumentId::ParGen);
-    if (!document.exists()) return;
-    // A missing element and a text that is not an integer both give the setting's default.
-    const auto integer = [&document](const char* element, std::int32_t fallback) {
-        return IntegerTextOr(document.settingText(element).value_or(""), fallback);
-    };
-    const auto flag = [&document](const char* element) {
-        return readsAs(KeywordRule::Exact, document.settingText(element).value_or(""), kFlagOn);
-    };
-    GeneralSettings& header = build.header;
-    header.j1939BitRate = byIndex(kJ1939BitRates, integer(J1939BitRate, 5), kJ1939BitRateOtherwise);
-    header.j1939BitRateCopy = header.j1939BitRate;
-    header.j1939DataTimeout = word(integer(J1939Timeout, 0));
-    header.timeoutRegister = word(integer(J1939TimeoutRegister, 0));
-    header.j1939Options = 0;
-    if (flag(J1939PeerToPeer)) header.j1939Options |= GeneralSettings::PeerToPeer;
-    if (flag(J1939RemoteRequest)) header.j1939Options |= GeneralSettings::RemoteRequest;
-    header.rtrPriDestRegister = word(integer(J1939RtrPriorityDestination, 0));
-    header.rtrPgn1Register = word(integer(J1939RtrPgn1, 0));
-    header.rtrPgn2Register = word(integer(J1939RtrPgn2, 0));
-    header.rtrSaRegister = word(integer(J1939RtrSourceAddress, 0));
-    header.modbusBaudRate =
-        byIndex(kModbusBaudRates, integer(ModbusSlaveBaudRate, 7), kModbusBaudRateOtherwise);
-    header.modbusParity = word(integer(ModbusSlaveParity, 0));
-    header.modbusDeviceId = word(integer(ModbusSlaveDeviceId, 10));
 }
 
 void BuildVariant0Image(const std::filesystem::path& projectDir, ImageBuffer& image) {

@@ -120,7 +120,6 @@ const ImageTable<Variant0Build, MapRecord>& transmitMapTable();
 // transmit-frame, receive-mapping and transmit-mapping tables. The steps run in this order, each
 // relying on what the earlier ones left. Any step may throw CompileError; the buffer's content
 // is then not an image.
-void ReadGeneralSettings(Variant0Build& build);
 void BuildVariant0Image(const std::filesystem::path& projectDir, ImageBuffer& image);
 
 }  // namespace weaver
