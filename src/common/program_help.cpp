@@ -31,7 +31,8 @@ std::string usageText(const ProgramHelp& help) {
 
 std::string helpText(const ProgramHelp& help) {
     std::string text = usageText(help);
-    if (!help.purpose.empty()) text += "\n" + help.purpose + (help.purpose.ends_with('\n') ? "" : "\n");
+    if (!help.purpose.empty())
+        text += "\n" + help.purpose + (help.purpose.ends_with('\n') ? "" : "\n");
     section(text, "Arguments", help.arguments);
     section(text, "Environment", help.environment);
     section(text, "Exit status", help.exitStatus);
@@ -43,8 +44,7 @@ std::string versionText(const ProgramHelp& help) {
 }
 
 std::optional<int> answerHelpOrVersion(const ProgramHelp& help,
-                                       const std::vector<std::string>& arguments,
-                                       std::FILE* out) {
+                                       const std::vector<std::string>& arguments, std::FILE* out) {
     bool version = false;
     for (const std::string& argument : arguments) {
         if (argument == "--help") {
@@ -74,8 +74,8 @@ std::optional<int> screenPositionalArguments(const ProgramHelp& help,
     for (const std::size_t count : counts) {
         if (arguments.size() == count) return std::nullopt;
     }
-    return refuseCommandLine(help, "wrong number of arguments (" +
-                                       std::to_string(arguments.size()) + ")", err);
+    return refuseCommandLine(
+        help, "wrong number of arguments (" + std::to_string(arguments.size()) + ")", err);
 }
 
 std::optional<std::string> firstOption(const std::vector<std::string>& arguments) {

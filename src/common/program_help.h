@@ -14,9 +14,9 @@ inline constexpr int kExitUsage = 2;
 // What a program says about itself. Each section is ready-made text, one item a line, indented
 // by two blanks; an empty section is left out.
 struct ProgramHelp {
-    std::string name;         // the executable's name
-    std::string synopsis;     // what follows the name, one form of the command line a line
-    std::string purpose;      // what the program does, a sentence or two
+    std::string name;      // the executable's name
+    std::string synopsis;  // what follows the name, one form of the command line a line
+    std::string purpose;   // what the program does, a sentence or two
     std::string arguments;
     std::string environment;  // the environment variables it reads
     std::string exitStatus;

@@ -70,8 +70,8 @@ TEST(ProgramCommandLines, HelpVersionAndRefusals) {
 // The simulator logs every command it receives: an updater refused for its argument count
 // must leave it with nothing but its first line.
 TEST(ProgramCommandLines, AnUpdaterWithTooFewArgumentsNeverTouchesThePort) {
-    for (const auto& [kind, updater] : {std::pair{"usb", "USB_40510_Update"},
-                                        std::pair{"can", "CAN_40510_Update"}}) {
+    for (const auto& [kind, updater] :
+         {std::pair{"usb", "USB_40510_Update"}, std::pair{"can", "CAN_40510_Update"}}) {
         SCOPED_TRACE(updater);
         DevsimProcess device({kind, "--protection", "0x00040510"});
         ASSERT_FALSE(device.terminalPath().empty());

@@ -41,7 +41,8 @@ TEST(ProgramHelp, HelpNamesEveryFormSectionAndTheVersion) {
               "\nArguments:\n  PORT  where\n  FILE  what\n"
               "\nEnvironment:\n  TOOL_HOME  a folder\n"
               "\nExit status:\n  0  done\n  2  refused\n"
-              "\ntool (Weaver) " + std::string(build::kProductVersion) + "\n");
+              "\ntool (Weaver) " +
+                  std::string(build::kProductVersion) + "\n");
 }
 
 TEST(ProgramHelp, VersionAloneAndHelpWinsOverIt) {
@@ -49,7 +50,8 @@ TEST(ProgramHelp, VersionAloneAndHelpWinsOverIt) {
               std::make_pair(std::optional<int>(0),
                              "tool (Weaver) " + std::string(build::kProductVersion) + "\n"));
     EXPECT_TRUE(answer({"--version", "--help"}).second.starts_with("Usage: tool PORT FILE\n"));
-    EXPECT_EQ(answer({"COM1", "-version", "help"}), std::make_pair(std::optional<int>(), std::string()));
+    EXPECT_EQ(answer({"COM1", "-version", "help"}),
+              std::make_pair(std::optional<int>(), std::string()));
 }
 
 TEST(ProgramHelp, RefusalNamesTheReasonThenTheUsage) {

@@ -25,14 +25,13 @@ public:
         connect(deadline_, &QTimer::timeout, this, [this] { giveUp(); });
         deadline_->start(timeout);
         socket_->setReadBufferSize(kLargestAnswer + 1);
-        connect(socket_, &QTcpSocket::connected, this, [this] {
-            socket_->write(request_.data(), static_cast<qint64>(request_.size()));
-        });
+        connect(socket_, &QTcpSocket::connected, this,
+                [this] { socket_->write(request_.data(), static_cast<qint64>(request_.size())); });
         connect(socket_, &QTcpSocket::readyRead, this, [this] { takeAnswer(); });
         // An HTTP/1.0 answer ends when the server closes the connection.
         connect(socket_, &QTcpSocket::disconnected, this, [this] {
-            if (takeAnswer()) finish(successfulBody(std::string_view(response_.constData(),
-                                                                     response_.size())));
+            if (takeAnswer())
+                finish(successfulBody(std::string_view(response_.constData(), response_.size())));
         });
         connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
             if (e != QAbstractSocket::RemoteHostClosedError) giveUp();
@@ -89,11 +88,11 @@ void fetchVersionAnswer(const std::string& hostAndPort, const std::string& targe
 
 void Check_Version(const std::string& hostAndPort, int variant, QObject& owner,
                    std::function<void(bool newer)> done, std::chrono::milliseconds timeout) {
-    fetchVersionAnswer(hostAndPort, versionQueryTarget(variant), timeout, owner,
-                       [variant, done = std::move(done)](std::optional<std::string> answer) {
-                           done(isNewerVersion(answer.value_or(""),
-                                               versionIdentity(variant).ownVersion));
-                       });
+    fetchVersionAnswer(
+        hostAndPort, versionQueryTarget(variant), timeout, owner,
+        [variant, done = std::move(done)](std::optional<std::string> answer) {
+            done(isNewerVersion(answer.value_or(""), versionIdentity(variant).ownVersion));
+        });
 }
 
 }  // namespace weaver
