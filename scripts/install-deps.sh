@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
     libpugixml-dev libgtest-dev libgmock-dev
     xvfb xauth iproute2 iputils-ping
+    dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds from scratch, installs the programs into the workspace folder
-# (default ~/Weaver, or WEAVER_HOME) and starts the configurator there. Projects, settings and
-# language files in the workspace are kept from run to run.
+# Installs what is missing, builds the programs (configuring the build folder only the first
+# time, then incrementally), installs them into the workspace folder (default ~/Weaver, or
+# WEAVER_HOME) and starts the configurator there. Projects, settings and language files in the
+# workspace are kept from run to run. The tests are not built here: scripts/test.sh does that.
 #
 # Beside the configurator it starts two simulated devices (unless WEAVER_DEVSIM=0), so that an
 # update can be tried with no hardware: a converter on a USB serial port and a USB-to-CAN adapter
@@ -10,11 +11,16 @@
 # logs are kept in the workspace's "devsim" folder. They stop when the configurator ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="$root/build"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
+if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build_dir" --target programs
 home=${WEAVER_HOME:-"$HOME/Weaver"}
-cmake --install "$root/build" --prefix "$home" > /dev/null
+cmake --install "$build_dir" --component workspace --prefix "$home" > /dev/null
 echo "Workspace: $home"
+export WEAVER_HOME="$home"
 
 if [ "${WEAVER_DEVSIM:-1}" = 0 ]; then
     exec "$home/Weaver_J1939_ModbusSlave"

@@ -6,23 +6,6 @@
 
 namespace weaver::devsim {
 
-const char* const kDevsimUsage =
-    "usage: weaver-devsim usb|can [options]\n"
-    "  usb                  the converter's USB serial port (application and serial boot loader)\n"
-    "  can                  a USB-to-CAN adapter with the converter on its bus\n"
-    "  --memory FILE        device memory, 512 KiB, file offset = device address (0xFF when new)\n"
-    "  --protection HEX     protection code stored at 0x078000 at start (e.g. 0x00040510)\n"
-    "  --link PATH          also make PATH a symbolic link to the pseudo-terminal\n"
-    "  --bitrate N          (can) bit rate of the device's application (default 250000)\n"
-    "  --in-boot            start in the boot loader instead of the application\n"
-    "  --drop-every K       leave every K-th answer unsent\n"
-    "  --corrupt-every K    damage every K-th answer\n"
-    "  --noise              garbage bytes before each answer\n"
-    "  --silent             answer nothing\n"
-    "  --vanish-after N     the device disappears after N commands\n"
-    "The first line printed is the pseudo-terminal's path; then one line per command.\n"
-    "Runs until SIGTERM or SIGINT.\n";
-
 namespace {
 
 std::optional<std::uint32_t> positiveNumber(const std::string& text) {

@@ -31,6 +31,4 @@ struct ParsedOptions {
 // `arguments` without the program name: "usb" or "can" first, then the options.
 ParsedOptions parseDevsimOptions(const std::vector<std::string>& arguments);
 
-extern const char* const kDevsimUsage;
-
 }  // namespace weaver::devsim

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_help.h"
 #include "devsim/boot_loader.h"
 #include "devsim/can_adapter_model.h"
 #include "devsim/can_device_model.h"
@@ -21,6 +22,30 @@
 namespace {
 
 using namespace weaver::devsim;
+
+const weaver::ProgramHelp kHelp{
+    .name = "weaver-devsim",
+    .synopsis = "usb|can [options]",
+    .purpose = "A simulated converter on a pseudo-terminal. The first line printed is the\n"
+               "pseudo-terminal's path; then one line per command. Runs until SIGTERM or SIGINT.",
+    .arguments =
+        "  usb                  the converter's USB serial port (application and serial boot loader)\n"
+        "  can                  a USB-to-CAN adapter with the converter on its bus\n"
+        "  --memory FILE        device memory, 512 KiB, file offset = device address (0xFF when new)\n"
+        "  --protection HEX     protection code stored at 0x078000 at start (e.g. 0x00040510)\n"
+        "  --link PATH          also make PATH a symbolic link to the pseudo-terminal\n"
+        "  --bitrate N          (can) bit rate of the device's application (default 250000)\n"
+        "  --in-boot            start in the boot loader instead of the application\n"
+        "  --drop-every K       leave every K-th answer unsent\n"
+        "  --corrupt-every K    damage every K-th answer\n"
+        "  --noise              garbage bytes before each answer\n"
+        "  --silent             answer nothing\n"
+        "  --vanish-after N     the device disappears after N commands\n",
+    .environment = "",
+    .exitStatus = "  0  stopped by SIGTERM or SIGINT\n"
+                  "  1  the device could not run (memory file, terminal)\n"
+                  "  2  the command line was refused\n",
+};
 
 void printLine(const std::string& line) {
     std::fputs((printable(line) + "\n").c_str(), stdout);
@@ -85,16 +110,14 @@ int run(const DevsimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedOptions parsed =
-        parseDevsimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto status = weaver::answerHelpOrVersion(kHelp, arguments)) return *status;
+    const ParsedOptions parsed = parseDevsimOptions(arguments);
     if (parsed.helpWanted) {
-        std::fputs(kDevsimUsage, stdout);
+        std::fputs(weaver::helpText(kHelp).c_str(), stdout);
         return 0;
     }
-    if (!parsed.options) {
-        std::fprintf(stderr, "weaver-devsim: %s\n%s", parsed.error.c_str(), kDevsimUsage);
-        return 2;
-    }
+    if (!parsed.options) return weaver::refuseCommandLine(kHelp, parsed.error);
     try {
         return run(*parsed.options);
     } catch (const std::exception& error) {

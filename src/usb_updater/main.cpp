@@ -10,10 +10,28 @@
 #include "common/build_settings.h"
 #include "common/clock.h"
 #include "common/posix_serial_link.h"
+#include "common/program_help.h"
 #include "common/system_ports.h"
+#include "common/updater_help.h"
 #include "common/ui/prompter.h"
 #include "usb_updater/start_mode.h"
 #include "usb_updater/usb_update_window.h"
+
+namespace {
+
+const weaver::ProgramHelp kHelp = weaver::updaterHelp({
+    .name = "USB_40510_Update",
+    .leadingSynopsis = "PORT",
+    .leadingArguments = "  PORT      a port name in /dev (ttyACM0) or an absolute path\n",
+    .purpose = "Writes firmware and image into the converter through its USB serial port, reads\n"
+               "them back and compares, as the configurator's \"Update Device USB\" asks.\n"
+               "Without arguments it shows its window and starts nothing.",
+    .environment = "",
+    .failedMeaning = "an operation failed (with WEAVER_UPDATER_EXIT_WHEN_DONE=1), or neither\n"
+                     "     FW nor PW was asked for\n",
+});
+
+}  // namespace
 
 // The composition root of the USB updater: the real port, clocks and message boxes.
 int main(int argc, char** argv) {
@@ -26,6 +44,8 @@ int main(int argc, char** argv) {
         std::cout << build::kExpectedProtectionCodeText << std::endl;
         return 0;
     }
+    // Checked before anything opens a port or a window: none, or all seven.
+    if (const auto status = screenPositionalArguments(kHelp, arguments, {0, 7})) return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName("USB_40510_Update");
 
@@ -37,7 +57,7 @@ int main(int argc, char** argv) {
     if (startModeOf(request) == StartMode::NothingToDo) {
         std::cerr << kNothingToDoMessage << std::endl;
         if (!exitWhenDone) {
-            MessageBoxPrompter prompter;
+            MessageBoxPrompter prompter("DA40510 USB Update");
             prompter.error(nullptr,
                            QString::fromUtf8(kNothingToDoMessage.data(),
                                              static_cast<int>(kNothingToDoMessage.size())));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -21,13 +23,32 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
 };
 
-// The real boxes (QMessageBox), titled with the application's name.
+// Texts of the boxes' standard buttons; an empty text keeps Qt's own, which Qt's translations
+// follow.
+struct ButtonTexts {
+    QString ok;
+    QString cancel;
+    QString yes;
+    QString no;
+};
+
+// The real boxes (QMessageBox), titled with the product's title.
 class MessageBoxPrompter final : public Prompter {
 public:
+    // `buttons` is asked at every box, so that the texts follow a change of language.
+    explicit MessageBoxPrompter(QString title, std::function<ButtonTexts()> buttons = {});
+
     void error(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     void warning(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
+
+private:
+    QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget* parent, const QString& text,
+                                     QMessageBox::StandardButtons buttons);
+
+    QString title_;
+    std::function<ButtonTexts()> buttons_;
 };
 
 }  // namespace weaver

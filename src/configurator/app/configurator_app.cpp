@@ -24,7 +24,11 @@ std::pair<std::string, WindowAction> windowAction(const MappingDescription& mapp
 
 ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDir,
                                  const ConfiguratorServices& services)
-    : state_(variant, appDir), services_(services) {
+    : ConfiguratorApp(variant, Workspace::at(appDir), services) {}
+
+ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
+                                 const ConfiguratorServices& services)
+    : state_(variant, std::move(workspace)), services_(services) {
     state_.startUp();
     Prompter& prompter = services_.prompter;
 
@@ -33,8 +37,8 @@ ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDi
     openConf_ = std::make_unique<TFOpenConf>(state_);
     mainWindow_ = std::make_unique<TFWeaverFirmWare>(state_, prompter, *newProject_, *openConf_);
     about_ = std::make_unique<TFAbout>(state_);
-    const auto checkVersion = [this] {
-        return Check_Version(makerWebHost(state_.workspace), state_.variant);
+    const StartVersionCheck checkVersion = [this](QObject& owner, std::function<void(bool)> done) {
+        Check_Version(makerWebHost(state_.workspace), state_.variant, owner, std::move(done));
     };
     options_ = std::make_unique<TFSoftOptions>(
         state_, prompter, [this] { mainWindow_->Change_Language(); }, checkVersion);

@@ -35,6 +35,8 @@ struct WindowAction {
 // the variant's record its action.
 class ConfiguratorApp {
 public:
+    ConfiguratorApp(int variant, Workspace workspace, const ConfiguratorServices& services);
+    // Programs and work in the one folder `appDir`.
     ConfiguratorApp(int variant, const std::filesystem::path& appDir,
                     const ConfiguratorServices& services);
     ~ConfiguratorApp();

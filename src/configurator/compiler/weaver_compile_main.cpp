@@ -1,15 +1,5 @@
 // weaver-compile: the configurator's compile step without its window, for people who build many
 // projects, and a reader that decodes images for a person.
-//
-//   weaver-compile [--variant N] PROJECT_DIR   writes the variant's image files into
-//                                              PROJECT_DIR/bin exactly as "Update Device"
-//   weaver-compile [--variant N] --describe IMAGE
-//                                              prints the image's header, checksum and tables
-//   weaver-compile [--variant N] --describe PROJECT_DIR
-//                                              the same for every image file in PROJECT_DIR/bin
-//
-// N defaults to the product variant of this build. Exit status 0 on success; 1 with the reason
-// on standard error otherwise; 2 for a wrong call.
 
 #include <cstdio>
 #include <filesystem>
@@ -23,17 +13,29 @@
 
 #include "common/build_settings.h"
 #include "common/integer_text.h"
+#include "common/program_help.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/variant_images.h"
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: weaver-compile [--variant N] PROJECT_DIR\n"
-                 "       weaver-compile [--variant N] --describe IMAGE|PROJECT_DIR\n";
-    return 2;
-}
+const weaver::ProgramHelp kHelp{
+    .name = "weaver-compile",
+    .synopsis = "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR",
+    .purpose = "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
+               "prints each image file's path and size; or decodes images for a person: the\n"
+               "header fields, each table's records and whether the header checksum is right.",
+    .arguments = "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
+                 "  IMAGE        an image file the compiler wrote\n"
+                 "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
+                 "  --variant N  the product variant (default: this build's)\n",
+    .environment = "",
+    .exitStatus = "  0  compiled or decoded\n"
+                  "  1  the project or image was refused; the reason is on standard error and\n"
+                  "     nothing was written\n"
+                  "  2  the command line was refused, or there is no product variant N\n",
+};
 
 struct Call {
     int variant = weaver::build::kDeviceVariant;
@@ -41,9 +43,11 @@ struct Call {
     std::filesystem::path target;
 };
 
-std::optional<Call> parseCall(int argc, char** argv) {
+// Nothing, with the reason in `refusal`, for a command line that is not one of the usage's.
+std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
     Call call;
     std::vector<std::string_view> positional;
+    refusal = "give one project folder or image";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--describe" && !call.describe) {
@@ -52,6 +56,9 @@ std::optional<Call> parseCall(int argc, char** argv) {
             const std::optional<std::int32_t> variant = weaver::IntegerText(argv[++i]);
             if (!variant) return std::nullopt;
             call.variant = *variant;
+        } else if (argument.size() > 1 && argument.starts_with('-')) {
+            refusal = "unknown option " + std::string(argument);
+            return std::nullopt;
         } else {
             positional.push_back(argument);
         }
@@ -133,8 +140,12 @@ int describeImage(const weaver::VariantImageLayout& layout, const std::filesyste
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Call> call = parseCall(argc, argv);
-    if (!call) return usage();
+    if (const auto status = weaver::answerHelpOrVersion(kHelp, {argv + 1, argv + argc})) {
+        return *status;
+    }
+    std::string refusal;
+    const std::optional<Call> call = parseCall(argc, argv, refusal);
+    if (!call) return weaver::refuseCommandLine(kHelp, refusal);
     const weaver::VariantImageLayout* layout = weaver::variantImageLayout(call->variant);
     if (!layout) {
         std::cerr << "There is no product variant " << call->variant << ".\n";

@@ -1,9 +1,14 @@
 #include "configurator/shell/configurator_state.h"
 
+#include <utility>
+
 namespace weaver {
 
+ConfiguratorState::ConfiguratorState(int variant, Workspace workspace)
+    : variant(variant), identity(productIdentity(variant)), workspace(std::move(workspace)) {}
+
 ConfiguratorState::ConfiguratorState(int variant, const std::filesystem::path& appDir)
-    : variant(variant), identity(productIdentity(variant)), workspace(Workspace::at(appDir)) {}
+    : ConfiguratorState(variant, Workspace::at(appDir)) {}
 
 void ConfiguratorState::startUp() {
     workspace.createMissingFolders();

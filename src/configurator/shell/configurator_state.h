@@ -16,6 +16,8 @@ namespace weaver {
 // windows hold a reference. Used from the user-interface thread only.
 class ConfiguratorState {
 public:
+    ConfiguratorState(int variant, Workspace workspace);
+    // Programs and work in the one folder `appDir`.
     ConfiguratorState(int variant, const std::filesystem::path& appDir);
 
     // Program start: creates the missing folders, reads the settings, loads the language and

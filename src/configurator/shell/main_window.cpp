@@ -318,9 +318,18 @@ void TFWeaverFirmWare::Apply_Update_Timer() {
 
 void TFWeaverFirmWare::Timer_UpdateTimer() {
     timerUpdate_.stop();
-    llUpdate_->setVisible(updateCheck_ && updateCheck_());
-    timerUpdate_.setInterval(kUpdateCheckIntervalMs);
-    Apply_Update_Timer();
+    // The next check is timed from this one's answer, so that two never overlap.
+    const auto answered = [this](bool newer) {
+        llUpdate_->setVisible(newer);
+        timerUpdate_.setInterval(kUpdateCheckIntervalMs);
+        Apply_Update_Timer();
+    };
+    if (!updateCheck_) return answered(false);
+    auto* check = new QObject(this);
+    updateCheck_(*check, [check, answered](bool newer) {
+        check->deleteLater();
+        answered(newer);
+    });
 }
 
 void TFWeaverFirmWare::closeEvent(QCloseEvent* event) {

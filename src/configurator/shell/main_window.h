@@ -9,6 +9,7 @@
 #include "common/ui/prompter.h"
 #include "configurator/shell/product_variant.h"
 #include "configurator/shell/lang_text.h"
+#include "configurator/shell/version_check.h"
 
 class QLabel;
 class QPushButton;
@@ -37,8 +38,9 @@ public:
     // Btn_Info and Btn_Opz; the options action answers whether the user pressed OK.
     void setAboutAction(std::function<void()> action) { aboutAction_ = std::move(action); }
     void setOptionsAction(std::function<bool()> action) { optionsAction_ = std::move(action); }
-    // The version query Timer_Update runs: true when the maker offers a newer version.
-    void setUpdateCheck(std::function<bool()> check) { updateCheck_ = std::move(check); }
+    // The version query Timer_Update starts; it answers true when the maker offers a newer
+    // version.
+    void setUpdateCheck(StartVersionCheck check) { updateCheck_ = std::move(check); }
     // Windows whose Set_Lang follows the main window's in Change_Language, in that order.
     void addLanguageWindow(LanguageAware* window) { languageWindows_.push_back(window); }
 
@@ -50,8 +52,8 @@ public:
     void Show_Options();
     // Enables Timer_Update exactly when both internet switches are on.
     void Apply_Update_Timer();
-    // One tick of Timer_Update: runs the version query, shows or hides LL_Update, and from then
-    // on repeats every two hours while both switches stay on.
+    // One tick of Timer_Update: starts the version query; its answer shows or hides LL_Update,
+    // and from then on the query repeats every two hours while both switches stay on.
     void Timer_UpdateTimer();
 
     QTimer* Timer_Update() { return &timerUpdate_; }
@@ -96,7 +98,7 @@ private:
     std::map<QPushButton*, std::function<void()>> actions_;
     std::function<void()> aboutAction_;
     std::function<bool()> optionsAction_;
-    std::function<bool()> updateCheck_;
+    StartVersionCheck updateCheck_;
     std::vector<LanguageAware*> languageWindows_;
 };
 

@@ -10,7 +10,7 @@ namespace weaver {
 
 std::string makerWebHost(const Workspace& workspace) {
     if (const char* host = std::getenv("WEAVER_MAKER_HOST"); host && *host) return host;
-    const LoadedXml loaded = loadXmlFile(workspace.appDir / "WeaverWeb.xml");
+    const LoadedXml loaded = loadXmlFile(workspace.home / "WeaverWeb.xml");
     if (loaded.ok()) {
         if (auto host = rootChildText(loaded.document, "host"); host && !host->empty()) return *host;
     }

@@ -1,6 +1,5 @@
 #include "configurator/shell/options_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -22,6 +21,9 @@ namespace {
 
 constexpr int kFlagSize = 48;
 
+// English only until the language files carry a row for it.
+const char* const kCheckingText = "Checking for a newer version...";
+
 // Two columns of three, inside the language page.
 constexpr std::array<std::pair<int, int>, 6> kPictureAt = {
     {{24, 40}, {26, 94}, {24, 148}, {254, 40}, {254, 94}, {254, 148}}};
@@ -40,7 +42,7 @@ QPushButton* button(QWidget* parent, const char* name, QRect geometry) {
 
 TFSoftOptions::TFSoftOptions(ConfiguratorState& state, Prompter& prompter,
                              std::function<void()> changeLanguage,
-                             std::function<bool()> checkVersion, QWidget* parent)
+                             StartVersionCheck checkVersion, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
       prompter_(prompter),
@@ -148,6 +150,7 @@ void TFSoftOptions::FormShow() {
     languageInUse_ = qt(state_.settings.language);
     Create_Lang_List();
     Update_CheckBox();
+    delete runningCheck_;  // an answer asked for at an earlier showing is not shown now
     updateAnswer_ = UpdateAnswer::NotAsked;
     showUpdateAnswer();
     pcOptions_->setCurrentWidget(tsLanguage_);
@@ -241,12 +244,20 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    // The query blocks this thread for up to its time-out; the cursor says so meanwhile.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool newer = checkVersion_ && checkVersion_();
-    QApplication::restoreOverrideCursor();
-    updateAnswer_ = newer ? UpdateAnswer::Newer : UpdateAnswer::NoneNewer;
+    // A new check replaces one still running; the window stays usable while it runs.
+    delete runningCheck_;
+    updateAnswer_ = UpdateAnswer::Checking;
     showUpdateAnswer();
+    const auto answered = [this](bool newer) {
+        updateAnswer_ = newer ? UpdateAnswer::Newer : UpdateAnswer::NoneNewer;
+        showUpdateAnswer();
+    };
+    if (!checkVersion_) return answered(false);
+    QObject* check = runningCheck_ = new QObject(this);
+    checkVersion_(*check, [check, answered](bool newer) {
+        check->deleteLater();
+        answered(newer);
+    });
 }
 
 void TFSoftOptions::showUpdateAnswer() {
@@ -254,6 +265,9 @@ void TFSoftOptions::showUpdateAnswer() {
         case UpdateAnswer::NotAsked:
             llCheckUpdate_->hide();
             return;
+        case UpdateAnswer::Checking:
+            llCheckUpdate_->setText(kCheckingText);
+            break;
         case UpdateAnswer::Newer:
             llCheckUpdate_->setText(QString("<a href=\"%1\">%2</a>")
                                         .arg(downloadPage_, langText(state_, 203).toHtmlEscaped()));

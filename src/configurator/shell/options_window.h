@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
 
 #include "configurator/shell/lang_text.h"
 #include "common/ui/prompter.h"
+#include "configurator/shell/version_check.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,9 +24,9 @@ class TFSoftOptions : public QDialog, public LanguageAware {
     Q_OBJECT
 public:
     // `changeLanguage` refreshes the texts of every window (the main window's Change_Language);
-    // `checkVersion` is Check_Version against the maker's service.
+    // `checkVersion` starts Check_Version against the maker's service.
     TFSoftOptions(ConfiguratorState& state, Prompter& prompter,
-                  std::function<void()> changeLanguage, std::function<bool()> checkVersion,
+                  std::function<void()> changeLanguage, StartVersionCheck checkVersion,
                   QWidget* parent = nullptr);
 
     void Set_Lang() override;
@@ -36,7 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class UpdateAnswer { NotAsked, Newer, NoneNewer };
+    enum class UpdateAnswer { NotAsked, Checking, Newer, NoneNewer };
 
     void FormShow();
     void Create_Lang_List();
@@ -53,7 +55,9 @@ private:
     ConfiguratorState& state_;
     Prompter& prompter_;
     std::function<void()> changeLanguage_;
-    std::function<bool()> checkVersion_;
+    StartVersionCheck checkVersion_;
+    // The owner of the running version check; deleting it abandons the check.
+    QPointer<QObject> runningCheck_;
 
     QStringList slLanguages_;
     int showPage_ = 1;

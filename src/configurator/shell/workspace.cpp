@@ -1,9 +1,34 @@
 #include "configurator/shell/workspace.h"
 
+#include <cstdlib>
+
+#include "common/app_dir.h"
+
 namespace weaver {
 
 Workspace Workspace::at(const std::filesystem::path& appDir) {
-    return {appDir, appDir / "MASTER", appDir / "PROJECTS", appDir / "LANGUAGE"};
+    return at(appDir, appDir);
+}
+
+Workspace Workspace::at(const std::filesystem::path& appDir, const std::filesystem::path& home) {
+    return {appDir, home, home / "MASTER", home / "PROJECTS", home / "LANGUAGE"};
+}
+
+Workspace Workspace::ofThisProgram() {
+    const std::filesystem::path appDir = applicationDir();
+    return at(appDir, workspaceHome(std::getenv("WEAVER_HOME"), std::getenv("HOME"), appDir));
+}
+
+std::filesystem::path workspaceHome(const char* weaverHome, const char* userHome,
+                                    const std::filesystem::path& appDir) {
+    if (weaverHome && *weaverHome) return weaverHome;
+    if (userHome && *userHome) {
+        const std::filesystem::path folder = std::filesystem::path(userHome) / "Weaver";
+        std::error_code error;
+        std::filesystem::create_directory(folder, error);
+        if (std::filesystem::is_directory(folder, error)) return folder;
+    }
+    return appDir;
 }
 
 void Workspace::createMissingFolders() const {

@@ -38,8 +38,9 @@ bool readable(int fd) {
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(std::optional<std::string> response)
-    : response_(std::move(response)) {
+LoopbackHttpServer::LoopbackHttpServer(std::optional<std::string> response,
+                                       std::chrono::milliseconds delay)
+    : response_(std::move(response)), delay_(delay) {
     listener_ = boundLoopbackSocket(port_);
     if (::listen(listener_, 8) != 0) throw std::runtime_error("listen");
     thread_ = std::thread([this] { serve(); });
@@ -95,6 +96,10 @@ void LoopbackHttpServer::answer(int connection) {
             if (readable(connection) && ::recv(connection, ignored, sizeof ignored, 0) <= 0) return;
         }
         return;
+    }
+    const auto answerAt = std::chrono::steady_clock::now() + delay_;
+    while (!stopping_ && std::chrono::steady_clock::now() < answerAt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     std::size_t sent = 0;
     while (sent < response_->size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,12 +11,13 @@
 namespace weaver::testing {
 
 // A one-purpose HTTP server on 127.0.0.1 for the version query: it runs on its own thread, so
-// that a client blocking the test's thread can reach it. Each connection's request (up to the
-// blank line) is recorded; then it sends `response` and closes, or, without one, stays silent
-// until the server stops.
+// that it answers whatever the test's thread is doing. Each connection's request (up to the
+// blank line) is recorded; then, after `delay`, it sends `response` and closes, or, without one,
+// stays silent until the server stops.
 class LoopbackHttpServer {
 public:
-    explicit LoopbackHttpServer(std::optional<std::string> response);
+    explicit LoopbackHttpServer(std::optional<std::string> response,
+                                std::chrono::milliseconds delay = {});
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -32,6 +34,7 @@ private:
     void answer(int connection);
 
     std::optional<std::string> response_;
+    std::chrono::milliseconds delay_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -89,7 +90,8 @@ protected:
     RecordingPrompter prompter;
     int languageChanges = 0;
     bool newer = false;
-    TFSoftOptions window{state, prompter, [this] { ++languageChanges; }, [this] { return newer; }};
+    TFSoftOptions window{state, prompter, [this] { ++languageChanges; },
+                         [this](QObject&, std::function<void(bool)> done) { done(newer); }};
 };
 
 TEST_F(OptionsWindow, WithoutLanguageFilesEverySlotIsHiddenOnPageOneOfNone) {
@@ -310,9 +312,9 @@ TEST_F(Configurator, TimerUpdateAsksTheServiceAndShowsTheLinkThenRepeatsEveryTwo
     EXPECT_EQ(timer->interval(), 60000);
 
     main.Timer_UpdateTimer();
-    EXPECT_EQ(server.requests().size(), 1u);
     QLabel* link = main.LL_Update();
-    EXPECT_FALSE(link->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link->isHidden(); }, 15000));
+    EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 2 * 60 * 60 * 1000);
 
@@ -326,6 +328,8 @@ TEST_F(Configurator, TimerUpdateAsksTheServiceAndShowsTheLinkThenRepeatsEveryTwo
 
     app.state().settings.enableUpdate = false;
     main.Timer_UpdateTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 15000));
+    QTest::qWait(100);
     EXPECT_FALSE(timer->isActive()) << "a switch turned off stops the repetition";
 }
 
@@ -337,8 +341,49 @@ TEST_F(Configurator, TimerUpdateHidesTheLinkWhenTheServiceCannotBeReached) {
     ConfiguratorApp app(0, folder.path(), services.services(prompter));
     app.mainWindow().LL_Update()->show();
     app.mainWindow().Timer_UpdateTimer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.mainWindow().Timer_Update()->isActive(); }, 15000));
     EXPECT_TRUE(app.mainWindow().LL_Update()->isHidden());
     EXPECT_EQ(prompter.shown(), 0);
+}
+
+TEST_F(Configurator, TheOptionsWindowStaysResponsiveWhileTheServiceTakesFiveSeconds) {
+    LoopbackHttpServer quick(answer("VER. 1.101"));
+    LoopbackHttpServer slow(answer("VER. 1.102"), std::chrono::seconds(5));
+    Settings settings;
+    settings.enableInternet = settings.enableUpdate = true;
+    writeSettings(settings);
+    ConfiguratorApp app(0, folder.path(), prompter);
+    TFSoftOptions& options = app.optionsWindow();
+    options.open();
+    QLabel* link = child<QLabel>(options, "LL_Check_Update");
+    {
+        MakerHost host(quick.hostAndPort());
+        press(options, "Btn_Check_Update");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link->text() == "No Update Available"; }, 15000));
+    }
+
+    MakerHost host(slow.hostAndPort());
+    QElapsedTimer clock;
+    clock.start();
+    press(options, "Btn_Check_Update");
+    EXPECT_LT(clock.elapsed(), 1000) << "the click waited for the answer";
+    EXPECT_EQ(link->text(), "Checking for a newer version...") << "the old answer is cleared";
+    EXPECT_FALSE(link->isHidden());
+
+    // Events keep flowing while the server holds its answer back.
+    qint64 lastTick = clock.elapsed();
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link->text().contains("New Version Available"); },
+                                15000));
+    EXPECT_GE(clock.elapsed(), 4500);
+    EXPECT_LT(longestGap, 1000);
+    EXPECT_EQ(slow.requests().size(), 1u);
 }
 
 }  // namespace

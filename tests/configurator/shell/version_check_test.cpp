@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTest>
 
 #include "tests/configurator/shell/loopback_http_server.h"
+#include "common/build_settings.h"
 #include "configurator/shell/software_version.h"
 
 namespace weaver {
@@ -32,6 +34,23 @@ TEST(VersionIdentity, Variant1006AsksAsVariant0ButTheAboutBoxNamesItsOwnCode) {
     EXPECT_EQ(mainWindowDownloadAnchor(0), "HD40510");
 }
 
+TEST(VersionIdentity, TheBuildsProductVersionIsTheVersionOfItsVariant) {
+    EXPECT_EQ(build::kProductVersion, aboutIdentity(build::kDeviceVariant).version)
+        << "project(VERSION) in CMakeLists.txt follows DeviceVariant: --version and the package "
+           "show it";
+}
+
+// Runs the check to its answer, serving events meanwhile; nothing when it never answers.
+std::optional<bool> checkVersion(const std::string& hostAndPort, int variant,
+                                 std::chrono::milliseconds timeout = kVersionQueryTimeout) {
+    QObject owner;
+    std::optional<bool> newer;
+    Check_Version(hostAndPort, variant, owner, [&newer](bool answer) { newer = answer; }, timeout);
+    EXPECT_FALSE(newer.has_value()) << "answered before the caller went back to its events";
+    if (!QTest::qWaitFor([&newer] { return newer.has_value(); }, 15000)) return std::nullopt;
+    return newer;
+}
+
 std::string ok(const std::string& body) {
     return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
 }
@@ -54,14 +73,14 @@ TEST(CheckVersion, ComparesTheServiceAnswerWithTheOwnVersion) {
     };
     for (const auto& [response, newer] : cases) {
         LoopbackHttpServer server(response);
-        EXPECT_EQ(Check_Version(server.hostAndPort(), 0), newer) << response;
+        EXPECT_EQ(checkVersion(server.hostAndPort(), 0), newer) << response;
         EXPECT_EQ(server.requests().size(), 1u);
     }
 }
 
 TEST(CheckVersion, SendsAnHttp10GetWithThePathQueryAndHeadersOnly) {
     LoopbackHttpServer server(ok("VER. 1.101"));
-    Check_Version(server.hostAndPort(), 0);
+    checkVersion(server.hostAndPort(), 0);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0],
               "GET /home/download/GetversionSW.asp?nomesw=DA40510 HTTP/1.0\r\n"
@@ -74,13 +93,13 @@ TEST(CheckVersion, SendsAnHttp10GetWithThePathQueryAndHeadersOnly) {
 }
 
 TEST(CheckVersion, NoServerOrASilentOneCountsAsNoNewerVersionWithinTheTimeOut) {
-    EXPECT_FALSE(Check_Version(LoopbackHttpServer::closedHostAndPort(), 0));
-    EXPECT_FALSE(Check_Version("", 0));
+    EXPECT_EQ(checkVersion(LoopbackHttpServer::closedHostAndPort(), 0), false);
+    EXPECT_EQ(checkVersion("", 0), false);
 
     LoopbackHttpServer silent(std::nullopt);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(Check_Version(silent.hostAndPort(), 0, std::chrono::milliseconds(300)));
+    EXPECT_EQ(checkVersion(silent.hostAndPort(), 0, std::chrono::milliseconds(300)), false);
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(silent.requests().size(), 1u);
@@ -88,7 +107,19 @@ TEST(CheckVersion, NoServerOrASilentOneCountsAsNoNewerVersionWithinTheTimeOut) {
 
 TEST(CheckVersion, AnAnswerLargerThanTheBufferIsRefused) {
     LoopbackHttpServer server(ok("VER. 1.102" + std::string(70 * 1024, ' ')));
-    EXPECT_FALSE(Check_Version(server.hostAndPort(), 0));
+    EXPECT_EQ(checkVersion(server.hostAndPort(), 0), false);
+}
+
+TEST(CheckVersion, DestroyingTheOwnerAbandonsTheQuery) {
+    LoopbackHttpServer server(ok("VER. 1.102"), std::chrono::milliseconds(300));
+    bool answered = false;
+    {
+        QObject owner;
+        Check_Version(server.hostAndPort(), 0, owner, [&answered](bool) { answered = true; });
+        QTest::qWait(50);
+    }
+    QTest::qWait(600);
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace
