@@ -352,7 +352,7 @@ TEST_F(Configurator, TheOptionsWindowStaysResponsiveWhileTheServiceTakesFiveSeco
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), prompter);
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
     TFSoftOptions& options = app.optionsWindow();
     options.open();
     QLabel* link = child<QLabel>(options, "LL_Check_Update");
