@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "common/clock.h"
 #include "can_updater/port_list.h"
 #include "common/posix_serial_link.h"
+#include "common/read_back_leftovers.h"
 #include "common/ui/prompter.h"
 #include "can_updater/read_back_files.h"
 #include "can_updater/tfmain.h"
@@ -32,6 +34,15 @@ int main(int argc, char** argv) {
         .protectionDefaultText = QString::fromLatin1(weaver::build::kExpectedProtectionCodeText),
     };
     weaver::can::TFMain window(arguments, setup);
+    std::vector<std::filesystem::path> readBacks{weaver::can::manualFirmwareReadBack(
+        weaver::can::masterFolder(setup.applicationFolder), weaver::can::kManualFirmwareName, "")};
+    if (!window.request().Firm_File.empty()) {
+        readBacks.push_back(weaver::can::automaticFirmwareReadBack(window.request().Firm_File, ""));
+    }
+    if (!window.request().Proj_File.empty()) {
+        readBacks.push_back(weaver::can::automaticProjectReadBack(window.request().Proj_File, ""));
+    }
+    weaver::removeLeftoverReadBacks(readBacks);
 
     const char* exitWhenDone = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
     if (exitWhenDone && std::string(exitWhenDone) == "1") {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "common/clock.h"
 #include "usb_updater/port_listing.h"
 #include "common/posix_serial_link.h"
+#include "common/read_back_leftovers.h"
 #include "common/ui/prompter.h"
 #include "usb_updater/read_back_files.h"
 #include "usb_updater/tf_update.h"
@@ -23,6 +25,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("USB_40510_Update");
 
     const UpdateRequest request = parseUpdateArguments(arguments);
+    std::vector<std::filesystem::path> readBacks;
+    if (!request.Firm_File.empty()) {
+        readBacks.emplace_back(firmwareReadBackPath(request.Firm_File, ""));
+    }
+    if (!request.Proj_File.empty()) {
+        readBacks.emplace_back(projectReadBackPath(request.Proj_File, ""));
+    }
+    removeLeftoverReadBacks(readBacks);
     const char* exitSetting = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
     const bool exitWhenDone = exitSetting && std::strcmp(exitSetting, "1") == 0;
 

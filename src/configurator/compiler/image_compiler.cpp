@@ -27,9 +27,15 @@ bool isOtherVariant(int variant) {
 
 std::filesystem::path writeImageFile(const std::filesystem::path& binDir, const char* name,
                                      const ImageBuffer& image) {
+    const std::filesystem::path file = binDir / name;
     std::error_code error;
     std::filesystem::create_directories(binDir, error);
-    const std::filesystem::path file = binDir / name;
+    // Said here, or the write below would blame the file with "No such file or directory".
+    if (error) {
+        throw CompileError("Cannot write the image file " + file.string() +
+                               ": its folder cannot be created (" + error.message() + ").",
+                           name);
+    }
     const auto bytes = image.bytes();
     const std::string reason = writeFileAtomically(
         file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

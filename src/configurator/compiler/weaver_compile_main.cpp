@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
+#include "common/bounded_file.h"
 #include "common/build_settings.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
@@ -46,14 +45,17 @@ int compile(const std::filesystem::path& projectDir) {
     return 0;
 }
 
+// Every image of the family fits in far less; anything larger is no image.
+constexpr std::uintmax_t kMaxImageFileBytes = 1024 * 1024;
+
 int describe(const std::filesystem::path& imageFile) {
-    std::ifstream in(imageFile, std::ios::binary);
-    if (!in) {
-        std::cerr << "Cannot read " << imageFile.string() << "\n";
+    const weaver::BoundedRead read = weaver::readBoundedFile(imageFile, kMaxImageFileBytes);
+    if (!read.exists || !read.error.empty()) {
+        std::cerr << "Cannot read " << imageFile.string() << ": "
+                  << (read.exists ? read.error : "No such file or directory") << "\n";
         return 1;
     }
-    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> image(read.content.begin(), read.content.end());
     if (weaver::build::kDeviceVariant != 0) {
         std::cerr << "Decoding the images of product variant " << weaver::build::kDeviceVariant
                   << " is not available in this build.\n";
