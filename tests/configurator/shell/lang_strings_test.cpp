@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -49,9 +50,56 @@ TEST(LanguageFile, AppliesLinesByTheirRules) {
         writeFile(folder / "x.lng", "header line\r\n" + c.line + "\r\n");
         LangStrings strings;
         const std::string before = strings.get(c.row);
-        ASSERT_TRUE(readLanguageFile(folder / "x.lng", strings));
+        ASSERT_EQ(readLanguageFile(folder / "x.lng", strings), "");
         EXPECT_EQ(strings.get(c.row), c.expected == "<kept>" ? before : c.expected) << c.line;
     }
+}
+
+TEST(LanguageFile, MalformedCharactersBecomeReplacementCharacters) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::pair<std::string, std::u32string> cases[] = {
+        {bom + "a\xF0\x9F\x98\x80", U"a\U0001F600"},     // the largest form, valid
+        {bom + "a\xF4\x90\x80\x80", U"a\uFFFD"},         // above U+10FFFF
+        {bom + "a\xF7\xBF\xBF\xBF", U"a\uFFFD"},         // above U+10FFFF
+        {bom + "a\xED\xA0\x80z", U"a\uFFFDz"},           // a surrogate
+        {bom + "a\xC0\xAFz", U"a\uFFFDz"},                // "/" overlong in two bytes
+        {bom + "a\xE0\x80\xAFz", U"a\uFFFDz"},           // in three
+        {bom + "a\xF0\x80\x80\xAFz", U"a\uFFFDz"},       // in four
+        {bom + "a\xF8\x88\x80\x80\x80z", U"a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDz"},  // five
+        {bom + "a\xC3", U"a\uFFFD"},                       // cut short
+        {std::string("\xFF\xFE" "a\0\x00\xD8z\0", 8), U"a\uFFFDz"},     // lone high surrogate
+        {std::string("\xFF\xFE" "a\0\x00\xDC", 6), U"a\uFFFD"},          // lone low surrogate
+        {std::string("\xFE\xFF" "\xD8\x3D\xDE\x00", 6), U"\U0001F600"},  // a pair
+        {std::string("\xFF\xFE" "a\0z", 5), U"a\uFFFD"},                   // odd last byte
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const std::vector<std::u32string> lines = decodeLanguageFile(bytes);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0] == expected) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(LanguageFile, FilesThatCannotBeReadAreRefusedInBoundedMemory) {
+    TempDir folder;
+    writeFile(folder / "Huge.lng", "STR0 = Huge\n");
+    std::filesystem::resize_file(folder / "Huge.lng", 100 * 1024 * 1024);
+    std::filesystem::create_directory(folder / "Folder.lng");
+    const int status = testing::exitStatusWithinAddressSpace(64 * 1024 * 1024, [&] {
+        LangStrings strings;
+        std::string language = "Huge";
+        const std::string problem = loadLanguage(folder.path(), language, strings);
+        const bool refused =
+            problem == (folder / "Huge.lng").string() +
+                           ": 104857600 bytes, more than the limit of 4194304" &&
+            strings.get(0) == "Begin" && language == "Huge";
+        return refused ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    LangStrings strings;
+    std::string language = "Folder";
+    EXPECT_EQ(loadLanguage(folder.path(), language, strings),
+              (folder / "Folder.lng").string() + ": not a regular file (a folder)");
+    EXPECT_EQ(strings.get(0), "Begin");
 }
 
 // Latin-1 text as UTF-16 with its byte-order mark.
@@ -75,7 +123,7 @@ TEST(LanguageFile, ReadsEveryEncodingAndLineEnd) {
     for (const auto& [bytes, what] : files) {
         writeFile(folder / "x.lng", bytes);
         LangStrings strings;
-        ASSERT_TRUE(readLanguageFile(folder / "x.lng", strings)) << what;
+        ASSERT_EQ(readLanguageFile(folder / "x.lng", strings), "") << what;
         EXPECT_EQ(strings.get(1), "S\xC3\xBC") << what;
         EXPECT_EQ(strings.get(2), "z") << what;
     }
