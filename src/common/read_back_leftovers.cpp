@@ -29,11 +29,13 @@ void removeLeftoversOf(const std::filesystem::path& unstamped) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::error_code ignored;
-        if (!entry.is_regular_file(ignored) || !isStampedLike(entry.path().filename().string(), prefix)) {
+        if (!entry.is_regular_file(ignored) ||
+            !isStampedLike(entry.path().filename().string(), prefix)) {
             continue;
         }
         const auto written = entry.last_write_time(ignored);
-        if (!ignored && now - written >= kMinimumAge) std::filesystem::remove(entry.path(), ignored);
+        if (!ignored && now - written >= kMinimumAge)
+            std::filesystem::remove(entry.path(), ignored);
     }
 }
 

@@ -17,10 +17,10 @@ inline constexpr std::uintmax_t kMaxDocumentBytes = 16 * 1024 * 1024;
 // A project or settings document as the editors and the compiler read it.
 struct LoadedXml {
     pugi::xml_document document;
-    bool exists = false;      // false: nothing at that path (never an error for our readers)
-    std::string readError;    // non-empty when something is there but cannot be read: not a
-                              // regular file, larger than kMaxDocumentBytes, no access
-    std::string parseError;   // non-empty when the file was read but is not well-formed XML
+    bool exists = false;     // false: nothing at that path (never an error for our readers)
+    std::string readError;   // non-empty when something is there but cannot be read: not a
+                             // regular file, larger than kMaxDocumentBytes, no access
+    std::string parseError;  // non-empty when the file was read but is not well-formed XML
     std::ptrdiff_t parseOffset = -1;  // byte offset at which the parser stopped, with parseError
 
     bool ok() const { return exists && readError.empty() && parseError.empty(); }

@@ -63,7 +63,8 @@ TEST(AtomicFile, RemovesOnlyTheStaleTemporariesOfItsOwnTarget) {
 
 TEST(AtomicFile, FailureNamesTheCause) {
     TempDir folder;
-    EXPECT_EQ(writeFileAtomically(folder / "missing" / "doc.xml", "x"), "No such file or directory");
+    EXPECT_EQ(writeFileAtomically(folder / "missing" / "doc.xml", "x"),
+              "No such file or directory");
 }
 
 // A save killed at any moment leaves the old file or the new one, whole; the next save clears

@@ -28,7 +28,7 @@ TEST(ReadBackLeftovers, RemovesOnlyOldStampedCopiesOfTheGivenNames) {
         {folder / "MASTER" / "USB.b79", true, false},
         {folder / "MASTER" / "USBx1.b79", true, false},
         {folder / "MASTER" / "raz40510.ova", true, false},
-        {folder / "bin" / "USB2026121535959.b79", true, false},  // not in a folder given
+        {folder / "bin" / "USB2026121535959.b79", true, false},   // not in a folder given
         {folder / "bin" / "bank.binParGen_1.b79", false, false},  // another updater's, running
     };
     for (const Entry& entry : entries) {

@@ -27,7 +27,7 @@ bool isOtherVariant(int variant) {
 
 std::filesystem::path writeImageFile(const std::filesystem::path& binDir, const char* name,
                                      const ImageBuffer& image) {
-    const std::filesystem::path file = binDir / name;
+    std::filesystem::path file = binDir / name;
     std::error_code error;
     std::filesystem::create_directories(binDir, error);
     // Said here, or the write below would blame the file with "No such file or directory".

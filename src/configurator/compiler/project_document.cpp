@@ -51,10 +51,9 @@ std::int32_t TableRow::integer(const char* attribute) const {
     if (number) return *number;
     const std::string where = "Error in " + document_ + ", row " + std::to_string(rowNumber_) +
                               ": the attribute \"" + attribute + "\"";
-    throw CompileError(
-        value ? where + " is not an integer (" + quotedShort(value.value()) + ")."
-              : where + " is missing.",
-        document_, rowNumber_, attribute);
+    throw CompileError(value ? where + " is not an integer (" + quotedShort(value.value()) + ")."
+                             : where + " is missing.",
+                       document_, rowNumber_, attribute);
 }
 
 std::string TableRow::text(const char* attribute) const {

@@ -32,7 +32,8 @@ void ConfiguratorState::restoreProject() {
 void ConfiguratorState::loadLanguage(const std::string& language) {
     settings.language = language;
     // The built-in texts stay in use; the window is not up yet to say so, so the log does.
-    const std::string problem = weaver::loadLanguage(workspace.languageDir, settings.language, lang);
+    const std::string problem =
+        weaver::loadLanguage(workspace.languageDir, settings.language, lang);
     if (!problem.empty()) std::cerr << "Language file not read: " << problem << "\n";
 }
 

@@ -68,7 +68,8 @@ std::u32string decodeUtf16(const std::string& bytes, bool bigEndian) {
     for (; i + 1 < bytes.size(); i += 2) {
         const char32_t code = unit(i);
         if (isHigh(code) && i + 3 < bytes.size() && isLow(unit(i + 2))) {
-            text += 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            text +=
+                static_cast<char32_t>(0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
             i += 2;
         } else {
             text += isHigh(code) || isLow(code) ? kReplacement : code;

@@ -55,22 +55,33 @@ TEST(LanguageFile, AppliesLinesByTheirRules) {
     }
 }
 
+// UTF-16 code units, lone surrogates included, as file bytes after their byte-order mark.
+std::string utf16Units(std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 TEST(LanguageFile, MalformedCharactersBecomeReplacementCharacters) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::pair<std::string, std::u32string> cases[] = {
-        {bom + "a\xF0\x9F\x98\x80", U"a\U0001F600"},     // the largest form, valid
-        {bom + "a\xF4\x90\x80\x80", U"a\uFFFD"},         // above U+10FFFF
-        {bom + "a\xF7\xBF\xBF\xBF", U"a\uFFFD"},         // above U+10FFFF
-        {bom + "a\xED\xA0\x80z", U"a\uFFFDz"},           // a surrogate
-        {bom + "a\xC0\xAFz", U"a\uFFFDz"},                // "/" overlong in two bytes
-        {bom + "a\xE0\x80\xAFz", U"a\uFFFDz"},           // in three
-        {bom + "a\xF0\x80\x80\xAFz", U"a\uFFFDz"},       // in four
+        {bom + "a\xF0\x9F\x98\x80", U"a\U0001F600"},  // the largest form, valid
+        {bom + "a\xF4\x90\x80\x80", U"a\uFFFD"},      // above U+10FFFF
+        {bom + "a\xF7\xBF\xBF\xBF", U"a\uFFFD"},      // above U+10FFFF
+        {bom + "a\xED\xA0\x80z", U"a\uFFFDz"},        // a surrogate
+        {bom + "a\xC0\xAFz", U"a\uFFFDz"},            // "/" overlong in two bytes
+        {bom + "a\xE0\x80\xAFz", U"a\uFFFDz"},        // in three
+        {bom + "a\xF0\x80\x80\xAFz", U"a\uFFFDz"},    // in four
         {bom + "a\xF8\x88\x80\x80\x80z", U"a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDz"},  // five
-        {bom + "a\xC3", U"a\uFFFD"},                       // cut short
-        {std::string("\xFF\xFE" "a\0\x00\xD8z\0", 8), U"a\uFFFDz"},     // lone high surrogate
-        {std::string("\xFF\xFE" "a\0\x00\xDC", 6), U"a\uFFFD"},          // lone low surrogate
-        {std::string("\xFE\xFF" "\xD8\x3D\xDE\x00", 6), U"\U0001F600"},  // a pair
-        {std::string("\xFF\xFE" "a\0z", 5), U"a\uFFFD"},                   // odd last byte
+        {bom + "a\xC3", U"a\uFFFD"},                                            // cut short
+        {utf16Units(u"a\xD800z", false), U"a\uFFFDz"},  // lone high surrogate
+        {utf16Units(u"a\xDC00", false), U"a\uFFFD"},    // lone low surrogate
+        {utf16Units(u"\xD83D\xDE00", true), U"\U0001F600"},
+        {utf16Units(u"a", false) + "z", U"a\uFFFD"},  // odd last byte
     };
     for (const auto& [bytes, expected] : cases) {
         const std::vector<std::u32string> lines = decodeLanguageFile(bytes);
@@ -88,10 +99,9 @@ TEST(LanguageFile, FilesThatCannotBeReadAreRefusedInBoundedMemory) {
         LangStrings strings;
         std::string language = "Huge";
         const std::string problem = loadLanguage(folder.path(), language, strings);
-        const bool refused =
-            problem == (folder / "Huge.lng").string() +
-                           ": 104857600 bytes, more than the limit of 4194304" &&
-            strings.get(0) == "Begin" && language == "Huge";
+        const bool refused = problem == (folder / "Huge.lng").string() +
+                                            ": 104857600 bytes, more than the limit of 4194304" &&
+                             strings.get(0) == "Begin" && language == "Huge";
         return refused ? 0 : 1;
     });
     EXPECT_EQ(status, 0);

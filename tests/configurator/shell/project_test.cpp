@@ -39,11 +39,11 @@ TEST(NewProject, WindowsDeviceNamesCountAsExisting) {
     const std::filesystem::path projects = appDir / "PROJECTS";
     std::filesystem::create_directories(projects);
     const std::pair<const char*, bool> cases[] = {
-        {"CON", true},       {"con", true},       {"Prn", true},      {"AUX", true},
-        {"nul", true},       {"COM1", true},      {"com9", true},     {"LPT1", true},
-        {"lpt9", true},      {"CON.txt", true},   {"nul.tar.gz", true}, {"AUX .x", true},
-        {"COM0", false},     {"COM10", false},    {"LPT", false},     {"CONSOLE", false},
-        {"XCON", false},     {"my.con", false},   {"COM1x", false},   {"Line CON", false},
+        {"CON", true},   {"con", true},     {"Prn", true},        {"AUX", true},
+        {"nul", true},   {"COM1", true},    {"com9", true},       {"LPT1", true},
+        {"lpt9", true},  {"CON.txt", true}, {"nul.tar.gz", true}, {"AUX .x", true},
+        {"COM0", false}, {"COM10", false},  {"LPT", false},       {"CONSOLE", false},
+        {"XCON", false}, {"my.con", false}, {"COM1x", false},     {"Line CON", false},
     };
     for (const auto& [name, device] : cases) {
         EXPECT_EQ(isWindowsDeviceName(name), device) << name;
