@@ -18,10 +18,19 @@ namespace {
 constexpr const char* kDocuments[] = {"ParGen.xml", "J1939_Receive.xml", "J1939_Transmit.xml",
                                       "Define_J1939_Rec.xml", "Define_J1939_Tra.xml"};
 
-const std::filesystem::path& projectDir() {
-    static const std::filesystem::path folder =
+// A project folder of this process's own, removed when the fuzzer exits.
+struct ScratchProject {
+    std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("weaver-fuzz-" + std::to_string(getpid()));
-    return folder;
+    ~ScratchProject() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+const std::filesystem::path& projectDir() {
+    static const ScratchProject project;
+    return project.folder;
 }
 
 }  // namespace

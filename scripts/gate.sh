@@ -13,9 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${WEAVER_JOBS:-2}
 fuzz_seconds=${WEAVER_FUZZ_SECONDS:-30}
-# Switched on once the whole tree has been formatted with .clang-format; until then the step
+# To become true once the whole tree has been formatted with .clang-format; until then the step
 # only reports how many files differ.
-format_enforced=false
+format_enforced=${WEAVER_FORMAT_ENFORCED:-false}
+[ "$format_enforced" = 1 ] && format_enforced=true
 
 step() {
     local name=$1
@@ -74,9 +75,8 @@ check_asan() {
     local build="$root/build-asan"
     configure "$build" -DWEAVER_SANITIZE=address,undefined
     cmake --build "$build" -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-        LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0" \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests "$build"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_tests "$build"
 }
 
 tsan_tests='^(usb_updater_.*|can_updater_.*|devsim_.*)$'
@@ -87,7 +87,7 @@ check_tsan() {
         usb_updater_protocol_test usb_updater_sequence_test usb_updater_window_test \
         usb_updater_end_to_end_test can_updater_logic_test can_updater_window_test \
         can_updater_end_to_end_test devsim_logic_test devsim_program_test
-    TSAN_OPTIONS="halt_on_error=1:suppressions=$root/.ci/tsan.supp" run_tests "$build" -R "$tsan_tests"
+    TSAN_OPTIONS=halt_on_error=1 run_tests "$build" -R "$tsan_tests"
 }
 
 # Runs a command with its output in `log`; shows the log's end when it fails.

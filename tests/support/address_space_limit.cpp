@@ -18,11 +18,17 @@ namespace weaver::testing {
 
 namespace {
 
-std::size_t currentAddressSpace() {
+void limitAddressSpace(std::size_t headroom) {
+#ifndef WEAVER_UNDER_SANITIZER
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     statm >> pages;
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const rlim_t most = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit limit{most, most};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+#else
+    (void)headroom;
+#endif
 }
 
 }  // namespace
@@ -30,13 +36,7 @@ std::size_t currentAddressSpace() {
 int exitStatusWithinAddressSpace(std::size_t headroom, const std::function<int()>& body) {
     const pid_t child = fork();
     if (child == 0) {
-#ifndef WEAVER_UNDER_SANITIZER
-        const rlim_t most = currentAddressSpace() + headroom;
-        const rlimit limit{most, most};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
-#else
-        (void)headroom;
-#endif
+        limitAddressSpace(headroom);
         _exit(body());
     }
     int status = 0;
