@@ -39,7 +39,7 @@ check_format() {
     if [ ${#differing[@]} -eq 0 ]; then return 0; fi
     echo "${#differing[@]} files differ from .clang-format, e.g. ${differing[0]}"
     if $format_enforced; then
-        clang-format --dry-run -Werror "${differing[@]}" 2>&1 | head -40
+        clang-format --dry-run -Werror "${differing[@]}" 2>&1 | head -40 || true
         return 1
     fi
 }
