@@ -16,13 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "configurator/compiler/image_compiler.h"
 #include "common/xml_document.h"
+#include "configurator/compiler/image_compiler.h"
+#include "configurator/documents/document_schema.h"
 
 namespace {
 
-const char* const kDocuments[] = {"ParGen.xml", "J1939_Receive.xml", "J1939_Transmit.xml",
-                                  "Define_J1939_Rec.xml", "Define_J1939_Tra.xml"};
+using weaver::DocumentId;
+
+constexpr DocumentId kDocuments[] = {DocumentId::ParGen, DocumentId::J1939Receive,
+                                     DocumentId::J1939Transmit, DocumentId::DefineJ1939Rec,
+                                     DocumentId::DefineJ1939Tra};
 
 void writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -31,7 +35,7 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 // The documents as the editors write them: one element per row, values as attributes.
 void writeLargestProject(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "bin");
-    writeText(dir / "ParGen.xml",
+    writeText(weaver::documentPath(dir, DocumentId::ParGen),
               "<ParGen><J1939_BAUDRATE>5</J1939_BAUDRATE><J1939_TIMEOUT>1000</J1939_TIMEOUT>"
               "<MODBUS_SLAVE_BAUDRATE>7</MODBUS_SLAVE_BAUDRATE>"
               "<MODBUS_SLAVE_IDDEVICE>1</MODBUS_SLAVE_IDDEVICE></ParGen><!--Weaver-->");
@@ -47,16 +51,18 @@ void writeLargestProject(const std::filesystem::path& dir) {
                     "\" Priority=\"6\" DataPage=\"0\" PGN=\"" + pgn +
                     "\" SourceAddress=\"128\" TransmitionType=\"ON TIMER\" SendTimer=\"100\"/>";
     }
-    writeText(dir / "J1939_Receive.xml", receive + "</J1939_Receive><!--Weaver-->");
-    writeText(dir / "J1939_Transmit.xml", transmit + "</J1939_Transmit><!--Weaver-->");
-    for (const char* name : {"Define_J1939_Rec.xml", "Define_J1939_Tra.xml"}) {
+    writeText(weaver::documentPath(dir, DocumentId::J1939Receive),
+              receive + "</J1939_Receive><!--Weaver-->");
+    writeText(weaver::documentPath(dir, DocumentId::J1939Transmit),
+              transmit + "</J1939_Transmit><!--Weaver-->");
+    for (DocumentId mapping : {DocumentId::DefineJ1939Rec, DocumentId::DefineJ1939Tra}) {
         std::string rows = "<Define>";
         for (int n = 0; n < 3748; ++n) {
             rows += "<Map Num_Frame=\"" + std::to_string(n % 250) + "\" Mod_Index=\"" +
                     std::to_string(n) +
                     "\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" Send_on_Write=\"1\"/>";
         }
-        writeText(dir / name, rows + "</Define><!--Weaver-->");
+        writeText(weaver::documentPath(dir, mapping), rows + "</Define><!--Weaver-->");
     }
 }
 
@@ -82,16 +88,16 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("weaver-bench-" + std::to_string(::getpid()));
     writeLargestProject(dir);
 
-    weaver::ImageBuffers buffers;
+    weaver::ImageFiles images;
     std::uintmax_t imageSize = 0;
     const double compileMs = medianMs(runs, [&] {
-        const auto files = weaver::CompileProject(0, dir, buffers);
+        const auto files = weaver::CompileProject(0, dir, images);
         imageSize = std::filesystem::file_size(files.front());
     });
-    const double buildMs = medianMs(runs, [&] { weaver::BuildImage(0, dir, buffers); });
+    const double buildMs = medianMs(runs, [&] { weaver::BuildImage(0, dir, images); });
     const double parseMs = medianMs(runs, [&] {
-        for (const char* name : kDocuments) {
-            if (!weaver::loadXmlFile(dir / name).ok()) std::abort();
+        for (DocumentId document : kDocuments) {
+            if (!weaver::loadXmlFile(weaver::documentPath(dir, document)).ok()) std::abort();
         }
     });
     std::filesystem::remove_all(dir);

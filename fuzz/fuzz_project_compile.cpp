@@ -49,14 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    static weaver::ImageBuffers buffers;
+    static weaver::ImageFiles files;
     try {
-        weaver::BuildImage(0, projectDir(), buffers);
+        weaver::BuildImage(0, projectDir(), files);
     } catch (const weaver::CompileError&) {
         return 0;
     }
-    const auto image = buffers.first.bytes();
-    if (image.size() < 2048 || image.size() > weaver::ImageBuffer::ImageCapacity) std::abort();
+    if (files.size() != 1) std::abort();
+    const auto image = files.front().bytes();
+    if (image.size() < 2048 || image.size() > files.front().image.capacity()) std::abort();
     // Whatever compiles, the decoder reads back whole: a right checksum, every table inside.
     const std::string description = weaver::DescribeVariant0Image(image);
     if (description.find("(correct)") == std::string::npos ||

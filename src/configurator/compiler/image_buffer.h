@@ -11,15 +11,17 @@ namespace weaver {
 inline constexpr std::uint32_t ImageBaseAddress = 0x68000;
 
 // ImageBuffer with its ImageLength: an image assembled from offset 0. Every multi-byte value is
-// stored little-endian and cut to its field's low bits. The buffer never grows past
-// ImageCapacity; a write that would pass it throws CompileError, so no image that the device
-// cannot hold is ever produced.
+// stored little-endian and cut to its field's low bits. The buffer never grows past its
+// capacity, what the device keeps for this file; a write that would pass it throws CompileError,
+// so no image that the device cannot hold is ever produced.
 class ImageBuffer {
 public:
+    // The capacity of the images that grow with their tables.
     static constexpr std::size_t ImageCapacity = 100000;
 
-    ImageBuffer();
+    explicit ImageBuffer(std::size_t capacity = ImageCapacity);
 
+    std::size_t capacity() const { return bytes_.size(); }
     std::size_t length() const { return length_; }
     // Moves the write position; bytes behind it stay as they are until written again.
     void setLength(std::size_t length);
@@ -34,14 +36,25 @@ public:
     void appendWord(std::uint32_t value);
     void appendZeros(std::size_t count);
 
+    // Fixed-slot images: every byte of the capacity set to `value`, the length the capacity.
+    void fill(std::uint8_t value);
+    // Writes the `width` low bytes of `value` at `offset` without moving the length.
+    void writeAt(std::size_t offset, std::size_t width, std::uint32_t value);
+
     // The ImageLength valid bytes.
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), length_}; }
+    // Every byte of the capacity, written or not.
+    std::span<const std::uint8_t> allBytes() const { return bytes_; }
 
 private:
-    void requireRoom(std::size_t count) const;
+    void requireRoom(std::size_t offset, std::size_t count) const;
 
     std::vector<std::uint8_t> bytes_;
     std::size_t length_ = 0;
 };
+
+// `width` bytes (1 to 4) at `offset`, least significant first.
+std::uint32_t readLittleEndian(std::span<const std::uint8_t> bytes, std::size_t offset,
+                               std::size_t width);
 
 }  // namespace weaver

@@ -11,20 +11,6 @@ namespace weaver {
 
 namespace {
 
-bool isBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string trimmedUpper(std::string_view text) {
-    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
-
 // "line L, column C" of a byte offset, both 1-based, for a person looking at the file.
 std::string lineAndColumn(const std::filesystem::path& file, std::ptrdiff_t offset) {
     std::ifstream in(file, std::ios::binary);
@@ -56,16 +42,16 @@ std::int32_t TableRow::integer(const char* attribute) const {
                        document_, rowNumber_, attribute);
 }
 
-std::string TableRow::text(const char* attribute) const {
-    return trimmedUpper(node_.attribute(attribute).value());
+bool TableRow::reads(const char* attribute, KeywordRule rule, std::string_view keyword) const {
+    return readsAs(rule, node_.attribute(attribute).value(), keyword);
 }
 
 std::int32_t TableRow::index(const char* attribute) const {
     return IntegerTextOr(node_.attribute(attribute).value(), -1);
 }
 
-ProjectDocument::ProjectDocument(const std::filesystem::path& folder, std::string name)
-    : name_(std::move(name)), loaded_(loadXmlFile(folder / name_)) {
+ProjectDocument::ProjectDocument(const std::filesystem::path& folder, DocumentId id)
+    : name_(documentSchema(id).fileName), loaded_(loadXmlFile(documentPath(folder, id))) {
     if (!loaded_.readError.empty()) {
         throw CompileError(name_ + " cannot be read: " + loaded_.readError + ".", name_);
     }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/xml_document.h"
+#include "configurator/documents/document_schema.h"
+#include "configurator/documents/keyword_rule.h"
 
 namespace weaver {
 
@@ -19,9 +21,9 @@ public:
 
     // IntegerText of the attribute; throws CompileError when it is missing or not an integer.
     std::int32_t integer(const char* attribute) const;
-    // The attribute's text without leading and trailing blanks and control characters, letters
-    // a to z in upper case; empty when the attribute is missing.
-    std::string text(const char* attribute) const;
+    // True when the attribute's text reads as `keyword` by `rule`; a missing attribute reads as
+    // empty text.
+    bool reads(const char* attribute, KeywordRule rule, std::string_view keyword) const;
     // IntegerText of the attribute, -1 when it is missing or not an integer.
     std::int32_t index(const char* attribute) const;
 
@@ -34,9 +36,10 @@ private:
 // A project document as the compiler reads it: missing is never an error, malformed always is.
 class ProjectDocument {
 public:
-    // Loads `folder`/`name`. Throws CompileError naming the document, the parser's message and
-    // the line and column where it stopped when the file exists but is not well-formed XML.
-    ProjectDocument(const std::filesystem::path& folder, std::string name);
+    // Loads the document `id` of the project in `folder`. Throws CompileError naming the
+    // document, the parser's message and the line and column where it stopped when the file
+    // exists but is not well-formed XML.
+    ProjectDocument(const std::filesystem::path& folder, DocumentId id);
     ProjectDocument(const ProjectDocument&) = delete;
     ProjectDocument& operator=(const ProjectDocument&) = delete;
 

@@ -1,41 +1,74 @@
 // weaver-compile: the configurator's compile step without its window, for people who build many
-// projects, and a reader that decodes an image for a person.
+// projects, and a reader that decodes images for a person.
 //
-//   weaver-compile PROJECT_DIR        writes PROJECT_DIR/bin/bank.bin exactly as "Update Device"
-//   weaver-compile --describe IMAGE   prints the image's header, checksum and tables
+//   weaver-compile [--variant N] PROJECT_DIR   writes the variant's image files into
+//                                              PROJECT_DIR/bin exactly as "Update Device"
+//   weaver-compile [--variant N] --describe IMAGE
+//                                              prints the image's header, checksum and tables
+//   weaver-compile [--variant N] --describe PROJECT_DIR
+//                                              the same for every image file in PROJECT_DIR/bin
 //
-// Exit status 0 on success; 1 with the reason on standard error otherwise; 2 for a wrong call.
+// N defaults to the product variant of this build. Exit status 0 on success; 1 with the reason
+// on standard error otherwise; 2 for a wrong call.
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/bounded_file.h"
 #include "common/build_settings.h"
+#include "common/integer_text.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
-#include "configurator/compiler/image_description.h"
+#include "configurator/compiler/variant_images.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: weaver-compile PROJECT_DIR\n"
-                 "       weaver-compile --describe IMAGE\n";
+    std::cerr << "usage: weaver-compile [--variant N] PROJECT_DIR\n"
+                 "       weaver-compile [--variant N] --describe IMAGE|PROJECT_DIR\n";
     return 2;
 }
 
-int compile(const std::filesystem::path& projectDir) {
+struct Call {
+    int variant = weaver::build::kDeviceVariant;
+    bool describe = false;
+    std::filesystem::path target;
+};
+
+std::optional<Call> parseCall(int argc, char** argv) {
+    Call call;
+    std::vector<std::string_view> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--describe" && !call.describe) {
+            call.describe = true;
+        } else if (argument == "--variant" && i + 1 < argc) {
+            const std::optional<std::int32_t> variant = weaver::IntegerText(argv[++i]);
+            if (!variant) return std::nullopt;
+            call.variant = *variant;
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (positional.size() != 1) return std::nullopt;
+    call.target = positional.front();
+    return call;
+}
+
+int compile(int variant, const std::filesystem::path& projectDir) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir, error)) {
         std::cerr << "No project folder " << projectDir.string() << "\n";
         return 1;
     }
-    weaver::ImageBuffers buffers;
     try {
-        for (const auto& file :
-             weaver::CompileProject(weaver::build::kDeviceVariant, projectDir, buffers)) {
+        for (const auto& file : weaver::CompileProject(variant, projectDir)) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
     } catch (const weaver::CompileError& failure) {
@@ -48,27 +81,72 @@ int compile(const std::filesystem::path& projectDir) {
 // Every image of the family fits in far less; anything larger is no image.
 constexpr std::uintmax_t kMaxImageFileBytes = 1024 * 1024;
 
-int describe(const std::filesystem::path& imageFile) {
-    const weaver::BoundedRead read = weaver::readBoundedFile(imageFile, kMaxImageFileBytes);
+std::optional<std::vector<std::uint8_t>> readImage(const std::filesystem::path& file) {
+    const weaver::BoundedRead read = weaver::readBoundedFile(file, kMaxImageFileBytes);
     if (!read.exists || !read.error.empty()) {
-        std::cerr << "Cannot read " << imageFile.string() << ": "
+        std::cerr << "Cannot read " << file.string() << ": "
                   << (read.exists ? read.error : "No such file or directory") << "\n";
-        return 1;
+        return std::nullopt;
     }
-    const std::vector<std::uint8_t> image(read.content.begin(), read.content.end());
-    if (weaver::build::kDeviceVariant != 0) {
-        std::cerr << "Decoding the images of product variant " << weaver::build::kDeviceVariant
-                  << " is not available in this build.\n";
-        return 1;
+    return std::vector<std::uint8_t>(read.content.begin(), read.content.end());
+}
+
+bool describable(const weaver::VariantImageLayout& layout) {
+    for (const weaver::ImageFileLayout& file : layout.files) {
+        if (file.describe == nullptr) return false;
     }
-    std::cout << weaver::DescribeVariant0Image(image);
+    return true;
+}
+
+int notDescribable(int variant) {
+    std::cerr << "Decoding the images of product variant " << variant
+              << " is not available in this build.\n";
+    return 1;
+}
+
+// Every file of the variant in PROJECT_DIR/bin, each after its path.
+int describeProject(const weaver::VariantImageLayout& layout,
+                    const std::filesystem::path& projectDir) {
+    if (!describable(layout)) return notDescribable(layout.variant);
+    for (const weaver::ImageFileLayout& file : layout.files) {
+        const std::filesystem::path path = projectDir / "bin" / file.name;
+        const auto image = readImage(path);
+        if (!image) return 1;
+        std::cout << path.string() << ":\n" << file.describe(*image);
+    }
     return 0;
+}
+
+// One image file: decoded by the variant's file of that name, or by its only file.
+int describeImage(const weaver::VariantImageLayout& layout, const std::filesystem::path& path) {
+    const auto image = readImage(path);
+    if (!image) return 1;
+    if (!describable(layout)) return notDescribable(layout.variant);
+    for (const weaver::ImageFileLayout& file : layout.files) {
+        if (layout.files.size() == 1 || path.filename() == file.name) {
+            std::cout << file.describe(*image);
+            return 0;
+        }
+    }
+    std::cerr << path.filename().string() << " is not an image file of product variant "
+              << layout.variant << ".\n";
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--describe") != 0) return compile(argv[1]);
-    if (argc == 3 && std::strcmp(argv[1], "--describe") == 0) return describe(argv[2]);
-    return usage();
+    const std::optional<Call> call = parseCall(argc, argv);
+    if (!call) return usage();
+    const weaver::VariantImageLayout* layout = weaver::variantImageLayout(call->variant);
+    if (!layout) {
+        std::cerr << "There is no product variant " << call->variant << ".\n";
+        return 2;
+    }
+    if (!call->describe) return compile(call->variant, call->target);
+    std::error_code error;
+    if (std::filesystem::is_directory(call->target, error)) {
+        return describeProject(*layout, call->target);
+    }
+    return describeImage(*layout, call->target);
 }

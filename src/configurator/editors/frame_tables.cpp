@@ -1,12 +1,12 @@
 #include "configurator/editors/frame_tables.h"
 
+#include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/table_rules.h"
 
 namespace weaver {
 
 namespace {
 
-constexpr const char* kVersionComment = "SW_VERSION = 1.101";
 // The largest transport-protocol message: 255 packets of 7 bytes.
 constexpr std::int32_t kMaxTransportBytes = 1785;
 
@@ -14,9 +14,7 @@ TableDescription makeReceiveTable() {
     using namespace receive_column;
     TableDescription table;
     table.windowName = "TFReceiveJ1939";
-    table.document = &ProjectFiles::j1939Receive;
-    table.rootElement = "ReceiveJ1939";
-    table.comment = kVersionComment;
+    table.document = DocumentId::J1939Receive;
     table.captionRow = 72;
     table.descriptionRow = 73;
     table.okRow = 83;
@@ -26,20 +24,20 @@ TableDescription makeReceiveTable() {
     table.errorPrefixRow = 87;
     table.numberHeaderRow = 74;
     table.columns = {
-        {75, CellEditor::List, {"0", "1"}, "DataPage", 65, kIdentityCyan},
-        {76, CellEditor::Text, {}, "PGN", 75, kIdentityCyan},
-        {77, CellEditor::Text, {}, "SourceAddress", 95, kIdentityCyan},
-        {78, CellEditor::CheckBox, {}, "TransportProtocol", 115, kDataYellow},
-        {79, CellEditor::Text, {}, "StartByte", 65, kDataYellow},
-        {80, CellEditor::Text, {}, "NumBytes", 70, kDataYellow},
-        {81, CellEditor::CheckBox, {}, "CancelData", 75, kActionGreen},
-        {82, CellEditor::Text, {}, "Mnemonic", 140, kFreeWhite},
+        {75, CellEditor::List, {"0", "1"}, receive_frame::DataPage, 65, kIdentityCyan},
+        {76, CellEditor::Text, {}, receive_frame::Pgn, 75, kIdentityCyan},
+        {77, CellEditor::Text, {}, receive_frame::SourceAddress, 95, kIdentityCyan},
+        {78, CellEditor::CheckBox, {}, receive_frame::TransportProtocol, 115, kDataYellow},
+        {79, CellEditor::Text, {}, receive_frame::StartByte, 65, kDataYellow},
+        {80, CellEditor::Text, {}, receive_frame::NumBytes, 70, kDataYellow},
+        {81, CellEditor::CheckBox, {}, receive_frame::CancelData, 75, kActionGreen},
+        {82, CellEditor::Text, {}, receive_frame::Mnemonic, 140, kFreeWhite},
     };
     table.keyColumn = PGN;
     table.clientWidth = 774;
     table.clientHeight = 337;
     const auto usesTransportProtocol = [](const RowCells& row) {
-        return row[TransportProtocol] == "Y";
+        return readsAs(KeywordRule::Exact, row[TransportProtocol], kTicked);
     };
     table.rules = {
         emptyCell(DataPage, 88),
@@ -62,9 +60,7 @@ TableDescription makeTransmitTable() {
     using namespace transmit_column;
     TableDescription table;
     table.windowName = "TFTransmitJ1939";
-    table.document = &ProjectFiles::j1939Transmit;
-    table.rootElement = "TransmitJ1939";
-    table.comment = kVersionComment;
+    table.document = DocumentId::J1939Transmit;
     table.captionRow = 93;
     table.descriptionRow = 94;
     table.okRow = 103;
@@ -74,18 +70,18 @@ TableDescription makeTransmitTable() {
     table.errorPrefixRow = 107;
     table.numberHeaderRow = 95;
     table.columns = {
-        {96, CellEditor::Text, {}, "Priority", 65, kIdentityCyan},
-        {97, CellEditor::List, {"0", "1"}, "DataPage", 65, kIdentityCyan},
-        {98, CellEditor::Text, {}, "PGN", 75, kIdentityCyan},
-        {99, CellEditor::Text, {}, "SourceAddress", 95, kIdentityCyan},
+        {96, CellEditor::Text, {}, transmit_frame::Priority, 65, kIdentityCyan},
+        {97, CellEditor::List, {"0", "1"}, transmit_frame::DataPage, 65, kIdentityCyan},
+        {98, CellEditor::Text, {}, transmit_frame::Pgn, 75, kIdentityCyan},
+        {99, CellEditor::Text, {}, transmit_frame::SourceAddress, 95, kIdentityCyan},
         {100,
          CellEditor::List,
-         {"On Data Change", "On Timer"},
-         "TransmitionType",
+         {transmit_frame::OnDataChange, transmit_frame::OnTimer},
+         transmit_frame::TransmitionType,
          110,
          kDataYellow},
-        {101, CellEditor::Text, {}, "SendTimer", 75, kDataYellow},
-        {102, CellEditor::Text, {}, "Mnemonic", 220, kFreeWhite},
+        {101, CellEditor::Text, {}, transmit_frame::SendTimer, 75, kDataYellow},
+        {102, CellEditor::Text, {}, transmit_frame::Mnemonic, 220, kFreeWhite},
     };
     table.keyColumn = PGN;
     table.clientWidth = 774;
@@ -97,12 +93,17 @@ TableDescription makeTransmitTable() {
         outsideRange(SourceAddress, 0, 239, 111),
         failsWhen(
             [](const RowCells& row) {
-                const std::string type = trimmedUpper(row[TransmitionType]);
-                return type != "ON DATA CHANGE" && type != "ON TIMER";
+                const std::string& type = row[TransmitionType];
+                return !readsAs(KeywordRule::TrimmedUpperCase, type,
+                                transmit_frame::OnDataChange) &&
+                       !readsAs(KeywordRule::TrimmedUpperCase, type, transmit_frame::OnTimer);
             },
             112),
         onlyWhen(
-            [](const RowCells& row) { return trimmedUpper(row[TransmitionType]) == "ON TIMER"; },
+            [](const RowCells& row) {
+                return readsAs(KeywordRule::TrimmedUpperCase, row[TransmitionType],
+                               transmit_frame::OnTimer);
+            },
             outsideRange(SendTimer, 1, 65535, 113)),
     };
     return table;

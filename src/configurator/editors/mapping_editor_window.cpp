@@ -324,7 +324,7 @@ void MappingEditorWindow::Btn_OKClick() {
     }
     pugi::xml_document document;
     mapping_.buildDocument(document);
-    const std::filesystem::path& path = state_.files().*description_.mappingDocument;
+    const std::filesystem::path path = state_.files().document(description_.mappingDocument);
     if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
         prompter_.error(this,
                         qt("Could not save \"" + path.filename().string() + "\": " + failure));

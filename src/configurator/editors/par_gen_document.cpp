@@ -2,6 +2,8 @@
 
 #include "common/integer_text.h"
 #include "common/xml_document.h"
+#include "configurator/documents/document_schema.h"
+#include "configurator/documents/keyword_rule.h"
 
 namespace weaver {
 
@@ -16,7 +18,7 @@ std::string readValue(const ParGenField& field, const std::string& text) {
             return inList ? std::to_string(*index) : "-1";
         }
         case FieldKind::Check:
-            return text == "1" ? "1" : "0";
+            return readsAs(KeywordRule::Exact, text, kFlagOn) ? "1" : "0";
         case FieldKind::Edit:
             return text;
     }
@@ -50,7 +52,8 @@ LoadedParGen loadParGen(const ParGenForm& form, const std::filesystem::path& fil
 
 pugi::xml_document buildParGen(const ParGenForm& form, const ParGenValues& values) {
     pugi::xml_document document;
-    pugi::xml_node root = startDocument(document, "Par_Gen", form.comment.c_str());
+    pugi::xml_node root = startDocument(document, documentSchema(DocumentId::ParGen).rootElement,
+                                        form.comment.c_str());
     for (const ParGenField* field : form.fields()) {
         const auto value = values.find(field->node);
         root.append_child(field->node.c_str())

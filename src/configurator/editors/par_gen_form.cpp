@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/integer_text.h"
+#include "configurator/documents/document_schema.h"
+#include "configurator/documents/keyword_rule.h"
 
 namespace weaver {
 
@@ -69,21 +71,22 @@ std::vector<UiText> j1939BitRates() {
 }
 
 ParGenGroup j1939GroupVariant0() {
-    ParGenField pgn1 = edit("E_J1939_RTR_PGN1", "J1939_RTR_PGN1", 46, 6, "0");
+    ParGenField pgn1 = edit("E_J1939_RTR_PGN1", par_gen::J1939RtrPgn1, 46, 6, "0");
     pgn1.controlAt.width = kControlWidth / 2 - 2;
-    ParGenField pgn2 = edit("E_J1939_RTR_PGN2", "J1939_RTR_PGN2", 46, 6, "0");
+    ParGenField pgn2 = edit("E_J1939_RTR_PGN2", par_gen::J1939RtrPgn2, 46, 6, "0");
     pgn2.labelAt.reset();
     pgn2.controlAt = {kControlLeft + kControlWidth / 2 + 2, rowTop(6), kControlWidth / 2 - 2};
     return {"GB_J1939",
             UiText::lang(39),
             0,
-            {list("CB_Baud_J1939", "J1939_BAUDRATE", 40, 0, j1939BitRates(), 5),
-             edit("E_TO_J1939", "J1939_TIMEOUT", 41, 1, "0"),
-             edit("E_J1939_ModReg_TO", "J1939_ModReg_TO", 42, 2, "0"),
-             check("CB_En_Peer_J1939", "J1939_PEER_TO_PEER", 43, 3),
-             check("CB_En_Remote_Req_J1939", "J1939_Remote_Request", 44, 4),
-             edit("E_J1939_RTR_Pri_Dest", "J1939_RTR_Pri_Dest", 45, 5, "0"), std::move(pgn1),
-             std::move(pgn2), edit("E_J1939_RTR_SA", "J1939_RTR_SA", 47, 7, "0")}};
+            {list("CB_Baud_J1939", par_gen::J1939BitRate, 40, 0, j1939BitRates(), 5),
+             edit("E_TO_J1939", par_gen::J1939Timeout, 41, 1, "0"),
+             edit("E_J1939_ModReg_TO", par_gen::J1939TimeoutRegister, 42, 2, "0"),
+             check("CB_En_Peer_J1939", par_gen::J1939PeerToPeer, 43, 3),
+             check("CB_En_Remote_Req_J1939", par_gen::J1939RemoteRequest, 44, 4),
+             edit("E_J1939_RTR_Pri_Dest", par_gen::J1939RtrPriorityDestination, 45, 5, "0"),
+             std::move(pgn1), std::move(pgn2),
+             edit("E_J1939_RTR_SA", par_gen::J1939RtrSourceAddress, 47, 7, "0")}};
 }
 
 ParGenGroup modbusSlaveGroup() {
@@ -91,11 +94,11 @@ ParGenGroup modbusSlaveGroup() {
         "GB_Modbus_Slave",
         UiText::lang(48),
         125,
-        {list("CB_Baud_Modbus_Slave", "MODBUS_SLAVE_BAUDRATE", 49, 0,
+        {list("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, 49, 0,
               literals({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}), 7),
-         list("CB_Par_Modbus_Slave", "MODBUS_SLAVE_PARITY", 50, 1,
+         list("CB_Par_Modbus_Slave", par_gen::ModbusSlaveParity, 50, 1,
               {UiText::lang(52), UiText::lang(53), UiText::lang(54)}, 0),
-         edit("E_ID_Modbus_Slave", "MODBUS_SLAVE_IDDEVICE", 51, 2, "10")}};
+         edit("E_ID_Modbus_Slave", par_gen::ModbusSlaveDeviceId, 51, 2, "10")}};
 }
 
 // A text that is not integer text counts as -1, which every range below refuses.
@@ -110,15 +113,17 @@ bool outside(std::int32_t value, std::int32_t low, std::int32_t high) {
 
 std::optional<UiText> checkVariant0(const ParGenValues& values) {
     constexpr std::int32_t kLastRegister = 65535;
-    if (outside(number(values, "J1939_TIMEOUT"), 0, 100000)) return UiText::lang(58);
-    const std::int32_t timeoutRegister = number(values, "J1939_ModReg_TO");
+    if (outside(number(values, par_gen::J1939Timeout), 0, 100000)) return UiText::lang(58);
+    const std::int32_t timeoutRegister = number(values, par_gen::J1939TimeoutRegister);
     if (outside(timeoutRegister, 0, kLastRegister)) return UiText::lang(59);
-    const auto remoteRequest = values.find("J1939_Remote_Request");
-    if (remoteRequest != values.end() && remoteRequest->second == "1") {
-        const std::int32_t priorityDestination = number(values, "J1939_RTR_Pri_Dest");
-        const std::int32_t pgn1 = number(values, "J1939_RTR_PGN1");
-        const std::int32_t pgn2 = number(values, "J1939_RTR_PGN2");
-        const std::int32_t sourceAddress = number(values, "J1939_RTR_SA");
+    const auto remoteRequest = values.find(par_gen::J1939RemoteRequest);
+    if (remoteRequest != values.end() &&
+        readsAs(KeywordRule::Exact, remoteRequest->second, kFlagOn)) {
+        const std::int32_t priorityDestination =
+            number(values, par_gen::J1939RtrPriorityDestination);
+        const std::int32_t pgn1 = number(values, par_gen::J1939RtrPgn1);
+        const std::int32_t pgn2 = number(values, par_gen::J1939RtrPgn2);
+        const std::int32_t sourceAddress = number(values, par_gen::J1939RtrSourceAddress);
         if (outside(priorityDestination, 0, kLastRegister)) return UiText::lang(60);
         if (outside(pgn1, 0, kLastRegister)) return UiText::lang(61);
         if (outside(pgn2, 0, kLastRegister)) return UiText::lang(62);
@@ -134,7 +139,7 @@ std::optional<UiText> checkVariant0(const ParGenValues& values) {
         if (sourceAddress == pgn1) return UiText::lang(69);
         if (sourceAddress == pgn2) return UiText::lang(70);
     }
-    if (outside(number(values, "MODBUS_SLAVE_IDDEVICE"), 1, 247)) return UiText::lang(71);
+    if (outside(number(values, par_gen::ModbusSlaveDeviceId), 1, 247)) return UiText::lang(71);
     return std::nullopt;
 }
 
@@ -150,8 +155,9 @@ std::vector<const ParGenField*> ParGenForm::fields() const {
 
 std::optional<ParGenForm> parGenForm(int variant) {
     if (variant == 0) {
-        return ParGenForm{
-            "SW_VERSION = 1.101", {j1939GroupVariant0(), modbusSlaveGroup()}, checkVariant0};
+        return ParGenForm{documentSchema(DocumentId::ParGen).comment,
+                          {j1939GroupVariant0(), modbusSlaveGroup()},
+                          checkVariant0};
     }
     return std::nullopt;
 }

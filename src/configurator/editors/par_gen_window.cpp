@@ -226,7 +226,7 @@ void TFParGen::showEvent(QShowEvent* event) {
 }
 
 void TFParGen::FormShow() {
-    const std::filesystem::path& file = state_.files().parGen;
+    const std::filesystem::path file = state_.files().document(DocumentId::ParGen);
     const LoadedParGen loaded = loadParGen(form_, file);
     if (!loaded.parseError.empty()) {
         // The fields keep what they showed; the file stays as it is until OK rewrites it.
@@ -248,7 +248,7 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
-    const std::filesystem::path& file = state_.files().parGen;
+    const std::filesystem::path file = state_.files().document(DocumentId::ParGen);
     if (const std::string error = saveParGen(form_, entries(), file); !error.empty()) {
         prompter_.error(this, QString("Cannot write %1: %2").arg(qtPath(file), qt(error)));
         return;

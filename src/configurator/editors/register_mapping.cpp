@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "common/integer_text.h"
-#include "configurator/editors/table_rules.h"
 #include "common/xml_document.h"
+#include "configurator/documents/keyword_rule.h"
 
 namespace weaver {
 
 namespace {
 
-constexpr const char* kVersionComment = "SW_VERSION = 1.101";
 // No frame carries more data bytes than a transport-protocol message holds.
 constexpr int kMaxFrameBytes = 1785;
 constexpr std::int32_t kMaxRegisterIndex = 65535;
@@ -18,13 +17,12 @@ constexpr std::int32_t kMaxRegisterIndex = 65535;
 MappingDescription makeReceiveMapping() {
     MappingDescription mapping;
     mapping.windowName = "TFDefineRecJ1939";
-    mapping.frameDocument = &ProjectFiles::j1939Receive;
-    mapping.mappingDocument = &ProjectFiles::defineJ1939Rec;
-    mapping.frameFields = {"DataPage", "PGN", "SourceAddress"};
+    mapping.frameDocument = DocumentId::J1939Receive;
+    mapping.mappingDocument = DocumentId::DefineJ1939Rec;
+    mapping.frameFields = {receive_frame::DataPage, receive_frame::Pgn,
+                           receive_frame::SourceAddress};
     mapping.frameBytes = FrameBytes::FromTransportProtocol;
     mapping.hasSendOnWrite = false;
-    mapping.rootElement = "DefineRecJ1939";
-    mapping.comment = kVersionComment;
     mapping.texts = {114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
                      126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136};
     mapping.frameListTabStop = 42;
@@ -34,13 +32,12 @@ MappingDescription makeReceiveMapping() {
 MappingDescription makeTransmitMapping() {
     MappingDescription mapping;
     mapping.windowName = "TFDefineTransJ1939";
-    mapping.frameDocument = &ProjectFiles::j1939Transmit;
-    mapping.mappingDocument = &ProjectFiles::defineJ1939Tra;
-    mapping.frameFields = {"Priority", "DataPage", "PGN", "SourceAddress"};
+    mapping.frameDocument = DocumentId::J1939Transmit;
+    mapping.mappingDocument = DocumentId::DefineJ1939Tra;
+    mapping.frameFields = {transmit_frame::Priority, transmit_frame::DataPage, transmit_frame::Pgn,
+                           transmit_frame::SourceAddress};
     mapping.frameBytes = FrameBytes::AlwaysEight;
     mapping.hasSendOnWrite = true;
-    mapping.rootElement = "DefineTransJ1939";
-    mapping.comment = kVersionComment;
     mapping.texts = {137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 152,
                      153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 149, 150, 151};
     mapping.frameListTabStop = 31;
@@ -64,11 +61,12 @@ const char* requiredAttribute(pugi::xml_node row, const char* name, std::size_t 
 int frameByteCount(pugi::xml_node row, FrameBytes rule, std::size_t rowIndex,
                    const std::filesystem::path& path, std::string& error) {
     if (rule == FrameBytes::AlwaysEight) return 8;
-    const char* transport = requiredAttribute(row, "TransportProtocol", rowIndex, path, error);
+    const char* transport =
+        requiredAttribute(row, receive_frame::TransportProtocol, rowIndex, path, error);
     if (!transport) return -1;
-    const char* count = requiredAttribute(row, "NumBytes", rowIndex, path, error);
+    const char* count = requiredAttribute(row, receive_frame::NumBytes, rowIndex, path, error);
     if (!count) return -1;
-    return trimmedUpper(transport) == "Y" ? IntegerTextOr(count, 0) : 8;
+    return readsAs(KeywordRule::TrimmedUpperCase, transport, kTicked) ? IntegerTextOr(count, 0) : 8;
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     notice_.clear();
     std::string error;
 
-    const std::filesystem::path& framePath = files.*description_.frameDocument;
+    const std::filesystem::path framePath = files.document(description_.frameDocument);
     const LoadedXml frameXml = loadXmlFile(framePath);
     if (!frameXml.failure().empty()) {
         error = quoted(framePath.filename().string()) + " " + frameXml.failure();
@@ -111,7 +109,7 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
         if (framesComplete) Lista_J1939_Frame_.push_back(std::move(frame));
     }
 
-    const std::filesystem::path& mappingPath = files.*description_.mappingDocument;
+    const std::filesystem::path mappingPath = files.document(description_.mappingDocument);
     const std::string mappingName = quoted(mappingPath.filename().string());
     const LoadedXml mappingXml = loadXmlFile(mappingPath);
     if (!mappingXml.failure().empty()) {
@@ -139,20 +137,21 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     for (std::size_t r = 0; r < mappingRows.size(); ++r) {
         std::string rowError;
         const char* frameText =
-            requiredAttribute(mappingRows[r], "Num_Frame", r, mappingPath, rowError);
-        const char* index =
-            frameText ? requiredAttribute(mappingRows[r], "Mod_Index", r, mappingPath, rowError)
-                      : nullptr;
-        const char* high =
-            index ? requiredAttribute(mappingRows[r], "Byte_HiPart", r, mappingPath, rowError)
-                  : nullptr;
-        const char* low =
-            high ? requiredAttribute(mappingRows[r], "Byte_LoPart", r, mappingPath, rowError)
-                 : nullptr;
-        const char* write =
-            low && description_.hasSendOnWrite
-                ? requiredAttribute(mappingRows[r], "Send_on_Write", r, mappingPath, rowError)
-                : "0";
+            requiredAttribute(mappingRows[r], register_map::FrameNumber, r, mappingPath, rowError);
+        const char* index = frameText
+                                ? requiredAttribute(mappingRows[r], register_map::RegisterIndex, r,
+                                                    mappingPath, rowError)
+                                : nullptr;
+        const char* high = index ? requiredAttribute(mappingRows[r], register_map::HighByte, r,
+                                                     mappingPath, rowError)
+                                 : nullptr;
+        const char* low = high ? requiredAttribute(mappingRows[r], register_map::LowByte, r,
+                                                   mappingPath, rowError)
+                               : nullptr;
+        const char* write = low && description_.hasSendOnWrite
+                                ? requiredAttribute(mappingRows[r], register_map::SendOnWrite, r,
+                                                    mappingPath, rowError)
+                                : "0";
         if (!rowError.empty()) {
             if (error.empty()) error = rowError;
             unread += mappingRows.size() - r;
@@ -257,19 +256,19 @@ void RegisterMapping::copy(int frame, int reg) {
 }
 
 void RegisterMapping::buildDocument(pugi::xml_document& document) const {
-    pugi::xml_node root =
-        startDocument(document, description_.rootElement.c_str(), description_.comment.c_str());
+    const DocumentSchema& schema = documentSchema(description_.mappingDocument);
+    pugi::xml_node root = startDocument(document, schema.rootElement, schema.comment);
     for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
         for (const TMod_Reg& definition : Lista_J1939_Frame_[f].Lista_Mod_Reg) {
-            pugi::xml_node row = root.append_child("row");
-            row.append_attribute("Num_Frame").set_value(std::to_string(f).c_str());
-            row.append_attribute("Mod_Index").set_value(definition.Ind_Mod.c_str());
-            row.append_attribute("Byte_HiPart")
+            pugi::xml_node row = root.append_child(kTableRowElement);
+            row.append_attribute(register_map::FrameNumber).set_value(std::to_string(f).c_str());
+            row.append_attribute(register_map::RegisterIndex).set_value(definition.Ind_Mod.c_str());
+            row.append_attribute(register_map::HighByte)
                 .set_value(std::to_string(definition.HiPart).c_str());
-            row.append_attribute("Byte_LoPart")
+            row.append_attribute(register_map::LowByte)
                 .set_value(std::to_string(definition.LoPart).c_str());
             if (description_.hasSendOnWrite) {
-                row.append_attribute("Send_on_Write")
+                row.append_attribute(register_map::SendOnWrite)
                     .set_value(std::to_string(definition.Write).c_str());
             }
         }

@@ -48,13 +48,11 @@ struct MappingTexts {
 // Everything that tells the receive mapping from the transmit mapping.
 struct MappingDescription {
     std::string windowName;
-    std::filesystem::path ProjectFiles::*frameDocument;
-    std::filesystem::path ProjectFiles::*mappingDocument;
+    DocumentId frameDocument;
+    DocumentId mappingDocument;            // its root and comment come from the document schema
     std::vector<std::string> frameFields;  // attributes shown in the frame list, in order
     FrameBytes frameBytes;
     bool hasSendOnWrite;
-    std::string rootElement;
-    std::string comment;
     MappingTexts texts;
     int frameListTabStop;  // in quarters of the average character width, as list boxes count
 };

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "configurator/documents/document_schema.h"
 #include "configurator/shell/lang_strings.h"
-#include "configurator/shell/project.h"
 
 namespace weaver {
 
@@ -36,7 +35,7 @@ struct TableColumn {
     std::size_t headerRow;  // LangStrings row of the header
     CellEditor editor;
     std::vector<std::string> items;  // List only; never translated
-    std::string attribute;           // attribute name in the document
+    std::string attribute;           // attribute name in the document, from its schema
     int width;                       // pixels
     CellColour colour;
     // Value taken when a row of the document lacks the attribute. Without one the attribute is
@@ -60,9 +59,7 @@ enum class TableExtent {
 // Everything that makes one table editor: its window texts, grid, document and checks.
 struct TableDescription {
     std::string windowName;  // object name of the window (its class name)
-    std::filesystem::path ProjectFiles::*document;
-    std::string rootElement;
-    std::string comment;
+    DocumentId document;     // its root, comment and file name come from the document schema
 
     std::size_t captionRow;
     std::size_t descriptionRow;

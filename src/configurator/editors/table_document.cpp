@@ -115,9 +115,10 @@ std::optional<std::string> Controllo_dati(const TableDescription& table,
 
 void buildTableDocument(const TableDescription& table, const TableContent& content,
                         pugi::xml_document& document) {
-    pugi::xml_node root = startDocument(document, table.rootElement.c_str(), table.comment.c_str());
+    const DocumentSchema& schema = documentSchema(table.document);
+    pugi::xml_node root = startDocument(document, schema.rootElement, schema.comment);
     for (std::size_t r : tableRows(table, content)) {
-        pugi::xml_node row = root.append_child("row");
+        pugi::xml_node row = root.append_child(kTableRowElement);
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
             row.append_attribute(table.columns[c].attribute.c_str())
                 .set_value(content.cell(r, c).c_str());

@@ -83,7 +83,7 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 }
 
 void TableEditorWindow::loadDocument() {
-    const TableLoad load = loadTable(table_, state_.files().*table_.document);
+    const TableLoad load = loadTable(table_, state_.files().document(table_.document));
     sga_->setContent(load.content);
     sga_->clearSelection();
     sga_->setCurrentCell(0, 1);
@@ -103,7 +103,7 @@ void TableEditorWindow::Btn_OKClick() {
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return;
     pugi::xml_document document;
     buildTableDocument(table_, content, document);
-    const std::filesystem::path& path = state_.files().*table_.document;
+    const std::filesystem::path path = state_.files().document(table_.document);
     if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
         prompter_.error(this,
                         qt("Could not save \"" + path.filename().string() + "\": " + failure));

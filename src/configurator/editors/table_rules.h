@@ -4,16 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/table_description.h"
 
 namespace weaver {
-
-// Text without leading and trailing blanks and control characters.
-std::string trimmed(std::string_view text);
-// trimmed(text) in upper case (ASCII letters), the form in which tables compare keywords.
-std::string trimmedUpper(std::string_view text);
-// True when the text is empty or blanks only.
-bool isBlank(std::string_view text);
 
 // The cell read as integer text; `invalidAs` when it has no value.
 std::int32_t cellNumber(const RowCells& row, std::size_t column, std::int32_t invalidAs = -1);

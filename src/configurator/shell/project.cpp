@@ -6,30 +6,31 @@ namespace weaver {
 
 ProjectFiles Set_Files(const std::filesystem::path& dir) {
     ProjectFiles f;
+    f.projectDir = dir;
     f.binDir = dir / "bin";
     f.bankBin = dir / "bin" / "bank.bin";
-    f.parGen = dir / "ParGen.xml";
-    f.j1939Receive = dir / "J1939_Receive.xml";
-    f.defineJ1939Rec = dir / "Define_J1939_Rec.xml";
-    f.j1939Transmit = dir / "J1939_Transmit.xml";
-    f.defineJ1939Tra = dir / "Define_J1939_Tra.xml";
-    f.rCobDef = dir / "RCobDef.xml";
-    f.rInfoCob = dir / "RInfoCob.xml";
-    f.tCobDef = dir / "TCobDef.xml";
-    f.tInfoCob = dir / "TInfoCob.xml";
-    f.modbusWriteReq = dir / "Modbus_Write_Req.xml";
-    f.modbusReadReq = dir / "Modbus_Read_Req.xml";
-    f.modbusReadReqDm1 = dir / "Modbus_Read_Req_DM1.xml";
-    f.defineAlarmsDm1 = dir / "Define_Alarms_DM1.xml";
-    f.canopenTpdo = dir / "CANopen_TPDO.xml";
-    f.canopenRpdo = dir / "CANopen_RPDO.xml";
-    f.canopenServerSdoRead = dir / "CANopen_Define_Server_SDO_Read.xml";
-    f.canopenServerSdoWrite = dir / "CANopen_Define_Server_SDO_Write.xml";
-    f.canopenClientSdo = dir / "CANopen_Define_Client_SDO.xml";
-    f.canopenNodeGuard = dir / "CANopen_Define_NodeGuard.xml";
-    f.canopenNodeGuardFrames = dir / "CANopen_Define_NG_J1939_Frames.xml";
-    f.canDefineReceive = dir / "CAN_Define_Receive.xml";
-    f.canDefineTransmit = dir / "CAN_Define_Transmit.xml";
+    f.parGen = f.document(DocumentId::ParGen);
+    f.j1939Receive = f.document(DocumentId::J1939Receive);
+    f.defineJ1939Rec = f.document(DocumentId::DefineJ1939Rec);
+    f.j1939Transmit = f.document(DocumentId::J1939Transmit);
+    f.defineJ1939Tra = f.document(DocumentId::DefineJ1939Tra);
+    f.rCobDef = f.document(DocumentId::RCobDef);
+    f.rInfoCob = f.document(DocumentId::RInfoCob);
+    f.tCobDef = f.document(DocumentId::TCobDef);
+    f.tInfoCob = f.document(DocumentId::TInfoCob);
+    f.modbusWriteReq = f.document(DocumentId::ModbusWriteReq);
+    f.modbusReadReq = f.document(DocumentId::ModbusReadReq);
+    f.modbusReadReqDm1 = f.document(DocumentId::ModbusReadReqDm1);
+    f.defineAlarmsDm1 = f.document(DocumentId::DefineAlarmsDm1);
+    f.canopenTpdo = f.document(DocumentId::CanopenTpdo);
+    f.canopenRpdo = f.document(DocumentId::CanopenRpdo);
+    f.canopenServerSdoRead = f.document(DocumentId::CanopenServerSdoRead);
+    f.canopenServerSdoWrite = f.document(DocumentId::CanopenServerSdoWrite);
+    f.canopenClientSdo = f.document(DocumentId::CanopenClientSdo);
+    f.canopenNodeGuard = f.document(DocumentId::CanopenNodeGuard);
+    f.canopenNodeGuardFrames = f.document(DocumentId::CanopenNodeGuardFrames);
+    f.canDefineReceive = f.document(DocumentId::CanDefineReceive);
+    f.canDefineTransmit = f.document(DocumentId::CanDefineTransmit);
     return f;
 }
 

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "configurator/documents/document_schema.h"
+
 namespace weaver {
 
 // Set_Files: the paths of every document a project may hold, for every variant.
 struct ProjectFiles {
+    std::filesystem::path projectDir;
     std::filesystem::path binDir;
     std::filesystem::path bankBin;
     std::filesystem::path parGen;
@@ -32,6 +35,9 @@ struct ProjectFiles {
     std::filesystem::path canopenNodeGuardFrames;
     std::filesystem::path canDefineReceive;
     std::filesystem::path canDefineTransmit;
+
+    // The path of the document `id` in this project.
+    std::filesystem::path document(DocumentId id) const { return documentPath(projectDir, id); }
 };
 
 ProjectFiles Set_Files(const std::filesystem::path& projectDir);

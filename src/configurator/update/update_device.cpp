@@ -22,7 +22,7 @@ void UpdateDevice::Update_Device(int typeBoard) {
 
 bool UpdateDevice::compileActiveProject() {
     try {
-        CompileProject(state_.variant, state_.projectDir(), buffers_);
+        CompileProject(state_.variant, state_.projectDir(), files_);
         return true;
     } catch (const CompileError& error) {
         prompter_.error(&parent_, QString::fromUtf8(error.what()));

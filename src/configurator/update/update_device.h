@@ -33,7 +33,7 @@ private:
     ConfiguratorState& state_;
     Prompter& prompter_;
     QWidget& parent_;
-    ImageBuffers buffers_;  // kept for the whole run; every build starts from its defaults
+    ImageFiles files_;  // kept for the whole run; every build starts from its defaults
     TFBootCAN* bootCan_ = nullptr;
     TFBoot* boot_ = nullptr;
 };

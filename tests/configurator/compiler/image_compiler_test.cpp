@@ -38,7 +38,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
     writeFile(imageFile(), "previous image");
     writeTable("J1939_Transmit.xml",
                {R"(Priority="3" DataPage="0" SourceAddress="1" TransmitionType="ON DATA CHANGE")"});
-    EXPECT_THROW(CompileProject(0, projectDir(), buffers_), CompileError);
+    EXPECT_THROW(CompileProject(0, projectDir(), files_), CompileError);
     EXPECT_EQ(readFile(imageFile()), "previous image");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projectDir() / "bin"),
                             std::filesystem::directory_iterator()),
@@ -47,7 +47,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
 
 TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
     std::filesystem::create_directories(projectDir());
-    const auto written = CompileProject(0, projectDir(), buffers_);
+    const auto written = CompileProject(0, projectDir(), files_);
     ASSERT_EQ(written, std::vector<std::filesystem::path>{imageFile()});
     EXPECT_EQ(readFile(imageFile()).size(), 2048u);
     // Written in place of the old file: nothing else is left in the folder.
@@ -59,7 +59,7 @@ TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
 TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
     writeFile(projectDir() / "bin", "a file where the folder should be");
     try {
-        CompileProject(0, projectDir(), buffers_);
+        CompileProject(0, projectDir(), files_);
         FAIL() << "the failed write went unreported";
     } catch (const CompileError& error) {
         EXPECT_EQ(error.document(), "bank.bin");
@@ -75,7 +75,7 @@ TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory
     writeFile(imageFile(), "previous image");
     std::filesystem::create_directory(projectDir() / "J1939_Receive.xml");
     EXPECT_THROW(
-        try { CompileProject(0, projectDir(), buffers_); } catch (const CompileError& error) {
+        try { CompileProject(0, projectDir(), files_); } catch (const CompileError& error) {
             EXPECT_STREQ(error.what(),
                          "J1939_Receive.xml cannot be read: not a regular file (a folder).");
             throw;
@@ -87,7 +87,7 @@ TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory
     std::filesystem::resize_file(projectDir() / "ParGen.xml", 100 * 1024 * 1024);
     const int status = exitStatusWithinAddressSpace(64 * 1024 * 1024, [&] {
         try {
-            CompileProject(0, projectDir(), buffers_);
+            CompileProject(0, projectDir(), files_);
         } catch (const CompileError& error) {
             return std::string(error.what()) ==
                            "ParGen.xml cannot be read: 104857600 bytes, more than the limit of "
@@ -105,7 +105,7 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
     writeTable("J1939_Receive.xml", {"DataPage=\"0\" PGN=\"" + std::string(1000000, '7') +
                                      "x\" SourceAddress=\"0\" TransportProtocol=\"N\""});
     try {
-        CompileProject(0, projectDir(), buffers_);
+        CompileProject(0, projectDir(), files_);
         FAIL() << "the value was accepted";
     } catch (const CompileError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -118,18 +118,18 @@ TEST_F(ImageCompiler, OtherVariantsAreNotAvailableInThisBuild) {
     std::filesystem::create_directories(projectDir());
     for (int variant : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006}) {
         try {
-            BuildImage(variant, projectDir(), buffers_);
+            BuildImage(variant, projectDir(), files_);
             ADD_FAILURE() << "variant " << variant << " was built";
         } catch (const CompileError& error) {
             EXPECT_EQ(std::string(error.what()), "The image of product variant " +
                                                      std::to_string(variant) +
                                                      " is not available in this build.");
         }
-        EXPECT_THROW(WriteImage(variant, buffers_, projectDir()), CompileError);
+        EXPECT_THROW(WriteImage(variant, files_, projectDir()), CompileError);
     }
     // A value that names no product does nothing at all.
-    EXPECT_NO_THROW(BuildImage(11, projectDir(), buffers_));
-    EXPECT_TRUE(WriteImage(11, buffers_, projectDir()).empty());
+    EXPECT_NO_THROW(BuildImage(11, projectDir(), files_));
+    EXPECT_TRUE(WriteImage(11, files_, projectDir()).empty());
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
 }
 

@@ -33,7 +33,7 @@ protected:
 
     std::vector<std::uint8_t> compile() {
         std::filesystem::create_directories(projectDir() / "bin");
-        CompileProject(0, projectDir(), buffers_);
+        CompileProject(0, projectDir(), files_);
         const std::string bytes = readFile(imageFile());
         return {bytes.begin(), bytes.end()};
     }
@@ -54,7 +54,7 @@ protected:
     }
 
     TempDir temp_;
-    ImageBuffers buffers_;
+    ImageFiles files_;
 };
 
 }  // namespace weaver::testing

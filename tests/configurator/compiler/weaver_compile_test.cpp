@@ -59,6 +59,36 @@ TEST_F(WeaverCompile, ErrorGoesToStandardErrorAndWritesNothing) {
     EXPECT_EQ(runWeaverCompile("'" + (temp_ / "none").string() + "'").status, 1);
 }
 
+TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")"});
+    const std::string project = "'" + projectDir().string() + "'";
+
+    const ProgramRun variant0 = runWeaverCompile("--variant 0 " + project);
+    EXPECT_EQ(variant0.status, 0) << variant0.output;
+    EXPECT_EQ(variant0.output, imageFile().string() + " 2064 bytes\n");
+
+    const ProgramRun described = runWeaverCompile("--describe " + project);
+    EXPECT_EQ(described.status, 0) << described.output;
+    EXPECT_EQ(described.output.rfind(imageFile().string() + ":\nImage: 2064 bytes\n", 0), 0u)
+        << described.output;
+
+    std::filesystem::remove_all(projectDir() / "bin");
+    const ProgramRun variant7 = runWeaverCompile("--variant 7 " + project);
+    EXPECT_EQ(variant7.status, 1);
+    EXPECT_EQ(variant7.output, "The image of product variant 7 is not available in this build.\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+
+    const ProgramRun decode2 = runWeaverCompile("--variant 2 --describe " + project);
+    EXPECT_EQ(decode2.status, 1);
+    EXPECT_EQ(decode2.output,
+              "Decoding the images of product variant 2 is not available in this build.\n");
+
+    EXPECT_EQ(runWeaverCompile("--variant 11 " + project).status, 2);
+    EXPECT_EQ(runWeaverCompile("--variant " + project).status, 2);
+}
+
 TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
     writeFile(temp_ / "huge.bin", "");
     std::filesystem::resize_file(temp_ / "huge.bin", 1024 * 1024 * 1024);

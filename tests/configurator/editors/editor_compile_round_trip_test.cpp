@@ -21,9 +21,9 @@ using testing::TempDir;
 using testing::writeFile;
 
 std::vector<std::uint8_t> compiled(const std::filesystem::path& projectDir) {
-    ImageBuffers buffers;
-    BuildImage(0, projectDir, buffers);
-    const auto bytes = buffers.first.bytes();
+    ImageFiles files;
+    BuildImage(0, projectDir, files);
+    const auto bytes = files.front().bytes();
     return {bytes.begin(), bytes.end()};
 }
 

@@ -139,5 +139,17 @@ TEST(FrameTables, MessageNamesTheRowAndTakesTheCurrentLanguage) {
     EXPECT_EQ(Controllo_dati(receiveJ1939Table(), content, lang), "Fehler in Zeile 3: PGN!");
 }
 
+// The compiler reads the attributes by the document's declaration; a column that writes another
+// name (or another order) would leave the device with defaults.
+TEST(FrameTables, ColumnsWriteTheAttributesTheirDocumentDeclares) {
+    for (const TableDescription* table : {&receiveJ1939Table(), &transmitJ1939Table()}) {
+        std::vector<std::string> written;
+        for (const TableColumn& column : table->columns) written.push_back(column.attribute);
+        const std::vector<const char*>& declared = documentSchema(table->document).names;
+        EXPECT_EQ(written, std::vector<std::string>(declared.begin(), declared.end()))
+            << table->windowName;
+    }
+}
+
 }  // namespace
 }  // namespace weaver

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
 #include "common/xml_document.h"
+#include "configurator/documents/document_schema.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
@@ -35,6 +36,15 @@ ParGenValues read(const std::string& text) {
     EXPECT_TRUE(
         parsed.load_string(text.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
     return readParGen(form0(), parsed);
+}
+
+// The compiler reads the settings by the document's declaration; a field stored under another
+// element would leave the device at that setting's default.
+TEST(ParGenDocument, TheFormStoresTheElementsTheDocumentDeclares) {
+    std::vector<std::string> stored;
+    for (const ParGenField* field : form0().fields()) stored.push_back(field->node);
+    const std::vector<const char*>& declared = documentSchema(DocumentId::ParGen).names;
+    EXPECT_EQ(stored, std::vector<std::string>(declared.begin(), declared.end()));
 }
 
 TEST(ParGenDocument, DefaultsAreWrittenInTheExactShape) {

@@ -163,8 +163,7 @@ TEST_F(TableLoading, RowsPastTheGridAreAnnouncedAndTheirLossMustBeConfirmed) {
 // A table of another shape: blank key rows are skipped and an attribute may be missing.
 TableDescription skippingTable() {
     TableDescription table;
-    table.rootElement = "Requests";
-    table.comment = "v";
+    table.document = DocumentId::ModbusReadReq;
     table.errorPrefixRow = 87;
     table.columns = {{76, CellEditor::Text, {}, "Key", 10, kFreeWhite},
                      {76, CellEditor::CheckBox, {}, "Flag", 10, kFreeWhite, "N"}};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "configurator/compiler/image_file.h"
+
+namespace weaver {
+
+// One file that a variant writes into ProjectDir/bin.
+struct ImageFileLayout {
+    const char* name;
+    std::size_t capacity;  // bytes the device keeps for it
+    bool fixedLength;
+    // Decodes the file for a person; nullptr where this build cannot.
+    std::string (*describe)(std::span<const std::uint8_t> image) = nullptr;
+};
+
+// How the project of one product variant becomes image files: the files in the order they are
+// written and the builder that fills them. Variants whose builders belong to other builds have
+// no builder here.
+struct VariantImageLayout {
+    int variant;
+    std::vector<ImageFileLayout> files;
+    // Fills `files`, prepared after `files` above; nullptr: not available in this build.
+    void (*build)(const std::filesystem::path& projectDir, ImageFiles& files) = nullptr;
+};
+
+// Every variant of the product family, variant 0 first.
+std::span<const VariantImageLayout> variantImageLayouts();
+// The layout of `variant`; nullptr for a value that names no product.
+const VariantImageLayout* variantImageLayout(int variant);
+
+}  // namespace weaver

@@ -1,0 +1,97 @@
+#include "configurator/documents/document_schema.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace weaver {
+
+namespace {
+
+std::vector<DocumentSchema> declareDocuments() {
+    using enum DocumentId;
+    const char* const comment = kVariant0DocumentComment;
+    const auto table = [](DocumentId id, const char* fileName) {
+        return DocumentSchema{id, fileName, DocumentShape::Table, "", "", {}};
+    };
+    std::vector<DocumentSchema> documents = {
+        {ParGen,
+         "ParGen.xml",
+         DocumentShape::Settings,
+         "Par_Gen",
+         comment,
+         {par_gen::J1939BitRate, par_gen::J1939Timeout, par_gen::J1939TimeoutRegister,
+          par_gen::J1939PeerToPeer, par_gen::J1939RemoteRequest,
+          par_gen::J1939RtrPriorityDestination, par_gen::J1939RtrPgn1, par_gen::J1939RtrPgn2,
+          par_gen::J1939RtrSourceAddress, par_gen::ModbusSlaveBaudRate, par_gen::ModbusSlaveParity,
+          par_gen::ModbusSlaveDeviceId}},
+        {J1939Receive,
+         "J1939_Receive.xml",
+         DocumentShape::Table,
+         "ReceiveJ1939",
+         comment,
+         {receive_frame::DataPage, receive_frame::Pgn, receive_frame::SourceAddress,
+          receive_frame::TransportProtocol, receive_frame::StartByte, receive_frame::NumBytes,
+          receive_frame::CancelData, receive_frame::Mnemonic}},
+        {DefineJ1939Rec,
+         "Define_J1939_Rec.xml",
+         DocumentShape::Table,
+         "DefineRecJ1939",
+         comment,
+         {register_map::FrameNumber, register_map::RegisterIndex, register_map::HighByte,
+          register_map::LowByte}},
+        {J1939Transmit,
+         "J1939_Transmit.xml",
+         DocumentShape::Table,
+         "TransmitJ1939",
+         comment,
+         {transmit_frame::Priority, transmit_frame::DataPage, transmit_frame::Pgn,
+          transmit_frame::SourceAddress, transmit_frame::TransmitionType, transmit_frame::SendTimer,
+          transmit_frame::Mnemonic}},
+        {DefineJ1939Tra,
+         "Define_J1939_Tra.xml",
+         DocumentShape::Table,
+         "DefineTransJ1939",
+         comment,
+         {register_map::FrameNumber, register_map::RegisterIndex, register_map::HighByte,
+          register_map::LowByte, register_map::SendOnWrite}},
+        table(RCobDef, "RCobDef.xml"),
+        table(RInfoCob, "RInfoCob.xml"),
+        table(TCobDef, "TCobDef.xml"),
+        table(TInfoCob, "TInfoCob.xml"),
+        table(ModbusWriteReq, "Modbus_Write_Req.xml"),
+        table(ModbusReadReq, "Modbus_Read_Req.xml"),
+        table(ModbusReadReqDm1, "Modbus_Read_Req_DM1.xml"),
+        table(DefineAlarmsDm1, "Define_Alarms_DM1.xml"),
+        table(CanopenTpdo, "CANopen_TPDO.xml"),
+        table(CanopenRpdo, "CANopen_RPDO.xml"),
+        table(CanopenServerSdoRead, "CANopen_Define_Server_SDO_Read.xml"),
+        table(CanopenServerSdoWrite, "CANopen_Define_Server_SDO_Write.xml"),
+        table(CanopenClientSdo, "CANopen_Define_Client_SDO.xml"),
+        table(CanopenNodeGuard, "CANopen_Define_NodeGuard.xml"),
+        table(CanopenNodeGuardFrames, "CANopen_Define_NG_J1939_Frames.xml"),
+        table(CanDefineReceive, "CAN_Define_Receive.xml"),
+        table(CanDefineTransmit, "CAN_Define_Transmit.xml"),
+    };
+    return documents;
+}
+
+const std::vector<DocumentSchema>& declaredDocuments() {
+    static const std::vector<DocumentSchema> documents = declareDocuments();
+    return documents;
+}
+
+}  // namespace
+
+const DocumentSchema& documentSchema(DocumentId id) {
+    return declaredDocuments().at(static_cast<std::size_t>(id));
+}
+
+std::span<const DocumentSchema> documentSchemas() {
+    return declaredDocuments();
+}
+
+std::filesystem::path documentPath(const std::filesystem::path& projectDir, DocumentId id) {
+    return projectDir / documentSchema(id).fileName;
+}
+
+}  // namespace weaver

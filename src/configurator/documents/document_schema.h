@@ -1,0 +1,125 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace weaver {
+
+// Every document a project folder may hold, for every variant of the product family.
+enum class DocumentId {
+    ParGen,
+    J1939Receive,
+    DefineJ1939Rec,
+    J1939Transmit,
+    DefineJ1939Tra,
+    // Variants 7 and 9 keep the four J1939 documents under these names, in the same order.
+    RCobDef,
+    RInfoCob,
+    TCobDef,
+    TInfoCob,
+    ModbusWriteReq,
+    ModbusReadReq,
+    ModbusReadReqDm1,
+    DefineAlarmsDm1,
+    CanopenTpdo,
+    CanopenRpdo,
+    CanopenServerSdoRead,
+    CanopenServerSdoWrite,
+    CanopenClientSdo,
+    CanopenNodeGuard,
+    CanopenNodeGuardFrames,
+    CanDefineReceive,
+    CanDefineTransmit,
+};
+
+// How a document holds its values.
+enum class DocumentShape {
+    Settings,  // one child element of the root per value, looked up by name
+    Table,     // one "row" child of the root per table row, its values as attributes
+};
+
+// The element every table document writes for a row (readers take any child of the root).
+inline constexpr const char* kTableRowElement = "row";
+// The comment every variant-0 editor writes after the root; no reader looks at it.
+inline constexpr const char* kVariant0DocumentComment = "SW_VERSION = 1.101";
+
+// The elements of "ParGen.xml" for variant 0, in the order the settings window writes them.
+namespace par_gen {
+inline constexpr const char* J1939BitRate = "J1939_BAUDRATE";
+inline constexpr const char* J1939Timeout = "J1939_TIMEOUT";
+inline constexpr const char* J1939TimeoutRegister = "J1939_ModReg_TO";
+inline constexpr const char* J1939PeerToPeer = "J1939_PEER_TO_PEER";
+inline constexpr const char* J1939RemoteRequest = "J1939_Remote_Request";
+inline constexpr const char* J1939RtrPriorityDestination = "J1939_RTR_Pri_Dest";
+inline constexpr const char* J1939RtrPgn1 = "J1939_RTR_PGN1";
+inline constexpr const char* J1939RtrPgn2 = "J1939_RTR_PGN2";
+inline constexpr const char* J1939RtrSourceAddress = "J1939_RTR_SA";
+inline constexpr const char* ModbusSlaveBaudRate = "MODBUS_SLAVE_BAUDRATE";
+inline constexpr const char* ModbusSlaveParity = "MODBUS_SLAVE_PARITY";
+inline constexpr const char* ModbusSlaveDeviceId = "MODBUS_SLAVE_IDDEVICE";
+}  // namespace par_gen
+
+// The attributes of a row of "J1939_Receive.xml", in the order the table editor writes them.
+namespace receive_frame {
+inline constexpr const char* DataPage = "DataPage";
+inline constexpr const char* Pgn = "PGN";
+inline constexpr const char* SourceAddress = "SourceAddress";
+inline constexpr const char* TransportProtocol = "TransportProtocol";
+inline constexpr const char* StartByte = "StartByte";
+inline constexpr const char* NumBytes = "NumBytes";
+inline constexpr const char* CancelData = "CancelData";
+inline constexpr const char* Mnemonic = "Mnemonic";
+}  // namespace receive_frame
+
+// The attributes of a row of "J1939_Transmit.xml", in the order the table editor writes them.
+namespace transmit_frame {
+inline constexpr const char* Priority = "Priority";
+inline constexpr const char* DataPage = "DataPage";
+inline constexpr const char* Pgn = "PGN";
+inline constexpr const char* SourceAddress = "SourceAddress";
+inline constexpr const char* TransmitionType = "TransmitionType";
+inline constexpr const char* SendTimer = "SendTimer";
+inline constexpr const char* Mnemonic = "Mnemonic";
+// The TransmitionType list items, as the editor stores them.
+inline constexpr const char* OnDataChange = "On Data Change";
+inline constexpr const char* OnTimer = "On Timer";
+}  // namespace transmit_frame
+
+// The attributes of a row of the two mapping documents, in the order the mapping editor writes
+// them; only the transmit mapping has SendOnWrite.
+namespace register_map {
+inline constexpr const char* FrameNumber = "Num_Frame";
+inline constexpr const char* RegisterIndex = "Mod_Index";
+inline constexpr const char* HighByte = "Byte_HiPart";
+inline constexpr const char* LowByte = "Byte_LoPart";
+inline constexpr const char* SendOnWrite = "Send_on_Write";
+}  // namespace register_map
+
+// A check box cell ticked, as every table editor stores it.
+inline constexpr std::string_view kTicked = "Y";
+// A settings flag switched on.
+inline constexpr std::string_view kFlagOn = "1";
+
+// One project document: where it lives, what its root is called, what its editor writes after
+// the root, and the names of its values. Documents whose editors belong to other builds have
+// their file name only (empty root, no names) until their editors are built.
+struct DocumentSchema {
+    DocumentId id;
+    const char* fileName;
+    DocumentShape shape;
+    const char* rootElement;
+    const char* comment;
+    // Elements (settings) or row attributes (tables), in the order the editor writes them.
+    std::vector<const char*> names;
+};
+
+// The declaration of `id`.
+const DocumentSchema& documentSchema(DocumentId id);
+// Every declared document, in the order of DocumentId.
+std::span<const DocumentSchema> documentSchemas();
+// `projectDir`/file name of `id`.
+std::filesystem::path documentPath(const std::filesystem::path& projectDir, DocumentId id);
+
+}  // namespace weaver
