@@ -153,13 +153,10 @@ std::vector<const ParGenField*> ParGenForm::fields() const {
     return all;
 }
 
-std::optional<ParGenForm> parGenForm(int variant) {
-    if (variant == 0) {
-        return ParGenForm{documentSchema(DocumentId::ParGen).comment,
-                          {j1939GroupVariant0(), modbusSlaveGroup()},
-                          checkVariant0};
-    }
-    return std::nullopt;
+ParGenForm j1939ModbusSlaveForm() {
+    return ParGenForm{documentSchema(DocumentId::ParGen).comment,
+                      {j1939GroupVariant0(), modbusSlaveGroup()},
+                      checkVariant0};
 }
 
 int expandedGroupHeight(const ParGenGroup& group) {

@@ -65,9 +65,9 @@ struct ParGenForm {
     std::vector<const ParGenField*> fields() const;
 };
 
-// The form of `variant`; nothing for a variant whose fields are not described yet (only
-// variant 0 is), so that no window can rewrite such a variant's document with too few fields.
-std::optional<ParGenForm> parGenForm(int variant);
+// The form of the J1939 / Modbus slave converter: its J1939 and Modbus slave groups. The variant
+// records say which variant shows which form.
+ParGenForm j1939ModbusSlaveForm();
 
 // Height of a group box whose caption line alone shows.
 inline constexpr int kCollapsedGroupHeight = 26;

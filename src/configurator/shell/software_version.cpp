@@ -1,6 +1,6 @@
 #include "configurator/shell/software_version.h"
 
-#include <stdexcept>
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -20,40 +20,9 @@ std::string productNumber(int variant) {
 
 }  // namespace
 
-AboutIdentity aboutIdentity(int variant) {
-    switch (variant) {
-        case 0:
-            return {"DA40510", "1.101", "MN40510"};
-        case 1:
-            return {"SW40520", "1.001", "MN40520"};
-        case 2:
-            return {"SW40530", "1.201", "MN40530"};
-        case 3:
-            return {"SW40540", "1.100", "MN40540"};
-        case 4:
-            return {"SW40550", "1.100", "MN40550"};
-        case 5:
-            return {"SW40560", "1.300", "MN40560"};
-        case 6:
-            return {"SW40570", "1.101", "MN40570"};
-        case 7:
-            return {"SW40580", "3.106", "MN40580"};
-        case 8:
-            return {"SW40590", "1.000", "MN40590"};
-        case 9:
-            return {"SW40600", "2.000", "MN40600"};
-        case 10:
-            return {"SW40610", "1.000", "MN40610"};
-        case 1006:
-            return {"SWQRT001", "1.100", ""};
-    }
-    throw std::invalid_argument("no product is built for variant " + std::to_string(variant));
-}
+AboutIdentity aboutIdentity(int variant) { return variantRecord(variant).about; }
 
-VersionIdentity versionIdentity(int variant) {
-    const AboutIdentity about = aboutIdentity(variant == 1006 ? 0 : variant);
-    return {about.softwareCode, about.version};
-}
+VersionIdentity versionIdentity(int variant) { return variantRecord(variant).versionService; }
 
 int Conv_Version(std::string_view text) {
     if (const std::size_t blank = text.find(' '); blank != std::string_view::npos) {
@@ -90,7 +59,8 @@ std::string optionsDownloadAnchor(int variant) {
 }
 
 std::string mainWindowDownloadAnchor(int variant) {
-    return variant == 1006 ? "QRT001" : optionsDownloadAnchor(variant);
+    const std::string& own = variantRecord(variant).mainWindowDownloadAnchor;
+    return own.empty() ? optionsDownloadAnchor(variant) : own;
 }
 
 }  // namespace weaver

@@ -3,25 +3,14 @@
 #include <string>
 #include <string_view>
 
-namespace weaver {
+#include "configurator/variants/variant_record.h"
 
-// What the about box names for a variant.
-struct AboutIdentity {
-    std::string softwareCode;
-    std::string version;     // one digit, a dot, three digits
-    std::string manualCode;  // empty when the product has no manual code
-};
+namespace weaver {
 
 // Throws std::invalid_argument for a value that names no product.
 AboutIdentity aboutIdentity(int variant);
 
 // The code the version service knows the configurator by, and the configurator's own version.
-// Variant 1006 asks as variant 0 does.
-struct VersionIdentity {
-    std::string code;
-    std::string ownVersion;
-};
-
 VersionIdentity versionIdentity(int variant);
 
 // The version text as a number: the text after the first blank (all of it without one),

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "configurator/update/update_command_line.h"
+#include "configurator/variants/variant_registry.h"
 #include "common/xml_document.h"
 
 namespace weaver {
@@ -55,9 +56,10 @@ std::string Compile_XML_Parameter(const EthernetUpdateRequest& request) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Ethernet_Update");
     addText(root, "Version", "1000");
-    addText(
-        root, "Title",
-        request.variant == 10 ? "Velnor - SW40610 Ethernet Update" : "Velnor - Ethernet Update");
+    const VariantRecord* record = findVariant(request.variant);
+    addText(root, "Title",
+            record && !record->update.ethernetTitle.empty() ? record->update.ethernetTitle
+                                                            : "Velnor - Ethernet Update");
     addText(root, "IP_Address_Dev", request.deviceAddress);
     addText(root, "Application_Port", "10000");
     addText(root, "Boot_Port", "2008");

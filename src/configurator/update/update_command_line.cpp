@@ -1,38 +1,10 @@
 #include "configurator/update/update_command_line.h"
 
+#include "configurator/variants/variant_registry.h"
+
 namespace weaver {
 
 namespace {
-
-struct VariantTarget {
-    int variant;
-    UpdaterTarget target;
-};
-
-constexpr VariantTarget kCanTargets[] = {
-    {0, {"raz40510.ova", false, "CAN_40510_Update"}},
-    {1, {"sim40520.sim", false, "CAN_40520_Update"}},
-    {4, {"sim40550.sim", false, "CAN_40550_Update"}},
-    {5, {"sim40560.sim", true, "CAN_40560_Update"}},
-    {6, {"sim40570.sim", false, "CAN_40570_Update"}},
-    {8, {"sim40590.sim", false, "CAN_40590_Update"}},
-    {1006, {"simQRT001.sim", false, "CAN_QRT001_Update"}},
-};
-
-constexpr VariantTarget kUsbTargets[] = {
-    {0, {"raz40510.ova", false, "USB_40510_Update"}},
-    {4, {"sim40550.sim", false, "USB_40550_Update"}},
-    {5, {"sim40560.sim", true, "USB_40560_Update"}},
-    {6, {"sim40570.sim", false, "USB_40570_Update"}},
-};
-
-template <std::size_t N>
-std::optional<UpdaterTarget> find(const VariantTarget (&table)[N], int variant) {
-    for (const VariantTarget& row : table) {
-        if (row.variant == variant) return row.target;
-    }
-    return std::nullopt;
-}
 
 const char* word(bool chosen, const char* yes) {
     return chosen ? yes : "NO";
@@ -41,10 +13,12 @@ const char* word(bool chosen, const char* yes) {
 }  // namespace
 
 std::optional<UpdaterTarget> canUpdaterTarget(int variant) {
-    return find(kCanTargets, variant);
+    const VariantRecord* record = findVariant(variant);
+    return record ? record->update.can : std::nullopt;
 }
 std::optional<UpdaterTarget> usbUpdaterTarget(int variant) {
-    return find(kUsbTargets, variant);
+    const VariantRecord* record = findVariant(variant);
+    return record ? record->update.usb : std::nullopt;
 }
 
 std::filesystem::path firmwarePath(const UpdaterTarget& target,
@@ -54,7 +28,7 @@ std::filesystem::path firmwarePath(const UpdaterTarget& target,
 
 std::string imageArgument(const UpdaterTarget& target, const std::filesystem::path& projectDir) {
     if (target.imageIsFolder) return (projectDir / "bin" / "").string();
-    return (projectDir / "bin" / "bank.bin").string();
+    return (projectDir / "bin" / target.imageFile).string();
 }
 
 std::vector<std::string> canUpdateArguments(const CanUpdateChoices& choices,
@@ -96,26 +70,23 @@ std::vector<std::string> usbUpdateArguments(const std::string& portDevice, int o
 }
 
 Launcher launcherFor(int variant, int typeBoard, int boardType580) {
-    switch (variant) {
-        case 0:
-        case 4:
-        case 5:
-        case 6:
-        case 8:
-        case 1006:
-            return typeBoard == 1 ? Launcher::Usb : Launcher::Can;
-        case 7:
-        case 9:
-            return boardType580 == 1 ? Launcher::Tcp : Launcher::Serial;
-        case 10:
-            return Launcher::Ethernet;
-        case 1:
-        case 2:
-        case 3:
-            return Launcher::Tcp;
-        default:
-            return Launcher::None;
+    const VariantRecord* record = findVariant(variant);
+    if (!record) return Launcher::None;
+    const UpdateRoutes& routes = record->update;
+    if (boardType580 == 1 && routes.boardType1 != Launcher::None) return routes.boardType1;
+    return typeBoard == 1 ? routes.updateDeviceUsb : routes.updateDevice;
+}
+
+const char* launcherWindowName(Launcher launcher) {
+    switch (launcher) {
+        case Launcher::Can: return "TFBootCAN";
+        case Launcher::Usb:
+        case Launcher::Ethernet: return "TFBoot";
+        case Launcher::Serial: return "TFBootSer";
+        case Launcher::Tcp: return "TFBootTCP";
+        case Launcher::None: break;
     }
+    return "";
 }
 
 }  // namespace weaver

@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace weaver {
+#include "configurator/variants/variant_record.h"
 
-// What a launcher passes to the updater of a variant: the firmware file in MasterDir, the
-// image argument and the program in AppDir.
-struct UpdaterTarget {
-    const char* firmwareFile;
-    bool imageIsFolder;  // the project's "bin" folder (ending in its separator), not bank.bin
-    const char* program;
-};
+namespace weaver {
 
 // The CAN updater of a variant; none for the variants without one.
 std::optional<UpdaterTarget> canUpdaterTarget(int variant);
@@ -54,10 +48,12 @@ std::vector<std::string> usbUpdateArguments(const std::string& portDevice, int o
                                             const std::string& image);
 
 // The launcher that Update_Device shows after the compile.
-enum class Launcher { None, Can, Usb, Ethernet, Serial, Tcp };
-
 // `typeBoard` is 1 for "Update Device USB", 0 for "Update Device"; `boardType580` is what the
-// project's board-type choice answers (only variants 7 and 9 ask it).
+// project's board-type choice answers (only the variants with two board types ask it); None
+// for a value that names no product.
 Launcher launcherFor(int variant, int typeBoard, int boardType580 = 0);
+
+// The window of a launcher, by the name the variant records use.
+const char* launcherWindowName(Launcher launcher);
 
 }  // namespace weaver

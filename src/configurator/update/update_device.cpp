@@ -5,6 +5,7 @@
 #include "configurator/compiler/compile_error.h"
 #include "configurator/shell/lang_text.h"
 #include "configurator/update/update_command_line.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -16,8 +17,11 @@ void UpdateDevice::Update_Device(int typeBoard) {
     } else if ((launcher == Launcher::Usb || launcher == Launcher::Ethernet) && boot_) {
         boot_->Form_Type = launcher == Launcher::Usb ? TFBoot::kUsbForm : TFBoot::kEthernetForm;
         boot_->exec();
+    } else {
+        // The serial and TCP launchers of the other variants are not part of this build.
+        prompter_.error(&parent_,
+                        qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
     }
-    // The serial and TCP launchers of the other variants are not part of this build.
 }
 
 bool UpdateDevice::compileActiveProject() {

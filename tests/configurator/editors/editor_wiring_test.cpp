@@ -3,13 +3,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "configurator/shell/configurator_app.h"
+#include "configurator/app/configurator_app.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
 
+using testing::FakeServices;
 using testing::RecordingPrompter;
 using testing::TempDir;
 
@@ -17,7 +19,8 @@ class EditorWiringTest : public ::testing::Test {
 protected:
     TempDir appDir;
     RecordingPrompter prompter;
-    ConfiguratorApp app{0, appDir.path(), prompter};
+    FakeServices services;
+    ConfiguratorApp app{0, appDir.path(), services.services(prompter)};
 
     // Presses a step button of the main window; the editor it opens modally reports whether it
     // was showing and is then cancelled.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "configurator/editors/par_gen_form.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 namespace {

@@ -12,9 +12,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "configurator/shell/configurator_app.h"
+#include "configurator/app/configurator_app.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,6 +24,7 @@ namespace weaver {
 namespace {
 
 using testing::readFile;
+using testing::FakeServices;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
@@ -253,7 +256,8 @@ TEST_F(ParGenWindow, AFailedSaveIsReportedAndKeepsThePreviousDocumentAndTheEntri
 TEST(ParGenWiring, SetCommunicationShowsTheWindowModallyForTheActiveProject) {
     TempDir folder;
     RecordingPrompter prompter;
-    ConfiguratorApp app(0, folder.path(), prompter);
+    FakeServices services;
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
     ASSERT_EQ(createProjectFolder(app.state().workspace.projectsDir, "Plant"),
               NewProjectVerdict::Created);
     app.state().setProject("Plant");

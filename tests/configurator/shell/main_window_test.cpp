@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "configurator/shell/configurator_app.h"
+#include "configurator/app/configurator_app.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace weaver {
 namespace {
 
 using testing::readFile;
+using testing::FakeServices;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
@@ -43,10 +45,11 @@ class MainWindowTest : public ::testing::Test {
 protected:
     TempDir appDir;
     RecordingPrompter prompter;
+    FakeServices services;
     std::unique_ptr<ConfiguratorApp> app;
 
     TFWeaverFirmWare& start(int variant = 0) {
-        app = std::make_unique<ConfiguratorApp>(variant, appDir.path(), prompter);
+        app = std::make_unique<ConfiguratorApp>(variant, appDir.path(), services.services(prompter));
         return app->mainWindow();
     }
 };

@@ -13,9 +13,10 @@
 #include <QUrl>
 #include <cstdlib>
 
-#include "configurator/shell/configurator_app.h"
+#include "configurator/app/configurator_app.h"
 #include "tests/configurator/shell/loopback_http_server.h"
 #include "tests/support/qt_print.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "configurator/shell/version_check.h"
@@ -25,6 +26,7 @@ namespace {
 
 using testing::LoopbackHttpServer;
 using testing::readFile;
+using testing::FakeServices;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
@@ -221,12 +223,13 @@ protected:
 
     TempDir folder;
     RecordingPrompter prompter;
+    FakeServices services;
 };
 
 TEST_F(Configurator, APickedLanguageSwitchesEveryWindowAtOnceAndCancelKeepsTheSetting) {
     writeSettings(Settings{});
     const std::string settingsBefore = readFile(folder / "Weaver.xml");
-    ConfiguratorApp app(0, folder.path(), prompter);
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
     TFParGen& parGen = *app.parGenWindow();
     TFSoftOptions& options = app.optionsWindow();
 
@@ -277,7 +280,7 @@ TEST_F(Configurator, OkSavesTheSwitchesAndTheLanguageAndSetsTheTimer) {
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), prompter);
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
     EXPECT_TRUE(app.mainWindow().Timer_Update()->isActive());
 
     pressWhileModal(app, "Btn_Opz", [&] {
@@ -300,7 +303,7 @@ TEST_F(Configurator, TimerUpdateAsksTheServiceAndShowsTheLinkThenRepeatsEveryTwo
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), prompter);
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
     TFWeaverFirmWare& main = app.mainWindow();
     QTimer* timer = main.Timer_Update();
     EXPECT_TRUE(timer->isActive());
@@ -331,7 +334,7 @@ TEST_F(Configurator, TimerUpdateHidesTheLinkWhenTheServiceCannotBeReached) {
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), prompter);
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
     app.mainWindow().LL_Update()->show();
     app.mainWindow().Timer_UpdateTimer();
     EXPECT_TRUE(app.mainWindow().LL_Update()->isHidden());

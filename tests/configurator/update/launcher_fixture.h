@@ -4,23 +4,11 @@
 
 #include "configurator/shell/configurator_state.h"
 #include "configurator/update/program_launcher.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
-
-// Stands in for Start_Program: records what would have been started.
-class RecordingLauncher final : public ProgramLauncher {
-public:
-    StartProgramResult launch(const std::filesystem::path& program,
-                              const std::vector<std::string>& arguments) override {
-        programs.push_back(program);
-        argumentLists.push_back(arguments);
-        return {ProgramEnd::Ended, {}};
-    }
-    std::vector<std::filesystem::path> programs;
-    std::vector<std::vector<std::string>> argumentLists;
-};
 
 // A configurator workspace whose folders have blanks in their names, with the active project
 // "Line 4", and a port list the test sets.

@@ -1,31 +1,45 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "configurator/shell/about_box.h"
-#include "configurator/shell/configurator_state.h"
+#include "configurator/app/configurator_services.h"
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
+#include "configurator/editors/par_gen_window.h"
+#include "configurator/shell/about_box.h"
+#include "configurator/shell/configurator_state.h"
 #include "configurator/shell/main_window.h"
 #include "configurator/shell/new_project_dialog.h"
 #include "configurator/shell/open_project_dialog.h"
 #include "configurator/shell/options_window.h"
-#include "configurator/editors/par_gen_window.h"
-#include "common/ui/prompter.h"
-#include "configurator/update/update_steps.h"
+#include "configurator/update/boot_can_window.h"
+#include "configurator/update/boot_window.h"
+#include "configurator/update/update_device.h"
 
 namespace weaver {
 
-// The composition root of the configurator: builds the shared state, creates every window once
-// in the program's fixed order and wires the main window's steps to them.
+// A window the configurator has, under the name the variant records give it, and the project
+// documents it edits.
+struct WindowAction {
+    std::vector<DocumentId> documents;
+    std::function<void()> open;
+};
+
+// The composition root of the configurator: builds the shared state from the services it is
+// given, creates every window once in the program's fixed order and gives each step button of
+// the variant's record its action.
 class ConfiguratorApp {
 public:
-    ConfiguratorApp(int variant, const std::filesystem::path& appDir, Prompter& prompter);
+    ConfiguratorApp(int variant, const std::filesystem::path& appDir,
+                    const ConfiguratorServices& services);
     ~ConfiguratorApp();
 
     ConfiguratorState& state() { return state_; }
-    UpdateSteps& updateSteps() { return *updateSteps_; }
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
     TFNew_Project& newProjectDialog() { return *newProject_; }
     TFOpenConf& openProjectDialog() { return *openConf_; }
@@ -37,14 +51,20 @@ public:
     TFTransmitJ1939& transmitJ1939() { return *transmitJ1939_; }
     TFDefineRecJ1939& defineRecJ1939() { return *defineRecJ1939_; }
     TFDefineTransJ1939& defineTransJ1939() { return *defineTransJ1939_; }
+    TFBootCAN& bootCanWindow() { return *bootCan_; }
+    TFBoot& bootWindow() { return *boot_; }
+    UpdateDevice& updateDevice() { return *updateDevice_; }
 
 private:
+    std::map<std::string, WindowAction> windowActions();
+    void bindSteps();
+
     ConfiguratorState state_;
-    Prompter& prompter_;
+    ConfiguratorServices services_;
     std::unique_ptr<TFNew_Project> newProject_;
     std::unique_ptr<TFOpenConf> openConf_;
     // Outlives the main window; nothing of it uses the main window while being destroyed.
-    std::unique_ptr<UpdateSteps> updateSteps_;
+    std::unique_ptr<UpdateDevice> updateDevice_;
     std::unique_ptr<TFWeaverFirmWare> mainWindow_;
     std::unique_ptr<TFAbout> about_;
     std::unique_ptr<TFSoftOptions> options_;
@@ -53,6 +73,8 @@ private:
     std::unique_ptr<TFTransmitJ1939> transmitJ1939_;
     std::unique_ptr<TFDefineRecJ1939> defineRecJ1939_;
     std::unique_ptr<TFDefineTransJ1939> defineTransJ1939_;
+    std::unique_ptr<TFBootCAN> bootCan_;
+    std::unique_ptr<TFBoot> boot_;
 };
 
 }  // namespace weaver

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+class QWidget;
+
+namespace weaver {
+
+// The save dialogs of the file writers ask for a file name through a FileChooser, so tests can
+// answer without a modal dialog.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // A save dialog opened in `folder` offering one file type, e.g. "Electronic Data Sheet
+    // (*.eds)"; the chosen path, or none when the user cancels.
+    virtual std::optional<std::filesystem::path> chooseSaveFile(QWidget* parent,
+                                                                const std::filesystem::path& folder,
+                                                                const QString& fileType) = 0;
+};
+
+// The real save dialog (QFileDialog).
+class DialogFileChooser final : public FileChooser {
+public:
+    std::optional<std::filesystem::path> chooseSaveFile(QWidget* parent,
+                                                        const std::filesystem::path& folder,
+                                                        const QString& fileType) override;
+};
+
+}  // namespace weaver

@@ -1,0 +1,22 @@
+#include "configurator/variants/shared_parts.h"
+
+namespace weaver {
+
+std::vector<DocumentId> j1939Documents(std::initializer_list<DocumentId> more) {
+    using enum DocumentId;
+    std::vector<DocumentId> documents{ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit,
+                                      DefineJ1939Tra};
+    documents.insert(documents.end(), more);
+    return documents;
+}
+
+std::vector<StepRecord> j1939AndCanFrameSteps() {
+    using B = StepButton;
+    using enum DocumentId;
+    return {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
+            {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
+            {B::Receive_CAN, {80, 288}, "TFReceive_CAN_Frames", {CanDefineReceive}},
+            {B::Transmit_CAN, {80, 332}, "TFTransmit_CAN_Frames", {CanDefineTransmit}}};
+}
+
+}  // namespace weaver

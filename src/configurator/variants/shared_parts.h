@@ -1,0 +1,18 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "configurator/variants/variant_record.h"
+
+namespace weaver {
+
+// Parts that several variant records share.
+
+// The communication settings and the four J1939 documents under their usual names, then `more`.
+std::vector<DocumentId> j1939Documents(std::initializer_list<DocumentId> more = {});
+
+// The steps of the J1939 / CAN converters: J1939 frames, then plain CAN frames.
+std::vector<StepRecord> j1939AndCanFrameSteps();
+
+}  // namespace weaver

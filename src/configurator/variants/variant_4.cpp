@@ -1,0 +1,53 @@
+#include "configurator/variants/shared_parts.h"
+#include "configurator/variants/variants.h"
+
+namespace weaver {
+
+// J1939 / CANopen: PDO and SDO tables, node guarding and an EDS file writer.
+const VariantRecord& variant4() {
+    using B = StepButton;
+    using enum DocumentId;
+    static const VariantRecord record{
+        .variant = 4,
+        .identity = {"SW40550", "J1939 / CANopen - Converter",
+                     "Velnor - Configurator SW40550 - J1939 / CANopen "},
+        .about = {"SW40550", "1.100", "MN40550"},
+        .versionService = {"SW40550", "1.100"},
+        .lastStepLabel = 8,
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
+                  {B::Define_Receive_SDO,
+                   {258, 200},
+                   "TFDefine_Server_SDO_Read",
+                   {CanopenServerSdoRead}},
+                  {B::Define_Receive_TPDO, {436, 200}, "TFDefine_TPDO", {CanopenTpdo}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
+                  {B::Define_Transmit_SDO,
+                   {258, 244},
+                   "TFDefine_Server_SDO_Write",
+                   {CanopenServerSdoWrite}},
+                  {B::Define_Transmit_RPDO, {436, 244}, "TFDefine_RPDO", {CanopenRpdo}},
+                  {B::Set_SDO_Client, {80, 288}, "TFDefine_Client_SDO", {CanopenClientSdo}},
+                  {B::Set_NodeGuard,
+                   {80, 332},
+                   "TFDefine_NodeGuard",
+                   {CanopenNodeGuard, CanopenNodeGuardFrames}},
+                  {B::CANopen_EDSFile,
+                   {80, 376},
+                   "Create_EDS",
+                   {ParGen, CanopenTpdo, CanopenRpdo, CanopenServerSdoRead,
+                    CanopenServerSdoWrite}}},
+        .updateTop = 420,
+        .updateUsb = Placement{258, 420},
+        .documents =
+            j1939Documents({CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
+                            CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames}),
+        .imageFiles = {"bank.bin"},
+        .update = {.updateDevice = Launcher::Can,
+                   .updateDeviceUsb = Launcher::Usb,
+                   .can = UpdaterTarget{"sim40550.sim", false, "CAN_40550_Update"},
+                   .usb = UpdaterTarget{"sim40550.sim", false, "USB_40550_Update"}},
+    };
+    return record;
+}
+
+}  // namespace weaver

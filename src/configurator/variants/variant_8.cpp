@@ -1,0 +1,30 @@
+#include "configurator/variants/shared_parts.h"
+#include "configurator/variants/variants.h"
+
+namespace weaver {
+
+// J1939 / PROFIBUS Slave, with a GSD file writer.
+const VariantRecord& variant8() {
+    using B = StepButton;
+    using enum DocumentId;
+    static const VariantRecord record{
+        .variant = 8,
+        .identity = {"SW40590", "J1939 / PROFIBUS Slave - Converter",
+                     "Velnor - Configurator SW40590 - J1939 / PROFIBUS Slave "},
+        .about = {"SW40590", "1.000", "MN40590"},
+        .versionService = {"SW40590", "1.000"},
+        .lastStepLabel = 6,
+        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
+                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
+                  {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
+        .updateTop = 332,
+        .documents = j1939Documents(),
+        .imageFiles = {"bank.bin"},
+        .update = {.updateDevice = Launcher::Can,
+                   .updateDeviceUsb = Launcher::Usb,
+                   .can = UpdaterTarget{"sim40590.sim", false, "CAN_40590_Update"}},
+    };
+    return record;
+}
+
+}  // namespace weaver

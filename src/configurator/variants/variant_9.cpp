@@ -1,0 +1,34 @@
+#include "configurator/variants/variants.h"
+
+namespace weaver {
+
+// J1939 / Ethernet with two board types: the project's board type picks the receive window and
+// the launcher (serial, or Ethernet for board type 1). Two image files.
+const VariantRecord& variant9() {
+    using B = StepButton;
+    using enum DocumentId;
+    static const VariantRecord record{
+        .variant = 9,
+        .identity = {"SW40600", "J1939 / Ethernet - Converter",
+                     "Velnor - Configurator SW40600 - J1939 / Ethernet "},
+        .about = {"SW40600", "2.000", "MN40600"},
+        .versionService = {"SW40600", "2.000"},
+        .lastStepLabel = 4,
+        .steps = {{B::Receive_J1939,
+                   {80, 200},
+                   "TFReceiveJ1939",
+                   {RCobDef},
+                   "TFReceive_J1939_Frame_550"}},
+        .updateTop = 244,
+        .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
+        .imageFiles = {"bank_k.bin", "bank.bin"},
+        .update = {.updateDevice = Launcher::Serial,
+                   .updateDeviceUsb = Launcher::Serial,
+                   .boardType1 = Launcher::Tcp,
+                   .serial = UpdaterTarget{"sim40600.sim", true, "Ser_40600_Update"},
+                   .tcp = UpdaterTarget{"Sim40540.sim", false, "TCP_40600K_Update", "bank_k.bin"}},
+    };
+    return record;
+}
+
+}  // namespace weaver

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "configurator/documents/document_schema.h"
+#include "configurator/editors/par_gen_form.h"
+
+namespace weaver {
+
+// What one member of the product family is: one record per variant, in a file of its own. This
+// part holds data only (no windows), so that the compiler and weaver-compile can read it too;
+// the configurator binds windows to the names it gives.
+
+// Identity texts of one member of the product family.
+struct ProductIdentity {
+    std::string productCode;
+    std::string productDescription;
+    std::string configuratorTitle;
+};
+
+// What the about box names for a variant.
+struct AboutIdentity {
+    std::string softwareCode;
+    std::string version;     // one digit, a dot, three digits
+    std::string manualCode;  // empty when the product has no manual code
+};
+
+// The code the version service knows the configurator by, and the configurator's own version.
+struct VersionIdentity {
+    std::string code;
+    std::string ownVersion;
+};
+
+// The main window's step buttons beyond the fixed ones (new, open, communication, update).
+enum class StepButton {
+    Receive_J1939,
+    Define_Receive_J1939,
+    Transmit_J1939,
+    Define_Transmit_J1939,
+    Modbus_Write_Request,
+    Modbus_Read_Request,
+    Define_Alarms_DM1,
+    Modbus_Read_DM1,
+    Define_Receive_SDO,
+    Define_Receive_TPDO,
+    Define_Transmit_SDO,
+    Define_Transmit_RPDO,
+    Set_SDO_Client,
+    Set_NodeGuard,
+    CANopen_EDSFile,
+    Receive_CAN,
+    Transmit_CAN,
+    GSD_File,
+};
+
+struct Placement {
+    int left;
+    int top;
+};
+
+struct StepButtonPlacement {
+    StepButton button;
+    Placement at;
+};
+
+// Where the main window puts things for a variant.
+struct MainWindowLayout {
+    int lastStepLabel;  // step labels 1 to lastStepLabel are shown
+    std::vector<StepButtonPlacement> stepButtons;
+    int updateTop;                       // "Update Device", always at left 80
+    std::optional<Placement> updateUsb;  // "Update Device USB", when the variant has it
+    int stepLabelTop(int step) const { return 128 + 44 * (step - 1); }
+    int velnorTop() const { return stepLabelTop(lastStepLabel); }
+    int lineTop() const { return updateTop + 51; }
+    int clientWidth() const { return 694; }
+    int clientHeight() const { return updateTop + 152; }
+};
+
+// One step button of the main window and what it opens.
+struct StepRecord {
+    StepButton button;
+    Placement at;
+    // The window (or file writer) the button opens, by the name the configurator binds it to.
+    std::string window;
+    // The project documents that window reads and writes.
+    std::vector<DocumentId> documents;
+    // Variants with two board types open this window instead when the project's board type is 1.
+    std::string windowForBoardType1 = {};
+};
+
+// The launcher window that "Update Device" shows after the compile.
+enum class Launcher { None, Can, Usb, Ethernet, Serial, Tcp };
+
+// What a launcher passes to the updater of a variant: the firmware file in MasterDir, the
+// image argument and the program in AppDir.
+struct UpdaterTarget {
+    const char* firmwareFile;
+    bool imageIsFolder;  // the project's "bin" folder (ending in its separator), not an image file
+    const char* program;
+    const char* imageFile = "bank.bin";  // in the project's "bin" folder
+};
+
+// The launchers of a variant and the updater each one starts.
+struct UpdateRoutes {
+    Launcher updateDevice = Launcher::None;     // "Update Device"
+    Launcher updateDeviceUsb = Launcher::None;  // "Update Device USB"
+    // Variants with two board types: the launcher of both buttons when the board type is 1.
+    Launcher boardType1 = Launcher::None;
+    std::optional<UpdaterTarget> can = std::nullopt;
+    std::optional<UpdaterTarget> usb = std::nullopt;
+    std::optional<UpdaterTarget> serial = std::nullopt;
+    std::optional<UpdaterTarget> tcp = std::nullopt;
+    std::optional<UpdaterTarget> ethernet =
+        std::nullopt;  // the Ethernet form of the USB and Ethernet launcher
+    std::vector<std::string> serialWords =
+        {};                          // the serial updater's words after the four operations
+    std::string ethernetTitle = {};  // the Ethernet updater's document title; empty: generic
+};
+
+struct VariantRecord {
+    int variant;
+    ProductIdentity identity;
+    AboutIdentity about;
+    VersionIdentity versionService;
+    std::string mainWindowDownloadAnchor = {};  // empty: the options window's anchor
+    int lastStepLabel;
+    std::vector<StepRecord> steps = {};
+    int updateTop;
+    std::optional<Placement> updateUsb = std::nullopt;
+    // The communication settings form; none while the variant's form is not described.
+    ParGenForm (*settingsForm)() = nullptr;
+    std::vector<DocumentId> documents = {};         // every project document the variant uses
+    std::vector<DocumentId> compileDocuments = {};  // the documents its image compile reads
+    std::vector<std::string> imageFiles = {};  // the files its compile writes into "bin", in order
+    UpdateRoutes update = {};
+
+    MainWindowLayout layout() const;
+};
+
+}  // namespace weaver

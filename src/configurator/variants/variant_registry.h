@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "configurator/variants/variant_record.h"
+
+namespace weaver {
+
+// Every variant of the product family, in ascending order. Only the build's variant runs in a
+// product build; all of them are here so that tests can reach each one.
+const std::vector<const VariantRecord*>& allVariants();
+
+// The record of `variant`; null for a value that names no product.
+const VariantRecord* findVariant(int variant);
+// The record of `variant`; throws std::invalid_argument for a value that names no product.
+const VariantRecord& variantRecord(int variant);
+
+// The communication settings form of `variant`; nothing for a variant whose fields are not
+// described yet, so that no window can rewrite such a variant's document with too few fields.
+std::optional<ParGenForm> parGenForm(int variant);
+
+// What a step answers whose window is not part of this build.
+std::string windowNotAvailableText(int variant, const std::string& window);
+
+}  // namespace weaver

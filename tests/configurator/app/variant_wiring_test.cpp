@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <set>
+
+#include "configurator/app/configurator_app.h"
+#include "configurator/update/update_command_line.h"
+#include "configurator/variants/variant_registry.h"
+#include "tests/support/fake_services.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
+
+namespace weaver::testing {
+namespace {
+
+std::string nameOf(const ::testing::TestParamInfo<const VariantRecord*>& info) {
+    return "Variant" + std::to_string(info.param->variant);
+}
+
+class VariantWiring : public ::testing::TestWithParam<const VariantRecord*> {
+protected:
+    VariantWiring() {
+        std::filesystem::create_directories(app.state().workspace.projectsDir / "Plant" / "bin");
+        app.state().setProject("Plant");
+    }
+
+    // Clicks `button`; the name of the window it showed modally (closed again at once), or an
+    // empty text when none was shown.
+    QString clickAndCloseWindow(QPushButton* button) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName();
+                modal->close();
+            }
+        });
+        button->click();
+        QApplication::processEvents();
+        return shown;
+    }
+
+    const VariantRecord& record = *GetParam();
+    TempDir appDir;
+    RecordingPrompter prompter;
+    FakeServices services;
+    ConfiguratorApp app{record.variant, appDir.path(), services.services(prompter)};
+};
+
+// Every button the main window shows for a variant opens a window its record names, or says
+// that the window or the image is not part of this build: none silently does nothing.
+TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
+    std::set<QString> windows{"TFParGen"};
+    for (const StepRecord& step : record.steps) windows.insert(qt(step.window));
+    for (Launcher launcher : {record.update.updateDevice, record.update.updateDeviceUsb}) {
+        windows.insert(launcherWindowName(launcher));
+    }
+    std::set<QString> answers{qt("The image of product variant " + std::to_string(record.variant) +
+                                 " is not available in this build.")};
+    for (const QString& window : windows) {
+        answers.insert(qt(windowNotAvailableText(record.variant, fromQt(window))));
+    }
+
+    std::vector<QPushButton*> buttons;
+    for (QPushButton* button : app.mainWindow().findChildren<QPushButton*>()) {
+        const QString name = button->objectName();
+        if (button->isVisibleTo(&app.mainWindow()) && name != "Btn_New" && name != "Btn_Open") {
+            buttons.push_back(button);
+        }
+    }
+    // The step buttons, "Set Communication", "Update Device" and "Update Device USB".
+    EXPECT_EQ(buttons.size(), record.steps.size() + 2 + (record.updateUsb ? 1 : 0));
+    for (QPushButton* button : buttons) {
+        prompter.errors.clear();
+        const QString shown = clickAndCloseWindow(button);
+        const QString said = prompter.errors.join("\n");
+        SCOPED_TRACE(button->objectName().toStdString() + ": shown \"" + shown.toStdString() +
+                     "\", said \"" + said.toStdString() + "\"");
+        if (shown.isEmpty()) {
+            ASSERT_EQ(prompter.errors.size(), 1);
+            EXPECT_TRUE(answers.contains(said));
+        } else {
+            EXPECT_TRUE(windows.contains(shown));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, VariantWiring, ::testing::ValuesIn(allVariants()), nameOf);
+
+}  // namespace
+}  // namespace weaver::testing

@@ -1,0 +1,150 @@
+#include "configurator/variants/variant_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/image_compiler.h"
+#include "configurator/compiler/variant_images.h"
+#include "configurator/update/update_command_line.h"
+#include "tests/support/temp_dir.h"
+
+namespace weaver {
+namespace {
+
+std::string fileOf(DocumentId id) {
+    return documentSchema(id).fileName;
+}
+
+const std::optional<UpdaterTarget>& targetOf(const UpdateRoutes& routes, Launcher launcher) {
+    static const std::optional<UpdaterTarget> none;
+    switch (launcher) {
+        case Launcher::Can:
+            return routes.can;
+        case Launcher::Usb:
+            return routes.usb;
+        case Launcher::Serial:
+            return routes.serial;
+        case Launcher::Tcp:
+            return routes.tcp;
+        case Launcher::Ethernet:
+            return routes.ethernet;
+        case Launcher::None:
+            break;
+    }
+    return none;
+}
+
+std::string nameOf(const ::testing::TestParamInfo<const VariantRecord*>& info) {
+    return "Variant" + std::to_string(info.param->variant);
+}
+
+TEST(VariantRegistry, HoldsTheWholeFamilyOnceInAscendingOrder) {
+    std::vector<int> numbers;
+    for (const VariantRecord* record : allVariants()) numbers.push_back(record->variant);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+    for (int variant : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006}) {
+        ASSERT_NE(findVariant(variant), nullptr) << variant;
+        EXPECT_EQ(findVariant(variant)->variant, variant);
+    }
+    EXPECT_EQ(findVariant(11), nullptr);
+    EXPECT_THROW(variantRecord(11), std::invalid_argument);
+    EXPECT_FALSE(parGenForm(11));
+}
+
+// What every record must give; a new variant passes these before anything binds it.
+class EveryVariant : public ::testing::TestWithParam<const VariantRecord*> {
+protected:
+    const VariantRecord& record = *GetParam();
+};
+
+TEST_P(EveryVariant, HasItsTextsAndEachStepButtonOnceAboveTheUpdateButtons) {
+    EXPECT_FALSE(record.identity.productCode.empty());
+    EXPECT_TRUE(record.identity.configuratorTitle.ends_with(" "));
+    EXPECT_FALSE(record.about.version.empty());
+    EXPECT_FALSE(record.versionService.code.empty());
+    std::set<StepButton> buttons;
+    std::set<std::pair<int, int>> places;
+    for (const StepRecord& step : record.steps) {
+        EXPECT_FALSE(step.window.empty()) << static_cast<int>(step.button);
+        EXPECT_TRUE(buttons.insert(step.button).second) << static_cast<int>(step.button);
+        EXPECT_TRUE(places.insert({step.at.left, step.at.top}).second) << step.window;
+        EXPECT_LT(step.at.top, record.updateTop) << step.window;
+        EXPECT_GE(step.at.top, 200) << step.window;
+    }
+    if (record.updateUsb) {
+        EXPECT_EQ(record.updateUsb->top, record.updateTop);
+    }
+}
+
+TEST_P(EveryVariant, DeclaresEveryDocumentItsStepsAndItsCompileUse) {
+    std::set<DocumentId> declared;
+    for (const DocumentSchema& schema : documentSchemas()) {
+        if (*schema.fileName) declared.insert(schema.id);
+    }
+    const std::set<DocumentId> own(record.documents.begin(), record.documents.end());
+    EXPECT_EQ(own.size(), record.documents.size()) << "a document is listed twice";
+    EXPECT_TRUE(own.contains(DocumentId::ParGen));
+    for (DocumentId document : own) EXPECT_TRUE(declared.contains(document)) << fileOf(document);
+    for (const StepRecord& step : record.steps) {
+        EXPECT_FALSE(step.documents.empty()) << step.window;
+        for (DocumentId document : step.documents) {
+            EXPECT_TRUE(own.contains(document)) << step.window << " uses " << fileOf(document);
+        }
+    }
+    for (DocumentId document : record.compileDocuments) {
+        EXPECT_TRUE(own.contains(document)) << "the compile reads " << fileOf(document);
+    }
+}
+
+TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
+    std::vector<Launcher> reached{record.update.updateDevice};
+    if (record.updateUsb) reached.push_back(record.update.updateDeviceUsb);
+    if (record.update.boardType1 != Launcher::None) reached.push_back(record.update.boardType1);
+    for (const Launcher launcher : reached) {
+        ASSERT_NE(launcher, Launcher::None);
+        const std::optional<UpdaterTarget>& target = targetOf(record.update, launcher);
+        ASSERT_TRUE(target) << launcherWindowName(launcher) << " has no updater";
+        EXPECT_STRNE(target->program, "");
+        EXPECT_STRNE(target->firmwareFile, "");
+        if (!target->imageIsFolder) {
+            const std::set<std::string> images(record.imageFiles.begin(), record.imageFiles.end());
+            EXPECT_TRUE(images.contains(target->imageFile))
+                << target->program << " gets " << target->imageFile;
+        }
+    }
+    EXPECT_EQ(launcherFor(record.variant, 0), record.update.updateDevice);
+}
+
+// An empty project compiles with every document missing: either the variant's builder writes
+// exactly its image files, or the compile says that the image is not part of this build.
+TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
+    testing::TempDir project;
+    ASSERT_FALSE(record.imageFiles.empty());
+    const VariantImageLayout* layout = variantImageLayout(record.variant);
+    ASSERT_NE(layout, nullptr);
+    std::vector<std::string> layoutFiles;
+    for (const ImageFileLayout& file : layout->files) layoutFiles.push_back(file.name);
+    EXPECT_EQ(layoutFiles, record.imageFiles) << "the compiler's image layout";
+    try {
+        const std::vector<std::filesystem::path> written =
+            CompileProject(record.variant, project.path());
+        std::vector<std::string> names;
+        for (const std::filesystem::path& path : written) names.push_back(path.filename());
+        EXPECT_EQ(names, record.imageFiles);
+        EXPECT_FALSE(record.compileDocuments.empty()) << "the documents its compile reads";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(std::string(error.what()), "The image of product variant " +
+                                                 std::to_string(record.variant) +
+                                                 " is not available in this build.");
+        EXPECT_FALSE(std::filesystem::exists(project / "bin" / record.imageFiles.front()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, EveryVariant, ::testing::ValuesIn(allVariants()), nameOf);
+
+}  // namespace
+}  // namespace weaver

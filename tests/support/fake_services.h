@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "configurator/app/configurator_services.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/recording_launcher.h"
+
+namespace weaver::testing {
+
+// The configurator's services for tests: nothing starts a program, sends a ping or opens a
+// dialog. The test keeps its own prompter to read what the windows said.
+class FakeServices {
+public:
+    // A pinger whose requests cannot be sent: tests send nothing onto the network.
+    class NoPinger final : public Pinger {
+    public:
+        std::string send(const std::string&) override { return "no network in tests"; }
+        bool answered() override { return false; }
+    };
+
+    // Answers every save dialog with `answer` (cancel while it is empty).
+    class ScriptedFileChooser final : public FileChooser {
+    public:
+        std::optional<std::filesystem::path> chooseSaveFile(QWidget*, const std::filesystem::path&,
+                                                            const QString&) override {
+            return answer;
+        }
+        std::optional<std::filesystem::path> answer;
+    };
+
+    ConfiguratorServices services(Prompter& prompter) {
+        return {prompter, launcher, pinger, clock, [this] { return ports; }, fileChooser};
+    }
+
+    RecordingLauncher launcher;
+    NoPinger pinger;
+    FakeClock clock;
+    std::vector<std::string> ports{"ttyUSB0"};
+    ScriptedFileChooser fileChooser;
+};
+
+}  // namespace weaver::testing
