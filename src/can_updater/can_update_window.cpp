@@ -43,9 +43,6 @@ const QString kNeedsInit = "Error! Connect ComPort and Search the device before"
 const QString kNeedsProtection = "Error! Protection isn't correct";
 const QString kConfirmFirmware = "Do you really want to update the firmware?";
 
-// The firmware file that the manual "Write Firmware" sends, in the master folder.
-constexpr const char* kManualFirmwareName = "Sim40xxx.sim";
-
 QPushButton* flatButton(const QString& text, const char* name) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);

@@ -31,6 +31,9 @@ class AutomaticPanel;
 
 namespace weaver::can {
 
+// The firmware file that the manual "Write Firmware" sends, in the master folder.
+inline constexpr const char* kManualFirmwareName = "Sim40xxx.sim";
+
 // What the window is given from outside, so tests can put a fake adapter and clocks behind it.
 struct TFMainSetup {
     SerialLink& link;

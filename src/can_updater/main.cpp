@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "common/program_help.h"
 #include "common/system_ports.h"
 #include "common/updater_help.h"
+#include "common/read_back_leftovers.h"
 #include "common/ui/prompter.h"
 
 namespace {
@@ -59,6 +61,16 @@ int main(int argc, char** argv) {
         .statusOutput = std::cout,
     };
     weaver::can::TFMain window(arguments, setup);
+    std::vector<std::filesystem::path> readBacks{weaver::boot::manualFirmwareReadBack(
+        weaver::boot::masterFolder(setup.applicationFolder), weaver::can::kManualFirmwareName, "")};
+    if (!window.request().Firm_File.empty()) {
+        readBacks.push_back(weaver::boot::automaticFirmwareReadBack(window.request().Firm_File, ""));
+    }
+    if (!window.request().Proj_File.empty()) {
+        readBacks.push_back(weaver::boot::automaticProjectReadBack(
+            window.request().Proj_File, "", weaver::boot::ProjectReadBackName::ParGen));
+    }
+    weaver::removeLeftoverReadBacks(readBacks);
 
     const char* exitWhenDone = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
     if (exitWhenDone && std::string(exitWhenDone) == "1") {

@@ -1,9 +1,11 @@
 #include "common/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -11,37 +13,87 @@ namespace weaver {
 
 namespace {
 
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".tmp";
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folderOf(target), error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
+// Opens a fresh temporary file beside `target`, never one that is already there.
+int createTemporary(const std::filesystem::path& target, mode_t mode,
+                    std::filesystem::path& temporary) {
     std::random_device seed;
     std::mt19937 generator(seed());
-    return target.parent_path() /
-           ("." + target.filename().string() + ".tmp" + std::to_string(generator() % 1000000));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target.parent_path() /
+                    (temporaryPrefix(target) + std::to_string(generator() % 1000000));
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A rename is durable only once its folder is synced. Some file systems cannot sync a folder;
+// the file is in place by then, so that is no reason to report the save as failed.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
 
 std::string writeFileAtomically(const std::filesystem::path& target, std::string_view content) {
-    const std::filesystem::path temporary = temporaryBeside(target);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return std::strerror(errno);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            const std::string reason = std::strerror(errno);
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return reason;
-        }
+    removeStaleTemporaries(target);
+
+    // A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own.
+    struct stat previous {};
+    const bool replacing = ::stat(target.c_str(), &previous) == 0;
+    std::filesystem::path temporary;
+    const int fd = createTemporary(target, replacing ? S_IRUSR | S_IWUSR : 0666, temporary);
+    if (fd < 0) return std::strerror(errno);
+
+    const bool written = writeAll(fd, content) &&
+                         (!replacing || ::fchmod(fd, previous.st_mode & 07777) == 0) &&
+                         ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const std::string reason = std::strerror(written ? errno : writeErrno);
+        ::unlink(temporary.c_str());
+        return reason;
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return error.message();
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return reason;
     }
+    syncFolder(folderOf(target));
     return {};
 }
 

@@ -3,16 +3,25 @@
 #include <sstream>
 
 #include "common/atomic_file.h"
+#include "common/bounded_file.h"
 
 namespace weaver {
 
+std::string LoadedXml::failure() const {
+    if (!readError.empty()) return "cannot be read: " + readError;
+    if (!parseError.empty()) return "is not well-formed XML: " + parseError;
+    return {};
+}
+
 LoadedXml loadXmlFile(const std::filesystem::path& path) {
     LoadedXml loaded;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return loaded;
-    loaded.exists = true;
-    const pugi::xml_parse_result result = loaded.document.load_file(
-        path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    BoundedRead file = readBoundedFile(path, kMaxDocumentBytes);
+    loaded.exists = file.exists;
+    loaded.readError = std::move(file.error);
+    if (!loaded.exists || !loaded.readError.empty()) return loaded;
+    const pugi::xml_parse_result result =
+        loaded.document.load_buffer(file.content.data(), file.content.size(),
+                                    pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result) {
         loaded.parseError =
             std::string(result.description()) + " at offset " + std::to_string(result.offset);

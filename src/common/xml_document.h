@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
@@ -9,14 +10,24 @@
 
 namespace weaver {
 
+// Far above any real project (the largest the editors allow is well under 1 MiB), so that only a
+// file that is no document at all is refused.
+inline constexpr std::uintmax_t kMaxDocumentBytes = 16 * 1024 * 1024;
+
 // A project or settings document as the editors and the compiler read it.
 struct LoadedXml {
     pugi::xml_document document;
-    bool exists = false;      // false: no file at that path (never an error for our readers)
-    std::string parseError;   // non-empty when the file exists but is not well-formed XML
+    bool exists = false;     // false: nothing at that path (never an error for our readers)
+    std::string readError;   // non-empty when something is there but cannot be read: not a
+                             // regular file, larger than kMaxDocumentBytes, no access
+    std::string parseError;  // non-empty when the file was read but is not well-formed XML
     std::ptrdiff_t parseOffset = -1;  // byte offset at which the parser stopped, with parseError
 
-    bool ok() const { return exists && parseError.empty(); }
+    bool ok() const { return exists && readError.empty() && parseError.empty(); }
+    // Why a document that exists cannot be used, to follow its quoted name in a message
+    // ("cannot be read: not a regular file (a folder)", "is not well-formed XML: ..."); empty
+    // when it is usable or missing.
+    std::string failure() const;
 };
 
 // Loads `path`. A parse failure fills `parseError` with the parser's message and the character

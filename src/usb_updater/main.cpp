@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/program_help.h"
 #include "common/system_ports.h"
 #include "common/updater_help.h"
+#include "common/read_back_leftovers.h"
 #include "common/ui/prompter.h"
 #include "usb_updater/start_mode.h"
 #include "usb_updater/usb_update_window.h"
@@ -51,6 +53,15 @@ int main(int argc, char** argv) {
 
     const boot::UpdateRequest request =
         boot::parseUpdaterArguments(boot::UpdaterLink::Usb, arguments);
+    std::vector<std::filesystem::path> readBacks;
+    if (!request.Firm_File.empty()) {
+        readBacks.push_back(boot::automaticFirmwareReadBack(request.Firm_File, ""));
+    }
+    if (!request.Proj_File.empty()) {
+        readBacks.push_back(boot::automaticProjectReadBack(
+            request.Proj_File, "", boot::ProjectReadBackName::BankBinParGen));
+    }
+    removeLeftoverReadBacks(readBacks);
     const char* exitSetting = std::getenv("WEAVER_UPDATER_EXIT_WHEN_DONE");
     const bool exitWhenDone = exitSetting && std::strcmp(exitSetting, "1") == 0;
 

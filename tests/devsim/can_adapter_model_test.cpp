@@ -132,8 +132,8 @@ TEST_F(CanBus, ApplicationEntersBootOnlyOnTheRequestAtItsOwnBitRate) {
 
 TEST_F(CanBus, ReadAnswersWithNOverFourFramesOfFourBytesEach) {
     CanAdapterModel& can = startInBoot();
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 64; ++i) bytes.push_back(static_cast<std::uint8_t>(0xC0 + i));
+    std::vector<std::uint8_t> bytes(64);
+    for (int i = 0; i < 64; ++i) bytes[i] = static_cast<std::uint8_t>(0xC0 + i);
     program.write(0x068000, bytes);
     const std::vector<Report> answer = reports(can.receive(commandFrames("00068000030040")));
     ASSERT_EQ(answer.size(), 16u);

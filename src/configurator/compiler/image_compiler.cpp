@@ -34,9 +34,15 @@ bool filesMatch(const VariantImageLayout& layout, const ImageFiles& files) {
 }
 
 std::filesystem::path writeImageFile(const std::filesystem::path& binDir, const ImageFile& image) {
+    std::filesystem::path file = binDir / image.name;
     std::error_code error;
     std::filesystem::create_directories(binDir, error);
-    const std::filesystem::path file = binDir / image.name;
+    // Said here, or the write below would blame the file with "No such file or directory".
+    if (error) {
+        throw CompileError("Cannot write the image file " + file.string() +
+                               ": its folder cannot be created (" + error.message() + ").",
+                           image.name);
+    }
     const auto bytes = image.bytes();
     const std::string reason = writeFileAtomically(
         file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -1,10 +1,11 @@
 #include "configurator/compiler/project_document.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "configurator/compiler/compile_error.h"
 #include "common/integer_text.h"
+#include "common/quoted_text.h"
 
 namespace weaver {
 
@@ -13,8 +14,9 @@ namespace {
 // "line L, column C" of a byte offset, both 1-based, for a person looking at the file.
 std::string lineAndColumn(const std::filesystem::path& file, std::ptrdiff_t offset) {
     std::ifstream in(file, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::size_t end = std::min(content.size(), static_cast<std::size_t>(offset));
+    std::string content(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    const std::size_t end = static_cast<std::size_t>(in.gcount());
     std::size_t line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < end; ++i) {
@@ -35,9 +37,9 @@ std::int32_t TableRow::integer(const char* attribute) const {
     if (number) return *number;
     const std::string where = "Error in " + document_ + ", row " + std::to_string(rowNumber_) +
                               ": the attribute \"" + attribute + "\"";
-    throw CompileError(
-        value ? where + " is not an integer (\"" + value.value() + "\")." : where + " is missing.",
-        document_, rowNumber_, attribute);
+    throw CompileError(value ? where + " is not an integer (" + quotedShort(value.value()) + ")."
+                             : where + " is missing.",
+                       document_, rowNumber_, attribute);
 }
 
 bool TableRow::reads(const char* attribute, KeywordRule rule, std::string_view keyword) const {
@@ -50,6 +52,9 @@ std::int32_t TableRow::index(const char* attribute) const {
 
 ProjectDocument::ProjectDocument(const std::filesystem::path& folder, DocumentId id)
     : name_(documentSchema(id).fileName), loaded_(loadXmlFile(documentPath(folder, id))) {
+    if (!loaded_.readError.empty()) {
+        throw CompileError(name_ + " cannot be read: " + loaded_.readError + ".", name_);
+    }
     if (loaded_.exists && !loaded_.parseError.empty()) {
         std::string reason = loaded_.parseError;
         if (const auto at = reason.rfind(" at offset "); at != std::string::npos) reason.resize(at);

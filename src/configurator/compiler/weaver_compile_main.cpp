@@ -1,16 +1,16 @@
 // weaver-compile: the configurator's compile step without its window, for people who build many
 // projects, and a reader that decodes images for a person.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/bounded_file.h"
 #include "common/build_settings.h"
 #include "common/integer_text.h"
 #include "common/program_help.h"
@@ -85,14 +85,17 @@ int compile(int variant, const std::filesystem::path& projectDir) {
     return 0;
 }
 
+// Every image of the family fits in far less; anything larger is no image.
+constexpr std::uintmax_t kMaxImageFileBytes = 1024 * 1024;
+
 std::optional<std::vector<std::uint8_t>> readImage(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "Cannot read " << file.string() << "\n";
+    const weaver::BoundedRead read = weaver::readBoundedFile(file, kMaxImageFileBytes);
+    if (!read.exists || !read.error.empty()) {
+        std::cerr << "Cannot read " << file.string() << ": "
+                  << (read.exists ? read.error : "No such file or directory") << "\n";
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    return std::vector<std::uint8_t>(read.content.begin(), read.content.end());
 }
 
 bool describable(const weaver::VariantImageLayout& layout) {

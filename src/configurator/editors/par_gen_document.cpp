@@ -44,6 +44,7 @@ ParGenValues readParGen(const ParGenForm& form, const pugi::xml_document& docume
 
 LoadedParGen loadParGen(const ParGenForm& form, const std::filesystem::path& file) {
     const LoadedXml loaded = loadXmlFile(file);
+    if (!loaded.readError.empty()) return {{}, loaded.readError};
     if (!loaded.parseError.empty()) return {{}, loaded.parseError};
     if (!loaded.exists) return {parGenDefaults(form), {}};
     return {readParGen(form, loaded.document), {}};

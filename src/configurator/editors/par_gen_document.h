@@ -19,7 +19,8 @@ ParGenValues readParGen(const ParGenForm& form, const pugi::xml_document& docume
 
 struct LoadedParGen {
     ParGenValues values;     // the defaults when the file does not exist
-    std::string parseError;  // the file exists but is not well-formed XML; values are empty
+    std::string parseError;  // the file exists but cannot be read or is not well-formed XML;
+                             // values are empty
 };
 
 LoadedParGen loadParGen(const ParGenForm& form, const std::filesystem::path& file);

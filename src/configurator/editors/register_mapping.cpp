@@ -89,9 +89,8 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
 
     const std::filesystem::path framePath = files.document(description_.frameDocument);
     const LoadedXml frameXml = loadXmlFile(framePath);
-    if (!frameXml.parseError.empty()) {
-        error = quoted(framePath.filename().string()) +
-                " is not well-formed XML: " + frameXml.parseError;
+    if (!frameXml.failure().empty()) {
+        error = quoted(framePath.filename().string()) + " " + frameXml.failure();
     }
     const std::vector<pugi::xml_node> frameRows = documentRows(frameXml.document);
     bool framesComplete = true;
@@ -113,9 +112,9 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     const std::filesystem::path mappingPath = files.document(description_.mappingDocument);
     const std::string mappingName = quoted(mappingPath.filename().string());
     const LoadedXml mappingXml = loadXmlFile(mappingPath);
-    if (!mappingXml.parseError.empty()) {
+    if (!mappingXml.failure().empty()) {
         if (!Lista_J1939_Frame_.empty() && error.empty()) {
-            error = mappingName + " is not well-formed XML: " + mappingXml.parseError;
+            error = mappingName + " " + mappingXml.failure();
         }
         lossQuestion_ = mappingName +
                         " could not be read. Saving replaces it with the definitions shown. "

@@ -51,8 +51,8 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
     const LoadedXml loaded = loadXmlFile(path);
     if (!loaded.exists) return load;
     const std::string name = quoted(path.filename().string());
-    if (!loaded.parseError.empty()) {
-        load.error = name + " is not well-formed XML: " + loaded.parseError;
+    if (!loaded.failure().empty()) {
+        load.error = name + " " + loaded.failure();
         load.lossQuestion = name +
                             " could not be read. Saving replaces it with the table shown. "
                             "Save anyway?";

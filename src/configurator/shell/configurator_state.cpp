@@ -1,5 +1,6 @@
 #include "configurator/shell/configurator_state.h"
 
+#include <iostream>
 #include <utility>
 
 namespace weaver {
@@ -34,7 +35,10 @@ void ConfiguratorState::restoreProject() {
 
 void ConfiguratorState::loadLanguage(const std::string& language) {
     settings.language = language;
-    weaver::loadLanguage(workspace.languageDir, settings.language, lang);
+    // The built-in texts stay in use; the window is not up yet to say so, so the log does.
+    const std::string problem =
+        weaver::loadLanguage(workspace.languageDir, settings.language, lang);
+    if (!problem.empty()) std::cerr << "Language file not read: " << problem << "\n";
 }
 
 std::string ConfiguratorState::saveSettings() const {

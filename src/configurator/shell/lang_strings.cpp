@@ -1,8 +1,6 @@
 #include "configurator/shell/lang_strings.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "common/bounded_file.h"
 #include "common/integer_text.h"
 
 namespace weaver {
@@ -10,6 +8,7 @@ namespace weaver {
 namespace {
 
 constexpr char32_t kPilcrow = 0x00B6;
+constexpr char32_t kReplacement = 0xFFFD;
 
 // Windows-1252 code points for the bytes 0x80 to 0x9F; the other bytes equal their code point.
 constexpr char32_t kWindows1252High[32] = {
@@ -17,29 +16,45 @@ constexpr char32_t kWindows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Malformed input (a stray or missing continuation byte, an overlong form, a surrogate, a code
+// point above U+10FFFF) becomes U+FFFD, so that no invalid code point reaches the texts.
 std::u32string decodeUtf8(const std::string& bytes, std::size_t start) {
+    constexpr char32_t kSmallestOfLength[4] = {0, 0x80, 0x800, 0x10000};
     std::u32string text;
     for (std::size_t i = start; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0 || (extra > 0 && i + extra >= bytes.size())) {
-            text += U'\uFFFD';
+        const int extra = lead < 0x80   ? 0
+                          : lead < 0xC0 ? -1
+                          : lead < 0xE0 ? 1
+                          : lead < 0xF0 ? 2
+                          : lead < 0xF8 ? 3
+                                        : -1;
+        if (extra < 0 || i + extra >= bytes.size()) {
+            text += kReplacement;
             ++i;
             continue;
         }
         char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool valid = true;
+        bool wellFormed = true;
         for (int k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
+            if ((next & 0xC0) != 0x80) wellFormed = false;
             code = (code << 6) | (next & 0x3F);
         }
-        text += valid ? code : U'\uFFFD';
-        i += valid ? extra + 1 : 1;
+        if (!wellFormed) {
+            text += kReplacement;
+            ++i;
+            continue;
+        }
+        const bool valid = code >= kSmallestOfLength[extra] && code <= 0x10FFFF &&
+                           !(code >= 0xD800 && code < 0xE000);
+        text += valid ? code : kReplacement;
+        i += extra + 1;
     }
     return text;
 }
 
+// A surrogate without its partner becomes U+FFFD, and so does an odd last byte.
 std::u32string decodeUtf16(const std::string& bytes, bool bigEndian) {
     std::u32string text;
     auto unit = [&](std::size_t i) -> char32_t {
@@ -47,17 +62,20 @@ std::u32string decodeUtf16(const std::string& bytes, bool bigEndian) {
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
         return bigEndian ? (a << 8 | b) : (b << 8 | a);
     };
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        char32_t code = unit(i);
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
+    auto isHigh = [](char32_t code) { return code >= 0xD800 && code < 0xDC00; };
+    auto isLow = [](char32_t code) { return code >= 0xDC00 && code < 0xE000; };
+    std::size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t code = unit(i);
+        if (isHigh(code) && i + 3 < bytes.size() && isLow(unit(i + 2))) {
+            text +=
+                static_cast<char32_t>(0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
+            i += 2;
+        } else {
+            text += isHigh(code) || isLow(code) ? kReplacement : code;
         }
-        text += code;
     }
+    if (i < bytes.size()) text += kReplacement;
     return text;
 }
 
@@ -160,30 +178,28 @@ void applyLanguageLines(const std::vector<std::u32string>& lines, LangStrings& s
     }
 }
 
-bool readLanguageFile(const std::filesystem::path& file, LangStrings& strings) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
-    applyLanguageLines(decodeLanguageFile(bytes), strings);
-    return true;
+std::string readLanguageFile(const std::filesystem::path& file, LangStrings& strings) {
+    const BoundedRead read = readBoundedFile(file, kMaxLanguageFileBytes);
+    if (!read.exists) return "No such file or directory";
+    if (!read.error.empty()) return read.error;
+    applyLanguageLines(decodeLanguageFile(read.content), strings);
+    return {};
 }
 
-void loadLanguage(const std::filesystem::path& languageDir, std::string& language,
-                  LangStrings& strings) {
+std::string loadLanguage(const std::filesystem::path& languageDir, std::string& language,
+                         LangStrings& strings) {
     strings.buildDefaults();
     const bool staysInFolder = language.find_first_of("/\\") == std::string::npos &&
                                language != "." && language != "..";
     std::error_code error;
-    if (staysInFolder && !language.empty() &&
-        std::filesystem::is_regular_file(languageDir / (language + ".lng"), error)) {
-        readLanguageFile(languageDir / (language + ".lng"), strings);
-        return;
+    std::filesystem::path file = languageDir / (language + ".lng");
+    if (!staysInFolder || language.empty() || !std::filesystem::exists(file, error)) {
+        language = "English";
+        file = languageDir / "English.lng";
+        if (!std::filesystem::exists(file, error)) return {};
     }
-    language = "English";
-    if (std::filesystem::is_regular_file(languageDir / "English.lng", error)) {
-        readLanguageFile(languageDir / "English.lng", strings);
-    }
+    const std::string problem = readLanguageFile(file, strings);
+    return problem.empty() ? problem : file.string() + ": " + problem;
 }
 
 }  // namespace weaver

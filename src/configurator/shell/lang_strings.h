@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,10 +24,15 @@ private:
     std::vector<std::string> rows_;
 };
 
+// Far above any real language file (all rows in UTF-16 take well under 1 MiB).
+inline constexpr std::uintmax_t kMaxLanguageFileBytes = 4 * 1024 * 1024;
+
 // Applies a ".lng" file to `strings`: "STR<row> =<text>" lines, with "/#/" comments and "¶"
 // delimiters; other lines are ignored. Byte-order marks select UTF-8 or UTF-16; without one the
-// file is Windows-1252. Returns false when the file cannot be read (nothing is changed then).
-bool readLanguageFile(const std::filesystem::path& file, LangStrings& strings);
+// file is Windows-1252. Returns an empty text when the file was read, otherwise why it was not
+// (missing, not a regular file, larger than kMaxLanguageFileBytes, no access); nothing is
+// changed then.
+std::string readLanguageFile(const std::filesystem::path& file, LangStrings& strings);
 
 // The same rules on text already decoded into lines (one element per line).
 void applyLanguageLines(const std::vector<std::u32string>& lines, LangStrings& strings);
@@ -36,8 +42,9 @@ std::vector<std::u32string> decodeLanguageFile(const std::string& bytes);
 
 // Rebuilds the defaults, then reads `languageDir`/<language>.lng. When that file does not exist
 // (or the name would leave the folder), `language` becomes "English" and English.lng is read if
-// present.
-void loadLanguage(const std::filesystem::path& languageDir, std::string& language,
-                  LangStrings& strings);
+// present. Returns why a language file that exists could not be read, naming it (the built-in
+// texts stay then); empty otherwise.
+std::string loadLanguage(const std::filesystem::path& languageDir, std::string& language,
+                         LangStrings& strings);
 
 }  // namespace weaver

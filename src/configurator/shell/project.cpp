@@ -46,10 +46,19 @@ bool isPortableProjectName(const std::string& name) {
     return true;
 }
 
+bool isWindowsDeviceName(const std::string& name) {
+    std::string base = foldAsciiUpper(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
 NewProjectVerdict createProjectFolder(const std::filesystem::path& projectsDir,
                                       const std::string& name) {
     if (name.empty()) return NewProjectVerdict::Empty;
     if (!isPortableProjectName(name)) return NewProjectVerdict::Invalid;
+    if (isWindowsDeviceName(name)) return NewProjectVerdict::Exists;
     const std::string folded = foldAsciiUpper(name);
     for (const std::string& existing : listProjectFolders(projectsDir)) {
         if (foldAsciiUpper(existing) == folded) return NewProjectVerdict::Exists;

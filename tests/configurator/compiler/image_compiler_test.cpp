@@ -2,6 +2,7 @@
 
 #include "configurator/compiler/compile_error.h"
 #include "tests/configurator/compiler/project_fixture.h"
+#include "tests/support/address_space_limit.h"
 
 namespace weaver::testing {
 namespace {
@@ -65,6 +66,51 @@ TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
         EXPECT_NE(std::string(error.what()).find((projectDir() / "bin" / "bank.bin").string()),
                   std::string::npos)
             << error.what();
+        EXPECT_NE(std::string(error.what()).find("its folder cannot be created"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory) {
+    writeFile(imageFile(), "previous image");
+    std::filesystem::create_directory(projectDir() / "J1939_Receive.xml");
+    EXPECT_THROW(
+        try { CompileProject(0, projectDir(), files_); } catch (const CompileError& error) {
+            EXPECT_STREQ(error.what(),
+                         "J1939_Receive.xml cannot be read: not a regular file (a folder).");
+            throw;
+        },
+        CompileError);
+    std::filesystem::remove(projectDir() / "J1939_Receive.xml");
+
+    writeFile(projectDir() / "ParGen.xml", "<ParGen>");
+    std::filesystem::resize_file(projectDir() / "ParGen.xml", 100 * 1024 * 1024);
+    const int status = exitStatusWithinAddressSpace(64 * 1024 * 1024, [&] {
+        try {
+            CompileProject(0, projectDir(), files_);
+        } catch (const CompileError& error) {
+            return std::string(error.what()) ==
+                           "ParGen.xml cannot be read: 104857600 bytes, more than the limit of "
+                           "16777216."
+                       ? 0
+                       : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(imageFile()), "previous image");
+}
+
+TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
+    writeTable("J1939_Receive.xml", {"DataPage=\"0\" PGN=\"" + std::string(1000000, '7') +
+                                     "x\" SourceAddress=\"0\" TransportProtocol=\"N\""});
+    try {
+        CompileProject(0, projectDir(), files_);
+        FAIL() << "the value was accepted";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Error in J1939_Receive.xml, row 1: the attribute \"PGN\" is not an integer (\"" +
+                      std::string(40, '7') + "...\").");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tests/configurator/compiler/project_fixture.h"
+#include "tests/support/address_space_limit.h"
 
 namespace weaver::testing {
 namespace {
@@ -86,6 +87,27 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
 
     EXPECT_EQ(runWeaverCompile("--variant 11 " + project).status, 2);
     EXPECT_EQ(runWeaverCompile("--variant " + project).status, 2);
+}
+
+TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
+    writeFile(temp_ / "huge.bin", "");
+    std::filesystem::resize_file(temp_ / "huge.bin", 1024 * 1024 * 1024);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "Cannot read /dev/zero: not a regular file (a device)\n"},
+        {(temp_ / "huge.bin").string(), "Cannot read " + (temp_ / "huge.bin").string() +
+                                            ": 1073741824 bytes, more than the limit of 1048576\n"},
+        {(temp_ / "none.bin").string(),
+         "Cannot read " + (temp_ / "none.bin").string() + ": No such file or directory\n"},
+    };
+    for (const auto& [image, message] : cases) {
+        ProgramRun run{};
+        // The program, exec'd in the child, inherits the limit: 256 MiB beyond this test's size.
+        const int status = exitStatusWithinAddressSpace(256 * 1024 * 1024, [&] {
+            run = runWeaverCompile("--describe '" + image + "'");
+            return run.status == 1 && run.output == message ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0) << image;
+    }
 }
 
 }  // namespace

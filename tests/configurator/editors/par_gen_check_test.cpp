@@ -17,9 +17,9 @@ const std::map<std::string, std::string> kRemote = {
     {"J1939_Remote_Request", "1"}, {"J1939_ModReg_TO", "100"}, {"J1939_RTR_Pri_Dest", "1"},
     {"J1939_RTR_PGN1", "2"},       {"J1939_RTR_PGN2", "3"},    {"J1939_RTR_SA", "4"}};
 
-std::map<std::string, std::string> remoteWith(std::map<std::string, std::string> changes) {
+std::map<std::string, std::string> remoteWith(const std::map<std::string, std::string>& changes) {
     std::map<std::string, std::string> entries = kRemote;
-    for (auto& [node, value] : changes) entries[node] = value;
+    for (const auto& [node, value] : changes) entries[node] = value;
     return entries;
 }
 

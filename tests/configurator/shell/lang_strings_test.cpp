@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/address_space_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -49,9 +50,66 @@ TEST(LanguageFile, AppliesLinesByTheirRules) {
         writeFile(folder / "x.lng", "header line\r\n" + c.line + "\r\n");
         LangStrings strings;
         const std::string before = strings.get(c.row);
-        ASSERT_TRUE(readLanguageFile(folder / "x.lng", strings));
+        ASSERT_EQ(readLanguageFile(folder / "x.lng", strings), "");
         EXPECT_EQ(strings.get(c.row), c.expected == "<kept>" ? before : c.expected) << c.line;
     }
+}
+
+// UTF-16 code units, lone surrogates included, as file bytes after their byte-order mark.
+std::string utf16Units(std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(LanguageFile, MalformedCharactersBecomeReplacementCharacters) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::pair<std::string, std::u32string> cases[] = {
+        {bom + "a\xF0\x9F\x98\x80", U"a\U0001F600"},  // the largest form, valid
+        {bom + "a\xF4\x90\x80\x80", U"a\uFFFD"},      // above U+10FFFF
+        {bom + "a\xF7\xBF\xBF\xBF", U"a\uFFFD"},      // above U+10FFFF
+        {bom + "a\xED\xA0\x80z", U"a\uFFFDz"},        // a surrogate
+        {bom + "a\xC0\xAFz", U"a\uFFFDz"},            // "/" overlong in two bytes
+        {bom + "a\xE0\x80\xAFz", U"a\uFFFDz"},        // in three
+        {bom + "a\xF0\x80\x80\xAFz", U"a\uFFFDz"},    // in four
+        {bom + "a\xF8\x88\x80\x80\x80z", U"a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDz"},  // five
+        {bom + "a\xC3", U"a\uFFFD"},                                            // cut short
+        {utf16Units(u"a\xD800z", false), U"a\uFFFDz"},  // lone high surrogate
+        {utf16Units(u"a\xDC00", false), U"a\uFFFD"},    // lone low surrogate
+        {utf16Units(u"\xD83D\xDE00", true), U"\U0001F600"},
+        {utf16Units(u"a", false) + "z", U"a\uFFFD"},  // odd last byte
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const std::vector<std::u32string> lines = decodeLanguageFile(bytes);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0] == expected) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(LanguageFile, FilesThatCannotBeReadAreRefusedInBoundedMemory) {
+    TempDir folder;
+    writeFile(folder / "Huge.lng", "STR0 = Huge\n");
+    std::filesystem::resize_file(folder / "Huge.lng", 100 * 1024 * 1024);
+    std::filesystem::create_directory(folder / "Folder.lng");
+    const int status = testing::exitStatusWithinAddressSpace(64 * 1024 * 1024, [&] {
+        LangStrings strings;
+        std::string language = "Huge";
+        const std::string problem = loadLanguage(folder.path(), language, strings);
+        const bool refused = problem == (folder / "Huge.lng").string() +
+                                            ": 104857600 bytes, more than the limit of 4194304" &&
+                             strings.get(0) == "Begin" && language == "Huge";
+        return refused ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    LangStrings strings;
+    std::string language = "Folder";
+    EXPECT_EQ(loadLanguage(folder.path(), language, strings),
+              (folder / "Folder.lng").string() + ": not a regular file (a folder)");
+    EXPECT_EQ(strings.get(0), "Begin");
 }
 
 // Latin-1 text as UTF-16 with its byte-order mark.
@@ -75,7 +133,7 @@ TEST(LanguageFile, ReadsEveryEncodingAndLineEnd) {
     for (const auto& [bytes, what] : files) {
         writeFile(folder / "x.lng", bytes);
         LangStrings strings;
-        ASSERT_TRUE(readLanguageFile(folder / "x.lng", strings)) << what;
+        ASSERT_EQ(readLanguageFile(folder / "x.lng", strings), "") << what;
         EXPECT_EQ(strings.get(1), "S\xC3\xBC") << what;
         EXPECT_EQ(strings.get(2), "z") << what;
     }

@@ -34,6 +34,26 @@ TEST(NewProject, ChecksTheNameAsTyped) {
     EXPECT_TRUE(std::filesystem::is_directory(projects / " Line 2" / "bin"));
 }
 
+TEST(NewProject, WindowsDeviceNamesCountAsExisting) {
+    TempDir appDir;
+    const std::filesystem::path projects = appDir / "PROJECTS";
+    std::filesystem::create_directories(projects);
+    const std::pair<const char*, bool> cases[] = {
+        {"CON", true},   {"con", true},     {"Prn", true},        {"AUX", true},
+        {"nul", true},   {"COM1", true},    {"com9", true},       {"LPT1", true},
+        {"lpt9", true},  {"CON.txt", true}, {"nul.tar.gz", true}, {"AUX .x", true},
+        {"COM0", false}, {"COM10", false},  {"LPT", false},       {"CONSOLE", false},
+        {"XCON", false}, {"my.con", false}, {"COM1x", false},     {"Line CON", false},
+    };
+    for (const auto& [name, device] : cases) {
+        EXPECT_EQ(isWindowsDeviceName(name), device) << name;
+        EXPECT_EQ(createProjectFolder(projects, name),
+                  device ? NewProjectVerdict::Exists : NewProjectVerdict::Created)
+            << name;
+        EXPECT_EQ(std::filesystem::exists(projects / name), !device) << name;
+    }
+}
+
 TEST(ProjectFiles, NameEveryDocumentInTheProjectFolder) {
     const ProjectFiles files = Set_Files("/p/Plant");
     EXPECT_EQ(files.bankBin, "/p/Plant/bin/bank.bin");
