@@ -1,5 +1,6 @@
-// Compiles the largest project the editors allow (250 receive and 250 transmit frames, 7496
-// mapping rows: an image of exactly 100000 bytes) and prints the time of a whole compilation
+// Compiles the largest project the device takes (250 receive and 250 transmit frames, 4623
+// mapping rows: an image of 65524 bytes, the most that 12-byte mapping rows reach below the
+// device's 65535) and prints the time of a whole compilation
 // next to the time of only building the image in memory and of only parsing the same five
 // documents. Median of several runs, in ms.
 //
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/xml_document.h"
@@ -55,9 +57,10 @@ void writeLargestProject(const std::filesystem::path& dir) {
               receive + "</J1939_Receive><!--Weaver-->");
     writeText(weaver::documentPath(dir, DocumentId::J1939Transmit),
               transmit + "</J1939_Transmit><!--Weaver-->");
-    for (DocumentId mapping : {DocumentId::DefineJ1939Rec, DocumentId::DefineJ1939Tra}) {
+    for (const auto& [mapping, count] : {std::pair{DocumentId::DefineJ1939Rec, 2312},
+                                         std::pair{DocumentId::DefineJ1939Tra, 2311}}) {
         std::string rows = "<Define>";
-        for (int n = 0; n < 3748; ++n) {
+        for (int n = 0; n < count; ++n) {
             rows += "<Map Num_Frame=\"" + std::to_string(n % 250) + "\" Mod_Index=\"" +
                     std::to_string(n) +
                     "\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" Send_on_Write=\"1\"/>";
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
 
     std::printf(
-        "largest project: 250 receive + 250 transmit frames, 7496 mapping rows, image %ju bytes\n",
+        "largest project: 250 receive + 250 transmit frames, 4623 mapping rows, image %ju bytes\n",
         imageSize);
     std::printf("compile and write: %.2f ms (median of %d)\n", compileMs, runs);
     std::printf("compile only:      %.2f ms (median of %d)\n", buildMs, runs);

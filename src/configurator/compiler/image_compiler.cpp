@@ -66,6 +66,15 @@ void BuildImage(int variant, const std::filesystem::path& projectDir, ImageFiles
         }
     }
     layout->build(projectDir, files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::size_t limit = layout->files[i].deviceLimit;
+        if (limit != 0 && files[i].image.length() > limit) {
+            throw CompileError("The configuration is too large: the image " + files[i].name +
+                               " would be " + std::to_string(files[i].image.length()) +
+                               " bytes, and the device holds at most " + std::to_string(limit) +
+                               ". Remove frames or mapping rows.");
+        }
+    }
 }
 
 std::vector<std::filesystem::path> WriteImage(int variant, const ImageFiles& files,

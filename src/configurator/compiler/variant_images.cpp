@@ -14,6 +14,11 @@ constexpr std::size_t kDataImageLength = 65535;
 
 constexpr std::size_t kGrowing = ImageBuffer::ImageCapacity;
 
+// The variant-0 image lies from 0x068000 up to the protection code at 0x078000, and the block
+// loops write while the address does not pass start + size: an image of 65536 bytes or more
+// would reach the protection code.
+constexpr std::size_t kVariant0DeviceLimit = 0x078000 - 0x068000 - 1;
+
 void buildVariant0(const std::filesystem::path& projectDir, ImageFiles& files) {
     BuildVariant0Image(projectDir, files.front().image);
 }
@@ -24,7 +29,7 @@ std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank2{"bank2.bin", kGrowing, false};
     const ImageFileLayout slaveBank{"bank.bin", kSlaveImageLength, true};
     return {
-        {0, {{"bank.bin", kGrowing, false, DescribeVariant0Image}}, buildVariant0},
+        {0, {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}}, buildVariant0},
         {1, {slaveBank}},
         {2, {bank1, bank2}},
         {3, {bank}},

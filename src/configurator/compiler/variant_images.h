@@ -18,6 +18,9 @@ struct ImageFileLayout {
     bool fixedLength;
     // Decodes the file for a person; nullptr where this build cannot.
     std::string (*describe)(std::span<const std::uint8_t> image) = nullptr;
+    // The longest file the updaters can write into the device's area for it, where that is less
+    // than `capacity`; 0: `capacity` is the limit.
+    std::size_t deviceLimit = 0;
 };
 
 // How the project of one product variant becomes image files: the files in the order they are

@@ -29,7 +29,6 @@ const VariantRecord& variant0() {
         .settingsForm = &j1939ModbusSlaveForm,
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
-        .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"raz40510.ova", false, "CAN_40510_Update"},

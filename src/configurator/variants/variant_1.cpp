@@ -26,7 +26,6 @@ const VariantRecord& variant1() {
                    {J1939Transmit, DefineJ1939Tra}}},
         .updateTop = 288,
         .documents = j1939Documents(),
-        .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .can = UpdaterTarget{"sim40520.sim", false, "CAN_40520_Update"},

@@ -25,7 +25,6 @@ const VariantRecord& variant2() {
         .updateTop = 332,
         .documents =
             j1939Documents({ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1}),
-        .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    // The Ethernet updater reads its files from "Ethernet_Update.xml".

@@ -41,7 +41,6 @@ const VariantRecord& variant4() {
         .documents =
             j1939Documents({CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
                             CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames}),
-        .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40550.sim", false, "CAN_40550_Update"},

@@ -22,7 +22,6 @@ const VariantRecord& variant5() {
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
-        .imageFiles = {"bank1.bin", "bank2.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40560.sim", true, "CAN_40560_Update"},

@@ -29,7 +29,6 @@ const VariantRecord& variant7() {
              {B::Define_Transmit_J1939, {258, 244}, "TFDefineTransJ1939", {TCobDef, TInfoCob}}},
         .updateTop = 288,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
-        .imageFiles = {"bank_pg.bin", "bank_data.bin", "bank.bin"},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

@@ -19,7 +19,6 @@ const VariantRecord& variant8() {
                   {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
         .updateTop = 332,
         .documents = j1939Documents(),
-        .imageFiles = {"bank.bin"},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40590.sim", false, "CAN_40590_Update"}},

@@ -21,7 +21,6 @@ const VariantRecord& variant9() {
                    "TFReceive_J1939_Frame_550"}},
         .updateTop = 244,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
-        .imageFiles = {"bank_k.bin", "bank.bin"},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

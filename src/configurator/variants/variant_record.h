@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/par_gen_form.h"
 
@@ -133,10 +134,12 @@ struct VariantRecord {
     ParGenForm (*settingsForm)() = nullptr;
     std::vector<DocumentId> documents = {};         // every project document the variant uses
     std::vector<DocumentId> compileDocuments = {};  // the documents its image compile reads
-    std::vector<std::string> imageFiles = {};  // the files its compile writes into "bin", in order
     UpdateRoutes update = {};
 
     MainWindowLayout layout() const;
+    // The files its compile writes into "bin", in order, each with its capacity and the limit of
+    // the device area it is written to: the compiler's declaration, so the two never drift.
+    const VariantImageLayout& image() const;
 };
 
 }  // namespace weaver

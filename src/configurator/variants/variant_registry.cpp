@@ -1,6 +1,7 @@
 #include "configurator/variants/variant_registry.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "configurator/variants/variants.h"
 
@@ -10,6 +11,15 @@ MainWindowLayout VariantRecord::layout() const {
     std::vector<StepButtonPlacement> buttons;
     for (const StepRecord& step : steps) buttons.push_back({step.button, step.at});
     return {lastStepLabel, std::move(buttons), updateTop, updateUsb};
+}
+
+const VariantImageLayout& VariantRecord::image() const {
+    const VariantImageLayout* layout = variantImageLayout(variant);
+    if (!layout) {
+        throw std::logic_error("product variant " + std::to_string(variant) +
+                               " has no image layout");
+    }
+    return *layout;
 }
 
 const std::vector<const VariantRecord*>& allVariants() {

@@ -366,17 +366,54 @@ std::string mappingRows(int count) {
     return rows;
 }
 
-TEST_F(Variant0Image, TheLargestProjectFillsTheDeviceExactly) {
+// The device keeps the image from 0x068000 up to the protection code at 0x078000, so 65535 bytes
+// is the most it takes; a variant-0 image grows by 16-byte frames and 12-byte mapping rows from
+// its 2048-byte header, so 65532 is the largest that can be built below that.
+struct SizeCase {
+    int receiveFrames;
+    int mappingRows;
+    std::size_t imageBytes;
+    bool compiles;
+};
+
+class Variant0ImageSize : public Variant0Image, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(Variant0ImageSize, StopsAtTheDeviceAreaAndKeepsThePreviousImage) {
+    const SizeCase size = GetParam();
+    ASSERT_EQ(2048 + 16 * size.receiveFrames + 12 * size.mappingRows, int(size.imageBytes));
+    const auto previous = compile();
+    write("J1939_Receive.xml", "<T>" + frameRows(size.receiveFrames) + "</T>");
+    write("Define_J1939_Rec.xml", "<T>" + mappingRows(size.mappingRows) + "</T>");
+    if (size.compiles) {
+        EXPECT_EQ(compile().size(), size.imageBytes);
+        return;
+    }
+    try {
+        compile();
+        FAIL() << "an image the device cannot hold was built";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The configuration is too large: the image bank.bin would be " +
+                      std::to_string(size.imageBytes) +
+                      " bytes, and the device holds at most 65535. Remove frames or mapping rows.");
+    }
+    const std::string kept = readFile(imageFile());
+    EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceArea, Variant0ImageSize,
+                         ::testing::Values(SizeCase{250, 4957, 65532, true},
+                                           SizeCase{248, 4960, 65536, false},
+                                           SizeCase{248, 7832, 100000, false}));
+
+TEST_F(Variant0Image, AProjectPastTheWorkingBufferStopsWithItsSize) {
     write("J1939_Receive.xml", "<T>" + frameRows(250) + "</T>");
     write("J1939_Transmit.xml", "<T>" + frameRows(250) + "</T>");
     write("Define_J1939_Rec.xml", "<T>" + mappingRows(3748) + "</T>");
-    write("Define_J1939_Tra.xml", "<T>" + mappingRows(3748) + "</T>");
-    EXPECT_EQ(compile().size(), 100000u);
-
     write("Define_J1939_Tra.xml", "<T>" + mappingRows(3749) + "</T>");
     try {
         compile();
-        FAIL() << "an image past the device's capacity was built";
+        FAIL() << "an image past the working buffer was built";
     } catch (const CompileError& error) {
         EXPECT_NE(std::string(error.what()).find("100000 bytes"), std::string::npos);
     }

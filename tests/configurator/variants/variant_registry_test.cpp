@@ -14,6 +14,12 @@
 namespace weaver {
 namespace {
 
+std::vector<std::string> imageFileNames(const VariantRecord& record) {
+    std::vector<std::string> names;
+    for (const ImageFileLayout& file : record.image().files) names.push_back(file.name);
+    return names;
+}
+
 std::string fileOf(DocumentId id) {
     return documentSchema(id).fileName;
 }
@@ -111,8 +117,8 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
         EXPECT_STRNE(target->program, "");
         EXPECT_STRNE(target->firmwareFile, "");
         if (!target->imageIsFolder) {
-            const std::set<std::string> images(record.imageFiles.begin(), record.imageFiles.end());
-            EXPECT_TRUE(images.contains(target->imageFile))
+            const std::vector<std::string> images = imageFileNames(record);
+            EXPECT_TRUE(std::ranges::find(images, target->imageFile) != images.end())
                 << target->program << " gets " << target->imageFile;
         }
     }
@@ -123,24 +129,20 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
 // exactly its image files, or the compile says that the image is not part of this build.
 TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
     testing::TempDir project;
-    ASSERT_FALSE(record.imageFiles.empty());
-    const VariantImageLayout* layout = variantImageLayout(record.variant);
-    ASSERT_NE(layout, nullptr);
-    std::vector<std::string> layoutFiles;
-    for (const ImageFileLayout& file : layout->files) layoutFiles.push_back(file.name);
-    EXPECT_EQ(layoutFiles, record.imageFiles) << "the compiler's image layout";
+    const std::vector<std::string> imageFiles = imageFileNames(record);
+    ASSERT_FALSE(imageFiles.empty());
     try {
         const std::vector<std::filesystem::path> written =
             CompileProject(record.variant, project.path());
         std::vector<std::string> names;
         for (const std::filesystem::path& path : written) names.push_back(path.filename());
-        EXPECT_EQ(names, record.imageFiles);
+        EXPECT_EQ(names, imageFiles);
         EXPECT_FALSE(record.compileDocuments.empty()) << "the documents its compile reads";
     } catch (const CompileError& error) {
         EXPECT_EQ(std::string(error.what()), "The image of product variant " +
                                                  std::to_string(record.variant) +
                                                  " is not available in this build.");
-        EXPECT_FALSE(std::filesystem::exists(project / "bin" / record.imageFiles.front()));
+        EXPECT_FALSE(std::filesystem::exists(project / "bin" / imageFiles.front()));
     }
 }
 
