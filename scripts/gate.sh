@@ -13,10 +13,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${WEAVER_JOBS:-2}
 fuzz_seconds=${WEAVER_FUZZ_SECONDS:-30}
-# To become true once the whole tree has been formatted with .clang-format; until then the step
-# only reports how many files differ.
-format_enforced=${WEAVER_FORMAT_ENFORCED:-false}
-[ "$format_enforced" = 1 ] && format_enforced=true
 
 step() {
     local name=$1
@@ -36,12 +32,10 @@ check_format() {
     for file in $(our_sources); do
         clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || differing+=("$file")
     done
-    if [ ${#differing[@]} -eq 0 ]; then return 0; fi
-    echo "${#differing[@]} files differ from .clang-format, e.g. ${differing[0]}"
-    if $format_enforced; then
-        clang-format --dry-run -Werror "${differing[@]}" 2>&1 | head -40 || true
-        return 1
-    fi
+    [ ${#differing[@]} -eq 0 ] && return 0
+    echo "${#differing[@]} files differ from .clang-format (clang-format -i fixes them):"
+    clang-format --dry-run -Werror "${differing[@]}" 2>&1 | head -40 || true
+    return 1
 }
 
 check_tidy() {

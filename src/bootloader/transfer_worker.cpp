@@ -62,17 +62,10 @@ void TransferWorker::runPass() {
         return;
     }
     switch (stato()) {
-        case kIdle:
-            return;
-        case kReadBlocks:
-            readBlockPass();
-            break;
-        case kWriteBlocks:
-            writeBlockPass();
-            break;
-        default:
-            commandPass();
-            break;
+        case kIdle: return;
+        case kReadBlocks: readBlockPass(); break;
+        case kWriteBlocks: writeBlockPass(); break;
+        default: commandPass(); break;
     }
     if (cancelRequested_.exchange(false, std::memory_order_acq_rel) &&
         stato_.load(std::memory_order_relaxed) != kIdle) {

@@ -129,12 +129,8 @@ int TUSB_CAN::Write_Internal_Data(int NByte, int offset, int Type_data) {
     if (NByte < 1 || NByte > static_cast<int>(kBlockBytes) || offset < 0) return kBadRequest;
     std::uint32_t area = 0;
     switch (Type_data) {
-        case 0:
-            area = boot::kProtectionCodeAddress;
-            break;
-        case 1:
-            area = boot::kProjectRecordAddress;
-            break;
+        case 0: area = boot::kProtectionCodeAddress; break;
+        case 1: area = boot::kProjectRecordAddress; break;
         case 2: {
             // Never a record for an image that was not written completely.
             if (!worker_.recordComplete()) return kBadRequest;
@@ -143,8 +139,7 @@ int TUSB_CAN::Write_Internal_Data(int NByte, int offset, int Type_data) {
             area = kFirmwareRecordAddress;
             break;
         }
-        default:
-            return kBadRequest;
+        default: return kBadRequest;
     }
     fReceiveAnswer = false;
     Type_request = Type_data == 1 ? 1 : 0;

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,10 +12,10 @@
 #include "common/clock.h"
 #include "common/posix_serial_link.h"
 #include "common/program_help.h"
-#include "common/system_ports.h"
-#include "common/updater_help.h"
 #include "common/read_back_leftovers.h"
+#include "common/system_ports.h"
 #include "common/ui/prompter.h"
+#include "common/updater_help.h"
 
 namespace {
 
@@ -28,8 +28,9 @@ const weaver::ProgramHelp kHelp = weaver::updaterHelp({
     .purpose = "Writes firmware and image into the converter over CAN through a USB-to-CAN\n"
                "adapter, reads them back and compares, as the configurator's \"Update Device\"\n"
                "asks. Without arguments it is a manual tool with a button for each step.",
-    .environment = "  WEAVER_APP_DIR                    the folder holding \"master\" (manual firmware),\n"
-                   "                                    in place of this program's own\n",
+    .environment =
+        "  WEAVER_APP_DIR                    the folder holding \"master\" (manual firmware),\n"
+        "                                    in place of this program's own\n",
     .failedMeaning = "an operation failed, or neither FW nor PW was asked for (both with\n"
                      "     WEAVER_UPDATER_EXIT_WHEN_DONE=1)\n",
 });
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> readBacks{weaver::boot::manualFirmwareReadBack(
         weaver::boot::masterFolder(setup.applicationFolder), weaver::can::kManualFirmwareName, "")};
     if (!window.request().Firm_File.empty()) {
-        readBacks.push_back(weaver::boot::automaticFirmwareReadBack(window.request().Firm_File, ""));
+        readBacks.push_back(
+            weaver::boot::automaticFirmwareReadBack(window.request().Firm_File, ""));
     }
     if (!window.request().Proj_File.empty()) {
         readBacks.push_back(weaver::boot::automaticProjectReadBack(

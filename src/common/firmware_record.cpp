@@ -21,7 +21,8 @@ void putLittleEndian32(std::uint8_t* target, std::uint32_t value) {
 
 std::uint32_t readLittleEndian32(const std::uint8_t* source) {
     return static_cast<std::uint32_t>(source[0]) | static_cast<std::uint32_t>(source[1]) << 8 |
-           static_cast<std::uint32_t>(source[2]) << 16 | static_cast<std::uint32_t>(source[3]) << 24;
+           static_cast<std::uint32_t>(source[2]) << 16 |
+           static_cast<std::uint32_t>(source[3]) << 24;
 }
 
 }  // namespace weaver

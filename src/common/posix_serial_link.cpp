@@ -41,7 +41,9 @@ std::string portDevicePath(const std::string& port) {
     return "/dev/" + port;
 }
 
-PosixSerialLink::~PosixSerialLink() { close(); }
+PosixSerialLink::~PosixSerialLink() {
+    close();
+}
 
 bool PosixSerialLink::open(const std::string& port, const SerialSettings& settings) {
     close();
@@ -67,8 +69,10 @@ bool PosixSerialLink::open(const std::string& port, const SerialSettings& settin
         options.c_cflag &= ~(PARENB | PARODD);
         if (settings.parity != Parity::None) options.c_cflag |= PARENB;
         if (settings.parity == Parity::Odd) options.c_cflag |= PARODD;
-        if (settings.stopBits == 2) options.c_cflag |= CSTOPB;
-        else options.c_cflag &= ~CSTOPB;
+        if (settings.stopBits == 2)
+            options.c_cflag |= CSTOPB;
+        else
+            options.c_cflag &= ~CSTOPB;
         options.c_cc[VMIN] = 0;
         options.c_cc[VTIME] = 0;
         tcsetattr(descriptor, TCSANOW, &options);

@@ -60,22 +60,17 @@ StatusLook statusLook(StatusLine line, int code) {
     switch (line) {
         case StatusLine::Init:
             return code == kInitPortNotOpen ? kPortNotOpen : pick(kInitLooks, code);
-        case StatusLine::Firmware:
-            return pick(kFirmwareLooks, code);
-        case StatusLine::Project:
-            return pick(kProjectLooks, code);
+        case StatusLine::Firmware: return pick(kFirmwareLooks, code);
+        case StatusLine::Project: return pick(kProjectLooks, code);
     }
     return kUnknown;
 }
 
 std::string_view statusLineName(StatusLine line) {
     switch (line) {
-        case StatusLine::Init:
-            return "INIT";
-        case StatusLine::Firmware:
-            return "FIRMWARE";
-        case StatusLine::Project:
-            return "PROJECT";
+        case StatusLine::Init: return "INIT";
+        case StatusLine::Firmware: return "FIRMWARE";
+        case StatusLine::Project: return "PROJECT";
     }
     return "";
 }

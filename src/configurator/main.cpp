@@ -14,8 +14,9 @@ namespace {
 const weaver::ProgramHelp kHelp{
     .name = "Weaver_J1939_ModbusSlave",
     .synopsis = "",
-    .purpose = "The configurator: projects, communication settings, tables, compile and update.\n"
-               "It takes no arguments besides Qt's own (such as -platform).",
+    .purpose =
+        "The configurator: projects, communication settings, tables, compile and update.\n"
+        "It takes no arguments besides Qt's own (such as -platform).",
     .arguments = "",
     .environment =
         "  WEAVER_HOME        the workspace folder (MASTER, PROJECTS, LANGUAGE, Weaver.xml);\n"
@@ -24,8 +25,9 @@ const weaver::ProgramHelp kHelp{
         "  WEAVER_MAKER_HOST  the host of the maker's web pages and version service\n"
         "  WEAVER_DEVSIM_DIR  where the port lists look for simulated devices\n"
         "                     (default /tmp/weaver-devsim)\n",
-    .exitStatus = "  0  the main window was closed\n"
-                  "  2  the command line was refused\n",
+    .exitStatus =
+        "  0  the main window was closed\n"
+        "  2  the command line was refused\n",
 };
 
 }  // namespace

@@ -18,20 +18,13 @@ ParsedCommand refuse(std::string reason) {
 
 std::string commandName(std::uint8_t code) {
     switch (code) {
-        case kWriteMemory:
-            return "write";
-        case kReadMemory:
-            return "read";
-        case kEraseExternalMemory:
-            return "erase external memory";
-        case kWriteInternalData:
-            return "write internal data";
-        case kLeaveBootLoader:
-            return "leave the boot loader";
-        case kIsInBoot:
-            return "is-in-boot query";
-        default:
-            return "command " + upperHex(code, 2);
+        case kWriteMemory: return "write";
+        case kReadMemory: return "read";
+        case kEraseExternalMemory: return "erase external memory";
+        case kWriteInternalData: return "write internal data";
+        case kLeaveBootLoader: return "leave the boot loader";
+        case kIsInBoot: return "is-in-boot query";
+        default: return "command " + upperHex(code, 2);
     }
 }
 

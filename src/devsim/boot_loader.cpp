@@ -81,13 +81,11 @@ std::string BootLoader::refusalFor(const BootCommand& command) const {
             if (!external) return "erases external memory only";
             return command.address == 0 && command.count == 0 ? ""
                                                               : "takes address 000000 and count 0";
-        case kLeaveBootLoader:
-            return headerOnly();
+        case kLeaveBootLoader: return headerOnly();
         case kIsInBoot:
             if (usb) return "unknown command";
             return headerOnly();
-        default:
-            return "unknown command";
+        default: return "unknown command";
     }
 }
 
@@ -112,10 +110,8 @@ BootReply BootLoader::carryOut(const BootCommand& command) {
                     BootReply::Kind::Refused, {}, what + ": refused, the memory cannot be erased"};
             }
             return {BootReply::Kind::Acknowledged, {}, what + ": O.K."};
-        case kIsInBoot:
-            return {BootReply::Kind::InBoot, {}, what + ": in boot"};
-        default:
-            return {BootReply::Kind::Leaving, {}, what + ": back to the application"};
+        case kIsInBoot: return {BootReply::Kind::InBoot, {}, what + ": in boot"};
+        default: return {BootReply::Kind::Leaving, {}, what + ": back to the application"};
     }
 }
 

@@ -110,10 +110,8 @@ std::vector<CanFrame> CanDeviceModel::runCommandText(const CanFrame& endFrame) {
     const BootReply reply = bootLoader_.execute(std::string_view(collected).substr(0, length));
     log_("boot loader: " + reply.note);
     switch (reply.kind) {
-        case BootReply::Kind::Acknowledged:
-            return {answerFrame("O.K.")};
-        case BootReply::Kind::InBoot:
-            return {answerFrame("BOOT_LDR"), answerFrame("READY")};
+        case BootReply::Kind::Acknowledged: return {answerFrame("O.K.")};
+        case BootReply::Kind::InBoot: return {answerFrame("BOOT_LDR"), answerFrame("READY")};
         case BootReply::Kind::Data: {
             std::vector<CanFrame> answer;
             for (std::size_t i = 0; i < reply.data.size(); i += 4) {
@@ -123,11 +121,8 @@ std::vector<CanFrame> CanDeviceModel::runCommandText(const CanFrame& endFrame) {
             }
             return answer;
         }
-        case BootReply::Kind::Leaving:
-            inBootLoader_ = false;
-            return {};
-        case BootReply::Kind::Refused:
-            break;
+        case BootReply::Kind::Leaving: inBootLoader_ = false; return {};
+        case BootReply::Kind::Refused: break;
     }
     return {answerFrame("ERROR")};
 }

@@ -26,12 +26,15 @@ using namespace weaver::devsim;
 const weaver::ProgramHelp kHelp{
     .name = "weaver-devsim",
     .synopsis = "usb|can [options]",
-    .purpose = "A simulated converter on a pseudo-terminal. The first line printed is the\n"
-               "pseudo-terminal's path; then one line per command. Runs until SIGTERM or SIGINT.",
+    .purpose =
+        "A simulated converter on a pseudo-terminal. The first line printed is the\n"
+        "pseudo-terminal's path; then one line per command. Runs until SIGTERM or SIGINT.",
     .arguments =
-        "  usb                  the converter's USB serial port (application and serial boot loader)\n"
+        "  usb                  the converter's USB serial port (application and serial boot "
+        "loader)\n"
         "  can                  a USB-to-CAN adapter with the converter on its bus\n"
-        "  --memory FILE        device memory, 512 KiB, file offset = device address (0xFF when new)\n"
+        "  --memory FILE        device memory, 512 KiB, file offset = device address (0xFF when "
+        "new)\n"
         "  --protection HEX     protection code stored at 0x078000 at start (e.g. 0x00040510)\n"
         "  --link PATH          also make PATH a symbolic link to the pseudo-terminal\n"
         "  --bitrate N          (can) bit rate of the device's application (default 250000)\n"
@@ -42,9 +45,10 @@ const weaver::ProgramHelp kHelp{
         "  --silent             answer nothing\n"
         "  --vanish-after N     the device disappears after N commands\n",
     .environment = "",
-    .exitStatus = "  0  stopped by SIGTERM or SIGINT\n"
-                  "  1  the device could not run (memory file, terminal)\n"
-                  "  2  the command line was refused\n",
+    .exitStatus =
+        "  0  stopped by SIGTERM or SIGINT\n"
+        "  1  the device could not run (memory file, terminal)\n"
+        "  2  the command line was refused\n",
 };
 
 void printLine(const std::string& line) {

@@ -81,8 +81,7 @@ std::string UsbDeviceModel::takeLine(bool& restarted) {
 
 std::string UsbDeviceModel::answerFor(const BootReply& reply) const {
     switch (reply.kind) {
-        case BootReply::Kind::Acknowledged:
-            return "O.K.\r";
+        case BootReply::Kind::Acknowledged: return "O.K.\r";
         case BootReply::Kind::Data: {
             std::string answer;
             std::uint8_t check = 0;
@@ -92,8 +91,7 @@ std::string UsbDeviceModel::answerFor(const BootReply& reply) const {
             }
             return answer + upperHex(check, 2);
         }
-        default:
-            return "ERROR\r";
+        default: return "ERROR\r";
     }
 }
 

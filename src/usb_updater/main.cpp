@@ -12,10 +12,10 @@
 #include "common/clock.h"
 #include "common/posix_serial_link.h"
 #include "common/program_help.h"
-#include "common/system_ports.h"
-#include "common/updater_help.h"
 #include "common/read_back_leftovers.h"
+#include "common/system_ports.h"
 #include "common/ui/prompter.h"
+#include "common/updater_help.h"
 #include "usb_updater/start_mode.h"
 #include "usb_updater/usb_update_window.h"
 

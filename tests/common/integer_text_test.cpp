@@ -7,10 +7,19 @@ namespace {
 
 TEST(IntegerText, AcceptsDecimalAndEveryHexadecimalPrefix) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"16", 16},        {"0x10", 16},   {"0X10", 16},  {"$10", 16},
-        {"x10", 16},       {"X1f", 31},    {"  +7", 7},   {"-5", -5},
-        {"-0x10", -16},    {"2147483647", 2147483647},    {"-2147483648", INT32_MIN},
-        {"0x7FFFFFFF", 0x7FFFFFFF},        {"007", 7},
+        {"16", 16},
+        {"0x10", 16},
+        {"0X10", 16},
+        {"$10", 16},
+        {"x10", 16},
+        {"X1f", 31},
+        {"  +7", 7},
+        {"-5", -5},
+        {"-0x10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"0x7FFFFFFF", 0x7FFFFFFF},
+        {"007", 7},
     };
     for (const auto& [text, value] : cases) {
         ASSERT_TRUE(IntegerText(text).has_value()) << text;

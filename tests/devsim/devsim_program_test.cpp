@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/devsim/devsim_process.h"
 #include "common/posix_serial_link.h"
+#include "tests/devsim/devsim_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver::devsim {

@@ -18,7 +18,9 @@ public:
     std::vector<std::string> openedPorts;
     bool refuseOpen = false;
 
-    void deliver(const std::string& bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
+    void deliver(const std::string& bytes) {
+        input_.insert(input_.end(), bytes.begin(), bytes.end());
+    }
 
     bool open(const std::string& port, const SerialSettings& settings) override {
         settings_ = settings;

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "common/build_settings.h"
-#include "tests/support/child_process.h"
 #include "common/firmware_record.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver::usb {

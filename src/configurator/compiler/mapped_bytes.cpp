@@ -23,11 +23,10 @@ void checkMappedBytes(const TableRow& row, std::int32_t frame, const std::string
         const std::int32_t byte = row.integer(attribute);
         if (byte <= *dataBytes) continue;
         throw CompileError("Error in " + row.document() + ", row " +
-                               std::to_string(row.rowNumber()) + ": the attribute \"" +
-                               attribute + "\" names byte " + std::to_string(byte) +
-                               ", but its frame, row " + std::to_string(frame + 1) + " of " +
-                               frameDocument + ", has " + std::to_string(*dataBytes) +
-                               " data bytes.",
+                               std::to_string(row.rowNumber()) + ": the attribute \"" + attribute +
+                               "\" names byte " + std::to_string(byte) + ", but its frame, row " +
+                               std::to_string(frame + 1) + " of " + frameDocument + ", has " +
+                               std::to_string(*dataBytes) + " data bytes.",
                            row.document(), row.rowNumber(), attribute);
     }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "configurator/compiler/compile_error.h"
 #include "common/integer_text.h"
 #include "common/quoted_text.h"
+#include "configurator/compiler/compile_error.h"
 
 namespace weaver {
 

@@ -29,7 +29,9 @@ std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank2{"bank2.bin", kGrowing, false};
     const ImageFileLayout slaveBank{"bank.bin", kSlaveImageLength, true};
     return {
-        {0, {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}}, buildVariant0},
+        {0,
+         {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}},
+         buildVariant0},
         {1, {slaveBank}},
         {2, {bank1, bank2}},
         {3, {bank}},

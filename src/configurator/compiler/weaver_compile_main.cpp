@@ -23,18 +23,21 @@ namespace {
 const weaver::ProgramHelp kHelp{
     .name = "weaver-compile",
     .synopsis = "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR",
-    .purpose = "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
-               "prints each image file's path and size; or decodes images for a person: the\n"
-               "header fields, each table's records and whether the header checksum is right.",
-    .arguments = "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
-                 "  IMAGE        an image file the compiler wrote\n"
-                 "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
-                 "  --variant N  the product variant (default: this build's)\n",
+    .purpose =
+        "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
+        "prints each image file's path and size; or decodes images for a person: the\n"
+        "header fields, each table's records and whether the header checksum is right.",
+    .arguments =
+        "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
+        "  IMAGE        an image file the compiler wrote\n"
+        "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
+        "  --variant N  the product variant (default: this build's)\n",
     .environment = "",
-    .exitStatus = "  0  compiled or decoded\n"
-                  "  1  the project or image was refused; the reason is on standard error and\n"
-                  "     nothing was written\n"
-                  "  2  the command line was refused, or there is no product variant N\n",
+    .exitStatus =
+        "  0  compiled or decoded\n"
+        "  1  the project or image was refused; the reason is on standard error and\n"
+        "     nothing was written\n"
+        "  2  the command line was refused, or there is no product variant N\n",
 };
 
 struct Call {

@@ -40,14 +40,10 @@ bool isBlank(std::string_view text) {
 
 std::string keywordForm(KeywordRule rule, std::string_view text) {
     switch (rule) {
-        case KeywordRule::Exact:
-            return std::string(text);
-        case KeywordRule::Trimmed:
-            return trimmed(text);
-        case KeywordRule::UpperCase:
-            return upperCase(text);
-        case KeywordRule::TrimmedUpperCase:
-            return trimmedUpper(text);
+        case KeywordRule::Exact: return std::string(text);
+        case KeywordRule::Trimmed: return trimmed(text);
+        case KeywordRule::UpperCase: return upperCase(text);
+        case KeywordRule::TrimmedUpperCase: return trimmedUpper(text);
     }
     return std::string(text);
 }

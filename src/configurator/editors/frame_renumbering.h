@@ -35,7 +35,7 @@ private:
 
 // A mapping document brought in line with renumbered frames.
 struct RenumberedMapping {
-    bool changed = false;            // the document differs from the stored one
+    bool changed = false;              // the document differs from the stored one
     std::size_t removedRegisters = 0;  // rows of frames that are gone
     pugi::xml_document document;
 };

@@ -9,10 +9,10 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include "common/xml_document.h"
 #include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_description.h"
 #include "configurator/shell/window_style.h"
-#include "common/xml_document.h"
 
 namespace weaver {
 
@@ -277,10 +277,8 @@ TMod_Reg MappingEditorWindow::greenFields() const {
 bool MappingEditorWindow::report(MappingVerdict verdict) {
     const MappingTexts& texts = description_.texts;
     switch (verdict) {
-        case MappingVerdict::Stored:
-            return true;
-        case MappingVerdict::NoSelection:
-            return false;
+        case MappingVerdict::Stored: return true;
+        case MappingVerdict::NoSelection: return false;
         case MappingVerdict::IndexOutOfRange:
             prompter_.error(this, langText(state_, texts.indexOutOfRange));
             return false;
@@ -353,8 +351,7 @@ void MappingEditorWindow::Btn_OKClick() {
         // Yes removes them; No keeps them as they are stored.
         if (prompter_.confirm(this, qt("These registers name bytes that their frame does not "
                                        "have: " +
-                                       invalid +
-                                       ". Remove them? (No keeps them as they are.)"))) {
+                                       invalid + ". Remove them? (No keeps them as they are.)"))) {
             mapping_.removeRegistersNotInFrame();
         }
     }

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "configurator/shell/lang_text.h"
 #include "common/ui/prompter.h"
 #include "configurator/editors/register_mapping.h"
+#include "configurator/shell/lang_text.h"
 
 class QComboBox;
 class QLabel;

@@ -17,10 +17,8 @@ std::string readValue(const ParGenField& field, const std::string& text) {
             const bool inList = *index >= 0 && *index < static_cast<int>(field.items.size());
             return inList ? std::to_string(*index) : "-1";
         }
-        case FieldKind::Check:
-            return readsAs(KeywordRule::Exact, text, kFlagOn) ? "1" : "0";
-        case FieldKind::Edit:
-            return text;
+        case FieldKind::Check: return readsAs(KeywordRule::Exact, text, kFlagOn) ? "1" : "0";
+        case FieldKind::Edit: return text;
     }
     return field.defaultValue;
 }

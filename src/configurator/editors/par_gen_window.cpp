@@ -123,13 +123,13 @@ TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& fieldForm)
             break;
     }
     control->setObjectName(qt(fieldForm.control));
-    control->setGeometry(fieldForm.controlAt.left, fieldForm.controlAt.top, fieldForm.controlAt.width,
-                         kFieldHeight);
+    control->setGeometry(fieldForm.controlAt.left, fieldForm.controlAt.top,
+                         fieldForm.controlAt.width, kFieldHeight);
     if (fieldForm.labelAt) {
         field.label = new QLabel(box);
         field.label->setObjectName(QString("L_") + qt(fieldForm.control));
-        field.label->setGeometry(fieldForm.labelAt->left, fieldForm.labelAt->top, fieldForm.labelAt->width,
-                                 kLabelHeight);
+        field.label->setGeometry(fieldForm.labelAt->left, fieldForm.labelAt->top,
+                                 fieldForm.labelAt->width, kLabelHeight);
         field.label->setBuddy(control);
     }
     return field;

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <vector>
 
-#include "configurator/shell/lang_text.h"
-#include "configurator/editors/par_gen_form.h"
 #include "common/ui/prompter.h"
+#include "configurator/editors/par_gen_form.h"
+#include "configurator/shell/lang_text.h"
 
 class QComboBox;
 class QCheckBox;

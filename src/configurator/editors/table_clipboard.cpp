@@ -54,8 +54,9 @@ std::optional<std::string> pastedCellText(const TableColumn& column, const std::
         }
         return std::nullopt;
     }
-    const auto item = std::find_if(column.items.begin(), column.items.end(),
-                                   [&key](const std::string& it) { return trimmedUpper(it) == key; });
+    const auto item =
+        std::find_if(column.items.begin(), column.items.end(),
+                     [&key](const std::string& it) { return trimmedUpper(it) == key; });
     if (item == column.items.end()) return std::nullopt;
     return *item;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "configurator/editors/table_rules.h"
 #include "common/xml_document.h"
+#include "configurator/editors/table_rules.h"
 
 namespace weaver {
 

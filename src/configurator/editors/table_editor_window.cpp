@@ -5,10 +5,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "common/xml_document.h"
 #include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_grid.h"
 #include "configurator/shell/window_style.h"
-#include "common/xml_document.h"
 
 namespace weaver {
 
@@ -112,8 +112,9 @@ void TableEditorWindow::Btn_OKClick() {
     std::optional<RenumberedMapping> mapping;
     if (table_.mappingDocument) {
         const std::filesystem::path mappingPath = state_.files().document(*table_.mappingDocument);
-        mapping = renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
-                                  documentSchema(*table_.mappingDocument).comment);
+        mapping =
+            renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
+                            documentSchema(*table_.mappingDocument).comment);
         if (mapping && mapping->removedRegisters > 0 &&
             !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
                                         " registers of \"" + mappingPath.filename().string() +

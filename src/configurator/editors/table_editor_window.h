@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "configurator/shell/lang_text.h"
 #include "common/ui/prompter.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/shell/lang_text.h"
 
 class QLabel;
 class QPushButton;

@@ -11,9 +11,9 @@
 #include <QStyledItemDelegate>
 #include <utility>
 
-#include "configurator/shell/lang_text.h"
 #include "configurator/editors/prefix_list_box.h"
 #include "configurator/editors/table_clipboard.h"
+#include "configurator/shell/lang_text.h"
 
 namespace weaver {
 
@@ -89,8 +89,7 @@ public:
                 }
                 return model->setData(index, text == "Y" ? "N" : "Y");
             }
-            case QEvent::MouseButtonDblClick:
-                return true;
+            case QEvent::MouseButtonDblClick: return true;
             case QEvent::KeyPress: {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (key == Qt::Key_Space) return model->setData(index, text == "Y" ? "N" : "Y");
@@ -98,8 +97,7 @@ public:
                 if (key == Qt::Key_N) return model->setData(index, "N");
                 return false;
             }
-            default:
-                return false;
+            default: return false;
         }
     }
 };
@@ -299,8 +297,9 @@ void TableGrid::pasteClipboard() {
     }
     QStringList report;
     if (leftOut > 0) {
-        report << QString("%1 pasted rows lie below row %2, the last row of the table, and were "
-                          "left out.")
+        report << QString(
+                      "%1 pasted rows lie below row %2, the last row of the table, and were "
+                      "left out.")
                       .arg(leftOut)
                       .arg(rowCount());
     }

@@ -2,11 +2,11 @@
 
 #include <QTableWidget>
 
-#include "configurator/editors/frame_renumbering.h"
-#include "configurator/editors/table_history.h"
 #include "common/ui/prompter.h"
-#include "configurator/shell/lang_strings.h"
+#include "configurator/editors/frame_renumbering.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/editors/table_history.h"
+#include "configurator/shell/lang_strings.h"
 
 namespace weaver {
 

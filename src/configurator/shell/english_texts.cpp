@@ -65,21 +65,41 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 57 */ "Do you want to exit without saving changes?",
     /* 58 */ "Error J1939!! TimeOut must be between 0 and 100000s",
     /* 59 */ "Error J1939!! Modbus Register for TimeOut must be between 0 and 65535",
-    /* 60 */ "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be between 0 and 65535",
+    /* 60 */
+    "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be between 0 "
+    "and 65535",
     /* 61 */ "Error J1939!! Modbus Register for Remote Request (PGN 1) must be between 0 and 65535",
     /* 62 */ "Error J1939!! Modbus Register for Remote Request (PGN 2) must be between 0 and 65535",
-    /* 63 */ "Error J1939!! Modbus Register for Remote Request (Source Address) must be between 0 and 65535",
-    /* 64 */ "Error J1939!! Modbus Registers for Remote Request must be different form Modbus Register for TimeOut",
-    /* 65 */ "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be different form Modbus Register for Remote Request (PGN 1)",
-    /* 66 */ "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be different form Modbus Register for Remote Request (PGN 2)",
-    /* 67 */ "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be different form Modbus Register for Remote Request (Source Address)",
-    /* 68 */ "Error J1939!! Modbus Register for Remote Request (PGN 1) must be different form Modbus Register for Remote Request (PGN 2)",
-    /* 69 */ "Error J1939!! Modbus Register for Remote Request (PGN 1) must be different form Modbus Register for Remote Request (Source Address)",
-    /* 70 */ "Error J1939!! Modbus Register for Remote Request (PGN 2) must be different form Modbus Register for Remote Request (Source Address)",
+    /* 63 */
+    "Error J1939!! Modbus Register for Remote Request (Source Address) must be between 0 and 65535",
+    /* 64 */
+    "Error J1939!! Modbus Registers for Remote Request must be different form Modbus Register for "
+    "TimeOut",
+    /* 65 */
+    "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be different "
+    "form Modbus Register for Remote Request (PGN 1)",
+    /* 66 */
+    "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be different "
+    "form Modbus Register for Remote Request (PGN 2)",
+    /* 67 */
+    "Error J1939!! Modbus Register for Remote Request (Priority and Destination) must be different "
+    "form Modbus Register for Remote Request (Source Address)",
+    /* 68 */
+    "Error J1939!! Modbus Register for Remote Request (PGN 1) must be different form Modbus "
+    "Register for Remote Request (PGN 2)",
+    /* 69 */
+    "Error J1939!! Modbus Register for Remote Request (PGN 1) must be different form Modbus "
+    "Register for Remote Request (Source Address)",
+    /* 70 */
+    "Error J1939!! Modbus Register for Remote Request (PGN 2) must be different form Modbus "
+    "Register for Remote Request (Source Address)",
     /* 71 */ "Error Modbus Slave!! ID Device must be between 1 and 247",
     /* 72 */ "Receive J1939",
     /* 73 */ "Receive J1939 Frames",
-    /* 74 */ "N\xC2""\xB0""",
+    /* 74 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 75 */ "Data Page",
     /* 76 */ "PGN",
     /* 77 */ "Source Address",
@@ -100,7 +120,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 92 */ "!! Start Byte plus Number Bytes must be between 1 and 1785",
     /* 93 */ "Transmit J1939",
     /* 94 */ "Transmit J1939 Frames",
-    /* 95 */ "N\xC2""\xB0""",
+    /* 95 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 96 */ "Priority",
     /* 97 */ "Data Page",
     /* 98 */ "PGN",
@@ -256,7 +279,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 248 */ "Error Modbus TCP Master!! Cyclic Delay must be between 0 and 10000ms",
     /* 249 */ "Modbus Write",
     /* 250 */ "Modbus Write Requests",
-    /* 251 */ "N\xC2""\xB0""",
+    /* 251 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 252 */ "Slave ID",
     /* 253 */ "Type",
     /* 254 */ "Address",
@@ -283,7 +309,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 275 */ "!! Bit must be between 0 and 7",
     /* 276 */ "Modbus Read",
     /* 277 */ "Modbus Read Requests",
-    /* 278 */ "N\xC2""\xB0""",
+    /* 278 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 279 */ "Slave ID",
     /* 280 */ "Type",
     /* 281 */ "Address",
@@ -411,7 +440,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 403 */ "Define Node Guarding",
     /* 404 */ "Not used",
     /* 405 */ "Insert here the ID of CANopen Devices to check with Node Guard",
-    /* 406 */ "N\xC2""\xB0""",
+    /* 406 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 407 */ "Node ID",
     /* 408 */ "Guard Time",
     /* 409 */ "Life Time Factor",
@@ -440,7 +472,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 432 */ "Error in Frame J1939 5. Source Address must be between 0 and 253",
     /* 433 */ "Define Receive PDO",
     /* 434 */ "Not used",
-    /* 435 */ "N\xC2""\xB0""",
+    /* 435 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 436 */ "COB-ID",
     /* 437 */ "Dimension",
     /* 438 */ "Start Byte",
@@ -507,7 +542,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 499 */ "Error!! Index and SubIndex of SDO is already used",
     /* 500 */ "Define Transmit PDO",
     /* 501 */ "Not used",
-    /* 502 */ "N\xC2""\xB0""",
+    /* 502 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 503 */ "COB-ID",
     /* 504 */ "Dimension",
     /* 505 */ "Start Byte",
@@ -533,7 +571,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 525 */ "Cancel",
     /* 526 */ "Delete Row",
     /* 527 */ "Insert Row",
-    /* 528 */ "N\xC2""\xB0""",
+    /* 528 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 529 */ "Data Page",
     /* 530 */ "PGN",
     /* 531 */ "Source Address",
@@ -559,7 +600,10 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 551 */ "Cancel",
     /* 552 */ "Delete Row",
     /* 553 */ "Insert Row",
-    /* 554 */ "N\xC2""\xB0""",
+    /* 554 */
+    "N\xC2"
+    "\xB0"
+    "",
     /* 555 */ "Priority",
     /* 556 */ "Data Page",
     /* 557 */ "PGN",
@@ -722,8 +766,12 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 714 */ "Error! Please set the Set Communication Parameter before to create the GSD file",
     /* 715 */ "Error J1939!! Filter FECA Time must be between 0 and 100000s",
     /* 716 */ "Error PROFIBUS Slave!! ID Device must be between 1 and 125",
-    /* 717 */ "Error!! Is not possible to create a module greater of 64 byte. Please, uncheck the \"Module for every J1939 Frame\" option",
-    /* 718 */ "Error!! Is not possible to create more of 61 modules. Please, uncheck the \"Module for every J1939 Frame\" option",
+    /* 717 */
+    "Error!! Is not possible to create a module greater of 64 byte. Please, uncheck the \"Module "
+    "for every J1939 Frame\" option",
+    /* 718 */
+    "Error!! Is not possible to create more of 61 modules. Please, uncheck the \"Module for every "
+    "J1939 Frame\" option",
     /* 719 */ "Error!! The Configuration use more of 244 byte",
     /* 720 */ "Enable Send DM1",
     /* 721 */ "Modbus Request for J1939 DM1",

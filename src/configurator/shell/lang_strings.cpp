@@ -128,14 +128,20 @@ std::string asciiOnly(const std::u32string& text) {
 
 }  // namespace
 
-void LangStrings::buildDefaults() { rows_.assign(kEnglishTexts.begin(), kEnglishTexts.end()); }
+void LangStrings::buildDefaults() {
+    rows_.assign(kEnglishTexts.begin(), kEnglishTexts.end());
+}
 
 std::vector<std::u32string> decodeLanguageFile(const std::string& bytes) {
     std::u32string text;
-    if (bytes.starts_with("\xEF\xBB\xBF")) text = decodeUtf8(bytes, 3);
-    else if (bytes.starts_with("\xFF\xFE")) text = decodeUtf16(bytes, false);
-    else if (bytes.starts_with("\xFE\xFF")) text = decodeUtf16(bytes, true);
-    else text = decodeWindows1252(bytes);
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        text = decodeUtf8(bytes, 3);
+    else if (bytes.starts_with("\xFF\xFE"))
+        text = decodeUtf16(bytes, false);
+    else if (bytes.starts_with("\xFE\xFF"))
+        text = decodeUtf16(bytes, true);
+    else
+        text = decodeWindows1252(bytes);
 
     std::vector<std::u32string> lines;
     std::u32string line;
@@ -189,8 +195,8 @@ std::string readLanguageFile(const std::filesystem::path& file, LangStrings& str
 std::string loadLanguage(const std::filesystem::path& languageDir, std::string& language,
                          LangStrings& strings) {
     strings.buildDefaults();
-    const bool staysInFolder = language.find_first_of("/\\") == std::string::npos &&
-                               language != "." && language != "..";
+    const bool staysInFolder =
+        language.find_first_of("/\\") == std::string::npos && language != "." && language != "..";
     std::error_code error;
     std::filesystem::path file = languageDir / (language + ".lng");
     if (!staysInFolder || language.empty() || !std::filesystem::exists(file, error)) {

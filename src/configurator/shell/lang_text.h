@@ -8,8 +8,12 @@
 
 namespace weaver {
 
-inline QString qt(const std::string& text) { return QString::fromStdString(text); }
-inline std::string fromQt(const QString& text) { return text.toStdString(); }
+inline QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+inline std::string fromQt(const QString& text) {
+    return text.toStdString();
+}
 inline QString qtPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }

@@ -268,8 +268,7 @@ void TFWeaverFirmWare::Set_Lang() {
     btnOpz_->setToolTip(langText(state_, 20));
     btnClose_->setToolTip(langText(state_, 21));
     llUpdate_->setText(QString("<a href=\"%1\">%2</a>")
-                           .arg(updateLinkTarget_,
-                                langText(state_, 23).toHtmlEscaped()));
+                           .arg(updateLinkTarget_, langText(state_, 23).toHtmlEscaped()));
     llUpdate_->adjustSize();
     showProjectLabels();
 }
@@ -302,8 +301,9 @@ void TFWeaverFirmWare::Open_Project() {
 void TFWeaverFirmWare::Show_Options() {
     if (!optionsAction_ || !optionsAction_()) return;
     if (const std::string error = state_.saveSettings(); !error.empty()) {
-        prompter_.error(this, QString("Cannot write %1: %2")
-                                  .arg(qtPath(state_.workspace.settingsFile()), qt(error)));
+        prompter_.error(
+            this,
+            QString("Cannot write %1: %2").arg(qtPath(state_.workspace.settingsFile()), qt(error)));
     }
     Apply_Update_Timer();
 }
@@ -334,8 +334,9 @@ void TFWeaverFirmWare::Timer_UpdateTimer() {
 
 void TFWeaverFirmWare::closeEvent(QCloseEvent* event) {
     if (const std::string error = state_.saveSettings(); !error.empty()) {
-        prompter_.error(this, QString("Cannot write %1: %2")
-                                  .arg(qtPath(state_.workspace.settingsFile()), qt(error)));
+        prompter_.error(
+            this,
+            QString("Cannot write %1: %2").arg(qtPath(state_.workspace.settingsFile()), qt(error)));
     }
     event->accept();
 }

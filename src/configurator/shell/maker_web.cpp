@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "common/build_settings.h"
-#include "configurator/shell/product_variant.h"
 #include "common/xml_document.h"
+#include "configurator/shell/product_variant.h"
 
 namespace weaver {
 
@@ -12,7 +12,8 @@ std::string makerWebHost(const Workspace& workspace) {
     if (const char* host = std::getenv("WEAVER_MAKER_HOST"); host && *host) return host;
     const LoadedXml loaded = loadXmlFile(workspace.home / "WeaverWeb.xml");
     if (loaded.ok()) {
-        if (auto host = rootChildText(loaded.document, "host"); host && !host->empty()) return *host;
+        if (auto host = rootChildText(loaded.document, "host"); host && !host->empty())
+            return *host;
     }
     return build::kMakerWebHost;
 }

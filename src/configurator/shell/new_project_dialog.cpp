@@ -9,7 +9,8 @@
 namespace weaver {
 
 TFNew_Project::TFNew_Project(ConfiguratorState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), state_(state),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      state_(state),
       prompter_(prompter) {
     setObjectName("TFNew_Project");
     applyWindowStyle(this);

@@ -8,8 +8,7 @@
 
 namespace weaver {
 
-TFOpenConf::TFOpenConf(ConfiguratorState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+TFOpenConf::TFOpenConf(ConfiguratorState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName("TFOpenConf");
     applyWindowStyle(this);
     resize(377, 351);
@@ -26,10 +25,9 @@ TFOpenConf::TFOpenConf(ConfiguratorState& state, QWidget* parent)
     btnCancel_ = new QPushButton(this);
     btnCancel_->setObjectName("Btn_Cancel");
     btnCancel_->setAutoDefault(false);
-    connect(listBox1_, &QListWidget::currentTextChanged, this,
-            [this](const QString& line) {
-                if (!line.isEmpty()) nameConf_ = line;
-            });
+    connect(listBox1_, &QListWidget::currentTextChanged, this, [this](const QString& line) {
+        if (!line.isEmpty()) nameConf_ = line;
+    });
     connect(listBox1_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -41,8 +41,8 @@ QPushButton* button(QWidget* parent, const char* name, QRect geometry) {
 }  // namespace
 
 TFSoftOptions::TFSoftOptions(ConfiguratorState& state, Prompter& prompter,
-                             std::function<void()> changeLanguage,
-                             StartVersionCheck checkVersion, QWidget* parent)
+                             std::function<void()> changeLanguage, StartVersionCheck checkVersion,
+                             QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
       prompter_(prompter),
@@ -262,12 +262,8 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 
 void TFSoftOptions::showUpdateAnswer() {
     switch (updateAnswer_) {
-        case UpdateAnswer::NotAsked:
-            llCheckUpdate_->hide();
-            return;
-        case UpdateAnswer::Checking:
-            llCheckUpdate_->setText(kCheckingText);
-            break;
+        case UpdateAnswer::NotAsked: llCheckUpdate_->hide(); return;
+        case UpdateAnswer::Checking: llCheckUpdate_->setText(kCheckingText); break;
         case UpdateAnswer::Newer:
             llCheckUpdate_->setText(QString("<a href=\"%1\">%2</a>")
                                         .arg(downloadPage_, langText(state_, 203).toHtmlEscaped()));

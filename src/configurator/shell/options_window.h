@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
-#include "configurator/shell/lang_text.h"
 #include "common/ui/prompter.h"
+#include "configurator/shell/lang_text.h"
 #include "configurator/shell/version_check.h"
 
 class QCheckBox;

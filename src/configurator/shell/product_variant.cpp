@@ -4,10 +4,16 @@
 
 namespace weaver {
 
-ProductIdentity productIdentity(int variant) { return variantRecord(variant).identity; }
+ProductIdentity productIdentity(int variant) {
+    return variantRecord(variant).identity;
+}
 
-MainWindowLayout mainWindowLayout(int variant) { return variantRecord(variant).layout(); }
+MainWindowLayout mainWindowLayout(int variant) {
+    return variantRecord(variant).layout();
+}
 
-std::string productPageQuery(int variant) { return "frompg=" + productIdentity(variant).productCode; }
+std::string productPageQuery(int variant) {
+    return "frompg=" + productIdentity(variant).productCode;
+}
 
 }  // namespace weaver

@@ -31,7 +31,10 @@ Settings readSettings(const std::filesystem::path& file) {
 std::string saveSettings(const Settings& settings, const std::filesystem::path& file) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Conf_Settings");
-    root.append_child("lastproj").append_child("projectname").text().set(settings.projectName.c_str());
+    root.append_child("lastproj")
+        .append_child("projectname")
+        .text()
+        .set(settings.projectName.c_str());
     root.append_child("lastipadd").append_child("ipaddress").text().set(settings.ipaddress.c_str());
     root.append_child("lastlang").append_child("language").text().set(settings.language.c_str());
     pugi::xml_node internet = root.append_child("lastinternet");

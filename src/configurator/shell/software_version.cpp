@@ -20,9 +20,13 @@ std::string productNumber(int variant) {
 
 }  // namespace
 
-AboutIdentity aboutIdentity(int variant) { return variantRecord(variant).about; }
+AboutIdentity aboutIdentity(int variant) {
+    return variantRecord(variant).about;
+}
 
-VersionIdentity versionIdentity(int variant) { return variantRecord(variant).versionService; }
+VersionIdentity versionIdentity(int variant) {
+    return variantRecord(variant).versionService;
+}
 
 int Conv_Version(std::string_view text) {
     if (const std::size_t blank = text.find(' '); blank != std::string_view::npos) {

@@ -34,7 +34,8 @@ std::filesystem::path workspaceHome(const char* weaverHome, const char* userHome
 void Workspace::createMissingFolders() const {
     for (const auto& folder : {masterDir, projectsDir, languageDir}) {
         std::error_code ignored;
-        if (!std::filesystem::exists(folder, ignored)) std::filesystem::create_directory(folder, ignored);
+        if (!std::filesystem::exists(folder, ignored))
+            std::filesystem::create_directory(folder, ignored);
     }
 }
 

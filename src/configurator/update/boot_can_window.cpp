@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "common/app_dir.h"
-#include "configurator/update/update_command_line.h"
 #include "configurator/shell/window_style.h"
+#include "configurator/update/update_command_line.h"
 
 namespace weaver {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/prompter.h"
 #include "configurator/shell/lang_text.h"
 #include "configurator/update/program_launcher.h"
-#include "common/ui/prompter.h"
 
 class QCheckBox;
 class QComboBox;

@@ -14,11 +14,11 @@
 #include "common/app_dir.h"
 #include "common/atomic_file.h"
 #include "common/build_settings.h"
-#include "configurator/update/ethernet_update_document.h"
 #include "common/serial_link.h"
+#include "configurator/shell/window_style.h"
+#include "configurator/update/ethernet_update_document.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/update/valid_ip.h"
-#include "configurator/shell/window_style.h"
 
 namespace weaver {
 

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <array>
 
-#include "configurator/update/boot_can_window.h"
 #include "common/clock.h"
+#include "configurator/update/boot_can_window.h"
 #include "configurator/update/send_ping.h"
 
 class QFrame;

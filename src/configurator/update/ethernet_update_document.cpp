@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "common/xml_document.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
-#include "common/xml_document.h"
 
 namespace weaver {
 

@@ -30,10 +30,8 @@ protected:
             case QEvent::TouchUpdate:
             case QEvent::TouchEnd:
             case QEvent::ContextMenu:
-            case QEvent::Close:
-                return true;
-            default:
-                return false;
+            case QEvent::Close: return true;
+            default: return false;
         }
     }
 };

@@ -40,12 +40,9 @@ std::optional<boot::UpdateOperations> optionOperations(int optionIndex, bool rea
     switch (optionIndex) {
         case FirmwareAndConfiguration:
             return boot::UpdateOperations{true, readBack, true, readBack};
-        case FirmwareOnly:
-            return boot::UpdateOperations{true, readBack, false, false};
-        case ConfigurationOnly:
-            return boot::UpdateOperations{false, false, true, readBack};
-        default:
-            return std::nullopt;
+        case FirmwareOnly: return boot::UpdateOperations{true, readBack, false, false};
+        case ConfigurationOnly: return boot::UpdateOperations{false, false, true, readBack};
+        default: return std::nullopt;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "configurator/update/update_device.h"
 
-#include "configurator/update/boot_can_window.h"
-#include "configurator/update/boot_window.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/shell/lang_text.h"
+#include "configurator/update/boot_can_window.h"
+#include "configurator/update/boot_window.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
 

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "configurator/shell/configurator_state.h"
-#include "configurator/compiler/image_compiler.h"
 #include "common/ui/prompter.h"
+#include "configurator/compiler/image_compiler.h"
+#include "configurator/shell/configurator_state.h"
 
 namespace weaver {
 

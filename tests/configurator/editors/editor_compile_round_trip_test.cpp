@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "configurator/editors/frame_table_windows.h"
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
-#include "tests/support/recording_prompter.h"
 #include "configurator/editors/table_grid.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {

@@ -84,9 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"y with blanks is TP, as the compiler reads it",
                  {"0", "65262", "0", " y ", "abc", "", "", ""},
                  "!! Start Byte must be between 1 and 1785"},
-        RuleCase{"Data Page 2",
-                 {"2", "65262", "0", "", "", "", "", ""},
-                 "!! Data Page must be 0 or 1"},
+        RuleCase{
+            "Data Page 2", {"2", "65262", "0", "", "", "", "", ""}, "!! Data Page must be 0 or 1"},
         RuleCase{"Data Page 0x1", {"0x1", "65262", "0", "", "", "", "", ""}, nullptr}));
 
 // Priority, Data Page, PGN, Source Address, Transmition Type, Send Timer, Mnemonic.

@@ -11,8 +11,8 @@
 
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
-#include "tests/support/recording_prompter.h"
 #include "configurator/editors/table_grid.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -376,8 +376,7 @@ TEST_F(MappingWindowTest, CancelEscapeAndTheCloseBoxAskOnlyAfterARegisterChanged
         prompter.answers = {false};
         leave();
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(prompter.questions,
-                  QStringList{"Do you want to exit without saving changes?"});
+        EXPECT_EQ(prompter.questions, QStringList{"Do you want to exit without saving changes?"});
         leave();
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Rejected);

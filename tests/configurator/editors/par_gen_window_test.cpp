@@ -14,17 +14,17 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/variants/variant_registry.h"
-#include "tests/support/qt_print.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
 
-using testing::readFile;
 using testing::FakeServices;
+using testing::readFile;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
 #include "common/xml_document.h"
+#include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <tuple>
 
+#include "common/xml_document.h"
 #include "configurator/editors/frame_tables.h"
 #include "configurator/editors/table_clipboard.h"
 #include "configurator/editors/table_rules.h"
 #include "tests/support/temp_dir.h"
-#include "common/xml_document.h"
 
 namespace weaver {
 namespace {

@@ -17,8 +17,8 @@
 namespace weaver {
 namespace {
 
-using testing::readFile;
 using testing::FakeServices;
+using testing::readFile;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
@@ -30,11 +30,13 @@ T* child(QWidget& window, const char* name) {
     return found;
 }
 
-QString labelText(QWidget& window, const char* name) { return child<QLabel>(window, name)->text(); }
+QString labelText(QWidget& window, const char* name) {
+    return child<QLabel>(window, name)->text();
+}
 
 // Closes the next modal dialog once it is up, pressing the named button.
-void pressInNextDialog(QDialog& dialog, const char* button,
-                       std::function<void()> before = [] {}) {
+void pressInNextDialog(
+    QDialog& dialog, const char* button, std::function<void()> before = [] {}) {
     QTimer::singleShot(0, &dialog, [&dialog, button, before] {
         before();
         dialog.findChild<QPushButton*>(button)->click();
@@ -49,7 +51,8 @@ protected:
     std::unique_ptr<ConfiguratorApp> app;
 
     TFWeaverFirmWare& start(int variant = 0) {
-        app = std::make_unique<ConfiguratorApp>(variant, appDir.path(), services.services(prompter));
+        app =
+            std::make_unique<ConfiguratorApp>(variant, appDir.path(), services.services(prompter));
         return app->mainWindow();
     }
 };
@@ -64,9 +67,10 @@ TEST_F(MainWindowTest, FirstRunCreatesFoldersRefusesStepsAndSavesDefaultsOnClose
     EXPECT_EQ(labelText(window, "L_Name_Conf_L2"), "Use Step1 to open or create new configuration");
     EXPECT_FALSE(window.Timer_Update()->isActive());
 
-    const char* steps[] = {"Btn_Prm_Gen", "Btn_Receive_J1939", "Btn_Define_Receive_J1939",
-                           "Btn_Transmit_J1939", "Btn_Define_Transmit_J1939", "Btn_CreateBin",
-                           "Btn_CreateBin_USB"};
+    const char* steps[] = {
+        "Btn_Prm_Gen",        "Btn_Receive_J1939",         "Btn_Define_Receive_J1939",
+        "Btn_Transmit_J1939", "Btn_Define_Transmit_J1939", "Btn_CreateBin",
+        "Btn_CreateBin_USB"};
     bool ran = false;
     window.setProjectAction(ProjectAction::CreateBin, [&] { ran = true; });
     for (const char* step : steps) child<QPushButton>(window, step)->click();
@@ -90,14 +94,22 @@ TEST_F(MainWindowTest, Variant0LayoutStandsWhereItShould) {
     EXPECT_EQ(labelText(window, "L_SW_Code"), "DA40510");
     EXPECT_EQ(labelText(window, "L_SW_Desc"), "J1939 / Modbus Slave - Converter");
     const std::pair<const char*, QPoint> positions[] = {
-        {"Btn_New", {80, 112}},           {"Btn_Open", {258, 112}},
-        {"Btn_Prm_Gen", {80, 156}},       {"Btn_Receive_J1939", {80, 200}},
-        {"Btn_Define_Receive_J1939", {258, 200}}, {"Btn_Transmit_J1939", {80, 244}},
-        {"Btn_Define_Transmit_J1939", {258, 244}}, {"Btn_CreateBin", {80, 288}},
-        {"Btn_CreateBin_USB", {258, 288}}, {"L_Velnor", {565, 304}},
-        {"Btn_Info", {516, 8}},            {"Btn_Opz", {574, 8}},
-        {"Btn_Close", {632, 8}},           {"L_Step_5", {16, 304}},
-        {"Shape1", {10, 339}},             {"Shape2", {80, 70}},
+        {"Btn_New", {80, 112}},
+        {"Btn_Open", {258, 112}},
+        {"Btn_Prm_Gen", {80, 156}},
+        {"Btn_Receive_J1939", {80, 200}},
+        {"Btn_Define_Receive_J1939", {258, 200}},
+        {"Btn_Transmit_J1939", {80, 244}},
+        {"Btn_Define_Transmit_J1939", {258, 244}},
+        {"Btn_CreateBin", {80, 288}},
+        {"Btn_CreateBin_USB", {258, 288}},
+        {"L_Velnor", {565, 304}},
+        {"Btn_Info", {516, 8}},
+        {"Btn_Opz", {574, 8}},
+        {"Btn_Close", {632, 8}},
+        {"L_Step_5", {16, 304}},
+        {"Shape1", {10, 339}},
+        {"Shape2", {80, 70}},
     };
     window.show();
     for (const auto& [name, position] : positions) {
@@ -129,9 +141,8 @@ TEST_F(MainWindowTest, OtherVariantsFollowTheirLayoutRow) {
 TEST_F(MainWindowTest, NewProjectBecomesActiveAndIsRememberedOnClose) {
     TFWeaverFirmWare& window = start();
     TFNew_Project& dialog = app->newProjectDialog();
-    pressInNextDialog(dialog, "Btn_OK", [&] {
-        dialog.findChild<QLineEdit*>("E_New_Proj")->setText("Plant");
-    });
+    pressInNextDialog(dialog, "Btn_OK",
+                      [&] { dialog.findChild<QLineEdit*>("E_New_Proj")->setText("Plant"); });
     window.Create_New_Project();
     EXPECT_TRUE(std::filesystem::is_directory(appDir / "PROJECTS" / "Plant" / "bin"));
     EXPECT_EQ(labelText(window, "L_Name_Conf"), "Opened Configuration of the Converter : ");
@@ -159,10 +170,11 @@ TEST_F(MainWindowTest, NewProjectDialogRefusesBadNamesAndStaysOpen) {
         EXPECT_TRUE(dialog.isVisible()) << typed;
         EXPECT_EQ(name->text(), typed);
     }
-    EXPECT_EQ(prompter.errors,
-              QStringList({"Error! Name Project is not valid",
-                           "Error! Name project is not valid because directory already exists",
-                           "Error! Name project is not valid", "Error! Name project is not valid"}));
+    EXPECT_EQ(
+        prompter.errors,
+        QStringList({"Error! Name Project is not valid",
+                     "Error! Name project is not valid because directory already exists",
+                     "Error! Name project is not valid", "Error! Name project is not valid"}));
     EXPECT_FALSE(std::filesystem::exists(appDir / "x"));
     EXPECT_FALSE(app->state().hasProject());
 }
@@ -171,8 +183,9 @@ TEST_F(MainWindowTest, OpenSelectsTheActiveProjectIgnoringCase) {
     for (const char* name : {"alpha", "TEST", "beta"}) {
         std::filesystem::create_directories(appDir / "PROJECTS" / name);
     }
-    writeFile(appDir / "Weaver.xml",
-              "<Conf_Settings><lastproj><projectname>TEST</projectname></lastproj></Conf_Settings>");
+    writeFile(
+        appDir / "Weaver.xml",
+        "<Conf_Settings><lastproj><projectname>TEST</projectname></lastproj></Conf_Settings>");
     TFWeaverFirmWare& window = start();
     app->state().settings.projectName = "Test";  // as if typed in another case
     TFOpenConf& dialog = app->openProjectDialog();

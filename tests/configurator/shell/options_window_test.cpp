@@ -15,19 +15,19 @@
 #include <cstdlib>
 
 #include "configurator/app/configurator_app.h"
+#include "configurator/shell/version_check.h"
 #include "tests/configurator/shell/loopback_http_server.h"
-#include "tests/support/qt_print.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
-#include "configurator/shell/version_check.h"
 
 namespace weaver {
 namespace {
 
+using testing::FakeServices;
 using testing::LoopbackHttpServer;
 using testing::readFile;
-using testing::FakeServices;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
@@ -341,7 +341,8 @@ TEST_F(Configurator, TimerUpdateHidesTheLinkWhenTheServiceCannotBeReached) {
     ConfiguratorApp app(0, folder.path(), services.services(prompter));
     app.mainWindow().LL_Update()->show();
     app.mainWindow().Timer_UpdateTimer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.mainWindow().Timer_Update()->isActive(); }, 15000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return app.mainWindow().Timer_Update()->isActive(); }, 15000));
     EXPECT_TRUE(app.mainWindow().LL_Update()->isHidden());
     EXPECT_EQ(prompter.shown(), 0);
 }
@@ -379,8 +380,8 @@ TEST_F(Configurator, TheOptionsWindowStaysResponsiveWhileTheServiceTakesFiveSeco
         lastTick = clock.elapsed();
     });
     ticker.start(20);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return link->text().contains("New Version Available"); },
-                                15000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return link->text().contains("New Version Available"); }, 15000));
     EXPECT_GE(clock.elapsed(), 4500);
     EXPECT_LT(longestGap, 1000);
     EXPECT_EQ(slow.requests().size(), 1u);

@@ -15,10 +15,10 @@ TEST(NewProject, ChecksTheNameAsTyped) {
     const std::filesystem::path projects = appDir / "PROJECTS";
     std::filesystem::create_directories(projects / "Plant");
     const std::pair<const char*, NewProjectVerdict> cases[] = {
-        {"", NewProjectVerdict::Empty},       {"Plant", NewProjectVerdict::Exists},
-        {"PLANT", NewProjectVerdict::Exists}, {"a?b", NewProjectVerdict::Invalid},
-        {"../x", NewProjectVerdict::Invalid}, {"a/b", NewProjectVerdict::Invalid},
-        {"a\\b", NewProjectVerdict::Invalid}, {"..", NewProjectVerdict::Invalid},
+        {"", NewProjectVerdict::Empty},        {"Plant", NewProjectVerdict::Exists},
+        {"PLANT", NewProjectVerdict::Exists},  {"a?b", NewProjectVerdict::Invalid},
+        {"../x", NewProjectVerdict::Invalid},  {"a/b", NewProjectVerdict::Invalid},
+        {"a\\b", NewProjectVerdict::Invalid},  {"..", NewProjectVerdict::Invalid},
         {"name.", NewProjectVerdict::Invalid}, {"name ", NewProjectVerdict::Invalid},
         {"a:b", NewProjectVerdict::Invalid},
     };
@@ -94,7 +94,8 @@ TEST(ProductVariant, IdentityAndLayoutForEveryVariant) {
         EXPECT_EQ(layout.stepButtons.size(), row.buttons) << row.variant;
         EXPECT_EQ(layout.clientHeight(), row.updateTop + 152) << row.variant;
     }
-    EXPECT_EQ(productIdentity(1006).configuratorTitle, "Velnor - Configurator QRT001 - J1939 / CAN ");
+    EXPECT_EQ(productIdentity(1006).configuratorTitle,
+              "Velnor - Configurator QRT001 - J1939 / CAN ");
     EXPECT_EQ(productPageQuery(1006), "frompg=SWQRT001");
     EXPECT_THROW(productIdentity(11), std::invalid_argument);
     const MainWindowLayout variant0 = mainWindowLayout(0);

@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "tests/configurator/shell/loopback_http_server.h"
 #include "common/build_settings.h"
 #include "configurator/shell/software_version.h"
+#include "tests/configurator/shell/loopback_http_server.h"
 
 namespace weaver {
 namespace {
@@ -45,7 +45,8 @@ std::optional<bool> checkVersion(const std::string& hostAndPort, int variant,
                                  std::chrono::milliseconds timeout = kVersionQueryTimeout) {
     QObject owner;
     std::optional<bool> newer;
-    Check_Version(hostAndPort, variant, owner, [&newer](bool answer) { newer = answer; }, timeout);
+    Check_Version(
+        hostAndPort, variant, owner, [&newer](bool answer) { newer = answer; }, timeout);
     EXPECT_FALSE(newer.has_value()) << "answered before the caller went back to its events";
     if (!QTest::qWaitFor([&newer] { return newer.has_value(); }, 15000)) return std::nullopt;
     return newer;

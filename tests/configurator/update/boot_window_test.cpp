@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "common/build_settings.h"
-#include "tests/support/fake_clock.h"
 #include "tests/configurator/update/launcher_fixture.h"
+#include "tests/support/fake_clock.h"
 
 namespace weaver::testing {
 namespace {

@@ -27,18 +27,12 @@ std::string fileOf(DocumentId id) {
 const std::optional<UpdaterTarget>& targetOf(const UpdateRoutes& routes, Launcher launcher) {
     static const std::optional<UpdaterTarget> none;
     switch (launcher) {
-        case Launcher::Can:
-            return routes.can;
-        case Launcher::Usb:
-            return routes.usb;
-        case Launcher::Serial:
-            return routes.serial;
-        case Launcher::Tcp:
-            return routes.tcp;
-        case Launcher::Ethernet:
-            return routes.ethernet;
-        case Launcher::None:
-            break;
+        case Launcher::Can: return routes.can;
+        case Launcher::Usb: return routes.usb;
+        case Launcher::Serial: return routes.serial;
+        case Launcher::Tcp: return routes.tcp;
+        case Launcher::Ethernet: return routes.ethernet;
+        case Launcher::None: break;
     }
     return none;
 }
