@@ -100,6 +100,8 @@ check_fuzz() {
     CC=clang CXX=clang++ configure "$build" -DWEAVER_FUZZ=ON
     cmake --build "$build" -j "$jobs" --target fuzzers
     for target in "$build"/fuzz/fuzz_*; do
+        # Qt's automoc leaves folders of the same prefix beside the programs.
+        [ -f "$target" ] && [ -x "$target" ] || continue
         local name seeds work
         name=$(basename "$target")
         seeds="$root/fuzz/corpus/$name"
