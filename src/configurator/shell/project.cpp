@@ -9,28 +9,6 @@ ProjectFiles Set_Files(const std::filesystem::path& dir) {
     f.projectDir = dir;
     f.binDir = dir / "bin";
     f.bankBin = dir / "bin" / "bank.bin";
-    f.parGen = f.document(DocumentId::ParGen);
-    f.j1939Receive = f.document(DocumentId::J1939Receive);
-    f.defineJ1939Rec = f.document(DocumentId::DefineJ1939Rec);
-    f.j1939Transmit = f.document(DocumentId::J1939Transmit);
-    f.defineJ1939Tra = f.document(DocumentId::DefineJ1939Tra);
-    f.rCobDef = f.document(DocumentId::RCobDef);
-    f.rInfoCob = f.document(DocumentId::RInfoCob);
-    f.tCobDef = f.document(DocumentId::TCobDef);
-    f.tInfoCob = f.document(DocumentId::TInfoCob);
-    f.modbusWriteReq = f.document(DocumentId::ModbusWriteReq);
-    f.modbusReadReq = f.document(DocumentId::ModbusReadReq);
-    f.modbusReadReqDm1 = f.document(DocumentId::ModbusReadReqDm1);
-    f.defineAlarmsDm1 = f.document(DocumentId::DefineAlarmsDm1);
-    f.canopenTpdo = f.document(DocumentId::CanopenTpdo);
-    f.canopenRpdo = f.document(DocumentId::CanopenRpdo);
-    f.canopenServerSdoRead = f.document(DocumentId::CanopenServerSdoRead);
-    f.canopenServerSdoWrite = f.document(DocumentId::CanopenServerSdoWrite);
-    f.canopenClientSdo = f.document(DocumentId::CanopenClientSdo);
-    f.canopenNodeGuard = f.document(DocumentId::CanopenNodeGuard);
-    f.canopenNodeGuardFrames = f.document(DocumentId::CanopenNodeGuardFrames);
-    f.canDefineReceive = f.document(DocumentId::CanDefineReceive);
-    f.canDefineTransmit = f.document(DocumentId::CanDefineTransmit);
     return f;
 }
 

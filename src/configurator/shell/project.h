@@ -7,34 +7,11 @@
 
 namespace weaver {
 
-// Set_Files: the paths of every document a project may hold, for every variant.
+// Set_Files: the project folder, its "bin" folder and image; each document by its id.
 struct ProjectFiles {
     std::filesystem::path projectDir;
     std::filesystem::path binDir;
     std::filesystem::path bankBin;
-    std::filesystem::path parGen;
-    std::filesystem::path j1939Receive;
-    std::filesystem::path defineJ1939Rec;
-    std::filesystem::path j1939Transmit;
-    std::filesystem::path defineJ1939Tra;
-    // Variants 7 and 9 keep the four J1939 documents under these names.
-    std::filesystem::path rCobDef;
-    std::filesystem::path rInfoCob;
-    std::filesystem::path tCobDef;
-    std::filesystem::path tInfoCob;
-    std::filesystem::path modbusWriteReq;
-    std::filesystem::path modbusReadReq;
-    std::filesystem::path modbusReadReqDm1;
-    std::filesystem::path defineAlarmsDm1;
-    std::filesystem::path canopenTpdo;
-    std::filesystem::path canopenRpdo;
-    std::filesystem::path canopenServerSdoRead;
-    std::filesystem::path canopenServerSdoWrite;
-    std::filesystem::path canopenClientSdo;
-    std::filesystem::path canopenNodeGuard;
-    std::filesystem::path canopenNodeGuardFrames;
-    std::filesystem::path canDefineReceive;
-    std::filesystem::path canDefineTransmit;
 
     // The path of the document `id` in this project.
     std::filesystem::path document(DocumentId id) const { return documentPath(projectDir, id); }

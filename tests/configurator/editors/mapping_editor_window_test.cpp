@@ -62,10 +62,12 @@ protected:
         state.setProject("P");
     }
     void writeReceiveFrames(const std::string& rows) {
-        writeFile(state.files().j1939Receive, "<ReceiveJ1939>" + rows + "</ReceiveJ1939>");
+        writeFile(state.files().document(DocumentId::J1939Receive),
+                  "<ReceiveJ1939>" + rows + "</ReceiveJ1939>");
     }
     void writeTransmitFrames(const std::string& rows) {
-        writeFile(state.files().j1939Transmit, "<TransmitJ1939>" + rows + "</TransmitJ1939>");
+        writeFile(state.files().document(DocumentId::J1939Transmit),
+                  "<TransmitJ1939>" + rows + "</TransmitJ1939>");
     }
 };
 
@@ -181,7 +183,7 @@ TEST_F(MappingWindowTest, CreateModifyAndTheirMessages) {
     EXPECT_EQ(ui.index->text(), "100");
 
     ui.press("Btn_OK");
-    EXPECT_EQ(readFile(state.files().defineJ1939Rec),
+    EXPECT_EQ(readFile(state.files().document(DocumentId::DefineJ1939Rec)),
               "<DefineRecJ1939><row Num_Frame=\"1\" Mod_Index=\"7\" Byte_HiPart=\"0\" "
               "Byte_LoPart=\"0\"/></DefineRecJ1939><!--SW_VERSION = 1.101-->");
 }
@@ -202,7 +204,7 @@ TEST_F(MappingWindowTest, PasteBeforeAnyCopyEmptiesTheGreenFields) {
 
 TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStored) {
     writeReceiveFrames(receiveFrame("1", "Y", "12") + receiveFrame("2"));
-    writeFile(state.files().defineJ1939Rec,
+    writeFile(state.files().document(DocumentId::DefineJ1939Rec),
               "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\" Byte_HiPart=\"12\" "
               "Byte_LoPart=\"1\"/><row Num_Frame=\"1\" Mod_Index=\"3\" Byte_HiPart=\"9\" "
               "Byte_LoPart=\"0\"/></DefineRecJ1939>");
@@ -233,7 +235,7 @@ TEST_F(MappingWindowTest, ByteBeyondTheSelectedFrameIsShownAsNoByteAndNeverStore
 
 TEST_F(MappingWindowTest, DeletingAFrameRowTakesItsDefinitionsAlongAndRenumbersTheRest) {
     writeReceiveFrames(receiveFrame("100") + receiveFrame("200") + receiveFrame("300"));
-    writeFile(state.files().defineJ1939Rec,
+    writeFile(state.files().document(DocumentId::DefineJ1939Rec),
               "<DefineRecJ1939>"
               "<row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"1\" Byte_LoPart=\"0\"/>"
               "<row Num_Frame=\"1\" Mod_Index=\"20\" Byte_HiPart=\"1\" Byte_LoPart=\"0\"/>"
@@ -255,7 +257,7 @@ TEST_F(MappingWindowTest, DeletingAFrameRowTakesItsDefinitionsAlongAndRenumbersT
     ui.press("Btn_OK");
     // The delete question and the one about the register of the deleted frame; none here.
     EXPECT_EQ(prompter.questions.size(), 2);
-    const std::string saved = readFile(state.files().defineJ1939Rec);
+    const std::string saved = readFile(state.files().document(DocumentId::DefineJ1939Rec));
     EXPECT_EQ(saved.find("Mod_Index=\"20\""), std::string::npos);
     EXPECT_NE(saved.find("Num_Frame=\"1\" Mod_Index=\"30\""), std::string::npos);
 }
@@ -264,7 +266,7 @@ TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) 
     const std::string stored =
         "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"1\" "
         "Byte_LoPart=\"0\"/></DefineRecJ1939><!--SW_VERSION = 1.101-->";
-    writeFile(state.files().defineJ1939Rec, stored);
+    writeFile(state.files().document(DocumentId::DefineJ1939Rec), stored);
     TFDefineRecJ1939 window(state, prompter);
     Controls ui(window);
     window.show();
@@ -279,11 +281,12 @@ TEST_F(MappingWindowTest, ErasingStoredDefinitionsWithoutFramesMustBeConfirmed) 
     ASSERT_EQ(prompter.questions.size(), 1);
     EXPECT_TRUE(prompter.questions[0].contains("erases the 1 register definitions"));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(readFile(state.files().defineJ1939Rec), stored);
+    EXPECT_EQ(readFile(state.files().document(DocumentId::DefineJ1939Rec)), stored);
 
     ui.press("Btn_OK");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readFile(state.files().defineJ1939Rec), "<DefineRecJ1939/><!--SW_VERSION = 1.101-->");
+    EXPECT_EQ(readFile(state.files().document(DocumentId::DefineJ1939Rec)),
+              "<DefineRecJ1939/><!--SW_VERSION = 1.101-->");
 
     // Nothing stored any more: no question.
     ui.reopen();
@@ -298,7 +301,7 @@ TEST_F(MappingWindowTest, CancelWritesNothingAndTheNextShowingReloads) {
     window.show();
     ui.create(0, "5");
     ui.press("Btn_Cancel");
-    EXPECT_FALSE(std::filesystem::exists(state.files().defineJ1939Rec));
+    EXPECT_FALSE(std::filesystem::exists(state.files().document(DocumentId::DefineJ1939Rec)));
     ui.reopen();
     ui.frames->setCurrentRow(0);
     EXPECT_EQ(ui.registers->count(), 0);
@@ -307,7 +310,7 @@ TEST_F(MappingWindowTest, CancelWritesNothingAndTheNextShowingReloads) {
 TEST_F(MappingWindowTest, TransmitWindowKeepsSendOnWrite) {
     writeTransmitFrames(transmitFrame("61444") + transmitFrame("65226"));
     writeReceiveFrames(receiveFrame("1"));
-    writeFile(state.files().defineJ1939Rec,
+    writeFile(state.files().document(DocumentId::DefineJ1939Rec),
               "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"200\" Byte_HiPart=\"1\" "
               "Byte_LoPart=\"0\"/></DefineRecJ1939>");
     TFDefineTransJ1939 window(state, prompter);
@@ -333,7 +336,7 @@ TEST_F(MappingWindowTest, TransmitWindowKeepsSendOnWrite) {
     ui.create(1, "0xC8");
     EXPECT_EQ(prompter.errors, QStringList{"Error!! Index of Modbus Register is already used"});
     ui.press("Btn_OK");
-    EXPECT_EQ(readFile(state.files().defineJ1939Tra),
+    EXPECT_EQ(readFile(state.files().document(DocumentId::DefineJ1939Tra)),
               "<DefineTransJ1939>"
               "<row Num_Frame=\"0\" Mod_Index=\"200\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" "
               "Send_on_Write=\"1\"/>"
@@ -380,7 +383,7 @@ TEST_F(MappingWindowTest, CancelEscapeAndTheCloseBoxAskOnlyAfterARegisterChanged
         leave();
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Rejected);
-        EXPECT_FALSE(std::filesystem::exists(state.files().defineJ1939Rec));
+        EXPECT_FALSE(std::filesystem::exists(state.files().document(DocumentId::DefineJ1939Rec)));
     }
 }
 
@@ -426,7 +429,7 @@ TEST_F(MappingWindowTest, CreateAndModifyGoOnlyToTheFrameShownSelected) {
     ui.clickButton("Btn_Create");
     EXPECT_EQ(prompter.errors.size(), 3);
     ui.press("Btn_OK");
-    EXPECT_NE(readFile(state.files().defineJ1939Rec)
+    EXPECT_NE(readFile(state.files().document(DocumentId::DefineJ1939Rec))
                   .find("Num_Frame=\"" + std::to_string(shown) + "\" Mod_Index=\"8\""),
               std::string::npos);
 }
@@ -438,7 +441,7 @@ TEST_F(MappingWindowTest, OkAsksWhetherToKeepOrRemoveRegistersNamingMissingBytes
         "<row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
         "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
         "</DefineRecJ1939><!--SW_VERSION = 1.101-->";
-    writeFile(state.files().defineJ1939Rec, stored);
+    writeFile(state.files().document(DocumentId::DefineJ1939Rec), stored);
     TFDefineRecJ1939 window(state, prompter);
     Controls ui(window);
     ui.showActive();
@@ -448,12 +451,12 @@ TEST_F(MappingWindowTest, OkAsksWhetherToKeepOrRemoveRegistersNamingMissingBytes
               QStringList{"These registers name bytes that their frame does not have: 5 (frame "
                           "1). Remove them? (No keeps them as they are.)"});
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readFile(state.files().defineJ1939Rec), stored);
+    EXPECT_EQ(readFile(state.files().document(DocumentId::DefineJ1939Rec)), stored);
 
     ui.showActive();
     ui.clickButton("Btn_OK");
     EXPECT_EQ(prompter.questions.size(), 2);
-    EXPECT_EQ(readFile(state.files().defineJ1939Rec),
+    EXPECT_EQ(readFile(state.files().document(DocumentId::DefineJ1939Rec)),
               "<DefineRecJ1939>"
               "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
               "</DefineRecJ1939><!--SW_VERSION = 1.101-->");

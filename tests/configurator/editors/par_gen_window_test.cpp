@@ -48,8 +48,10 @@ protected:
     QComboBox* list(const char* name) { return find<QComboBox>(name); }
     QCheckBox* check(const char* name) { return find<QCheckBox>(name); }
     void press(const char* button) { find<QPushButton>(button)->click(); }
-    std::string file() { return readFile(state.files().parGen); }
-    bool fileExists() { return std::filesystem::exists(state.files().parGen); }
+    std::string file() { return readFile(state.files().document(DocumentId::ParGen)); }
+    bool fileExists() {
+        return std::filesystem::exists(state.files().document(DocumentId::ParGen));
+    }
 
     TempDir folder;
     ConfiguratorState state;
@@ -91,7 +93,7 @@ TEST_F(ParGenWindow, NewProjectShowsTheDefaultsAndOkWritesThem) {
 }
 
 TEST_F(ParGenWindow, ShowingReloadsLenientlyAndOkWritesTheEntriesAsTyped) {
-    writeFile(state.files().parGen,
+    writeFile(state.files().document(DocumentId::ParGen),
               "<Par_Gen><MODBUS_SLAVE_IDDEVICE>33</MODBUS_SLAVE_IDDEVICE>"
               "<J1939_PEER_TO_PEER>true</J1939_PEER_TO_PEER>"
               "<J1939_Remote_Request> 1</J1939_Remote_Request></Par_Gen>");
@@ -131,7 +133,7 @@ TEST_F(ParGenWindow, AListIndexOutsideTheListShowsNoItemAndOkAsksBeforeSavingMin
     const std::string stored =
         "<Par_Gen><J1939_BAUDRATE>12</J1939_BAUDRATE>"
         "<MODBUS_SLAVE_BAUDRATE>9</MODBUS_SLAVE_BAUDRATE></Par_Gen>";
-    writeFile(state.files().parGen, stored);
+    writeFile(state.files().document(DocumentId::ParGen), stored);
     window.show();
     EXPECT_EQ(list("CB_Baud_J1939")->currentIndex(), -1);
     prompter.answers = {false};
@@ -226,18 +228,20 @@ TEST_F(ParGenWindow, ActivationBringsATopEdgeAboveTheScreenBackToZero) {
 }
 
 TEST_F(ParGenWindow, AMalformedDocumentShowsTheDefaultsNeverAnotherProjectsValues) {
-    writeFile(state.files().parGen, "<Par_Gen><J1939_TIMEOUT>42</J1939_TIMEOUT></Par_Gen>");
+    writeFile(state.files().document(DocumentId::ParGen),
+              "<Par_Gen><J1939_TIMEOUT>42</J1939_TIMEOUT></Par_Gen>");
     window.show();
     window.close();
     ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Other"),
               NewProjectVerdict::Created);
     state.setProject("Other");
     const std::string malformed = "<Par_Gen><J1939_TIMEOUT>7</J1939_TIMEOUT>";
-    writeFile(state.files().parGen, malformed);
+    writeFile(state.files().document(DocumentId::ParGen), malformed);
 
     window.show();
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen))) << prompter.errors[0];
+    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().document(DocumentId::ParGen))))
+        << prompter.errors[0];
     EXPECT_TRUE(prompter.errors[0].contains("Start-end tags mismatch")) << prompter.errors[0];
     EXPECT_EQ(edit("E_TO_J1939")->text(), "0");
     EXPECT_FALSE(window.Is_Change());
@@ -258,7 +262,7 @@ TEST_F(ParGenWindow, AMalformedDocumentShowsTheDefaultsNeverAnotherProjectsValue
 
 TEST_F(ParGenWindow, AFailedSaveIsReportedAndKeepsThePreviousDocumentAndTheEntries) {
     const std::string previous = "<Par_Gen><J1939_TIMEOUT>42</J1939_TIMEOUT></Par_Gen>";
-    writeFile(state.files().parGen, previous);
+    writeFile(state.files().document(DocumentId::ParGen), previous);
     window.show();
     edit("E_TO_J1939")->setText("43");
     {
@@ -266,7 +270,8 @@ TEST_F(ParGenWindow, AFailedSaveIsReportedAndKeepsThePreviousDocumentAndTheEntri
         press("Btn_OK");
     }
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().parGen))) << prompter.errors[0];
+    EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().document(DocumentId::ParGen))))
+        << prompter.errors[0];
     EXPECT_TRUE(prompter.errors[0].contains("File too large")) << prompter.errors[0];
     EXPECT_EQ(file(), previous);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(state.projectDir()), {}), 2)
@@ -296,7 +301,7 @@ TEST(ParGenWiring, SetCommunicationShowsTheWindowModallyForTheActiveProject) {
     });
     app.mainWindow().findChild<QPushButton*>("Btn_Prm_Gen")->click();
     EXPECT_TRUE(wasModal);
-    EXPECT_TRUE(std::filesystem::exists(app.state().files().parGen));
+    EXPECT_TRUE(std::filesystem::exists(app.state().files().document(DocumentId::ParGen)));
 }
 
 }  // namespace

@@ -31,10 +31,12 @@ protected:
     RegisterMapping mapping{receiveMapping()};
 
     void writeFrames(const std::string& rows) {
-        writeFile(files.j1939Receive, "<ReceiveJ1939>" + rows + "</ReceiveJ1939>");
+        writeFile(files.document(DocumentId::J1939Receive),
+                  "<ReceiveJ1939>" + rows + "</ReceiveJ1939>");
     }
     void writeDefinitions(const std::string& rows) {
-        writeFile(files.defineJ1939Rec, "<DefineRecJ1939>" + rows + "</DefineRecJ1939>");
+        writeFile(files.document(DocumentId::DefineJ1939Rec),
+                  "<DefineRecJ1939>" + rows + "</DefineRecJ1939>");
     }
     std::vector<std::string> indexes(std::size_t frame) const {
         std::vector<std::string> result;
@@ -149,7 +151,7 @@ TEST_F(ReceiveMappingTest, SavingAsksOnlyWhenStoredDefinitionsWereNotRead) {
     writeDefinitions("");
     mapping.load(files);
     EXPECT_EQ(mapping.lossQuestion(), "");
-    std::filesystem::remove(files.defineJ1939Rec);
+    std::filesystem::remove(files.document(DocumentId::DefineJ1939Rec));
     mapping.load(files);
     EXPECT_EQ(mapping.lossQuestion(), "");
 }
@@ -184,7 +186,7 @@ TEST_F(ReceiveMappingTest, FrameRowWithoutAnAttributeKeepsTheFramesBeforeIt) {
 
 TEST_F(ReceiveMappingTest, MalformedMappingDocumentIsReportedAndOnlyReplacedWhenConfirmed) {
     writeFrames(receiveFrame("1"));
-    writeFile(files.defineJ1939Rec, "<DefineRecJ1939><row");
+    writeFile(files.document(DocumentId::DefineJ1939Rec), "<DefineRecJ1939><row");
     EXPECT_NE(mapping.load(files).find("\"Define_J1939_Rec.xml\" is not well-formed XML"),
               std::string::npos);
     EXPECT_NE(mapping.lossQuestion(), "");
@@ -193,11 +195,11 @@ TEST_F(ReceiveMappingTest, MalformedMappingDocumentIsReportedAndOnlyReplacedWhen
 TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
     TempDir dir;
     const ProjectFiles files = Set_Files(dir.path());
-    writeFile(files.j1939Transmit,
+    writeFile(files.document(DocumentId::J1939Transmit),
               "<TransmitJ1939><row Priority=\"6\" DataPage=\"0\" PGN=\"61444\" "
               "SourceAddress=\"0\" TransmitionType=\"On Timer\" SendTimer=\"10\" "
               "Mnemonic=\"\"/></TransmitJ1939>");
-    writeFile(files.defineJ1939Tra,
+    writeFile(files.document(DocumentId::DefineJ1939Tra),
               "<DefineTransJ1939><row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"8\" "
               "Byte_LoPart=\"0\" Send_on_Write=\"1\"/><row Num_Frame=\"0\" Mod_Index=\"6\" "
               "Byte_HiPart=\"0\" Byte_LoPart=\"1\" Send_on_Write=\"yes\"/></DefineTransJ1939>");

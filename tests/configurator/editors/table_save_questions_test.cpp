@@ -90,7 +90,7 @@ TEST_F(TableSaveQuestionsTest, CancelEscapeAndTheCloseBoxAskOnlyAfterAnEdit) {
 
 TEST_F(TableSaveQuestionsTest, DeletingAFrameRowRenumbersTheMappingInTheSameSave) {
     writeFile(document, receiveDocumentWithRows(3));
-    const std::filesystem::path mapping = state.files().defineJ1939Rec;
+    const std::filesystem::path mapping = state.files().document(DocumentId::DefineJ1939Rec);
     const std::string stored =
         "<DefineRecJ1939>"
         "<row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>"

@@ -57,11 +57,11 @@ TEST(NewProject, WindowsDeviceNamesCountAsExisting) {
 TEST(ProjectFiles, NameEveryDocumentInTheProjectFolder) {
     const ProjectFiles files = Set_Files("/p/Plant");
     EXPECT_EQ(files.bankBin, "/p/Plant/bin/bank.bin");
-    EXPECT_EQ(files.parGen, "/p/Plant/ParGen.xml");
-    EXPECT_EQ(files.j1939Receive, "/p/Plant/J1939_Receive.xml");
-    EXPECT_EQ(files.defineJ1939Rec, "/p/Plant/Define_J1939_Rec.xml");
-    EXPECT_EQ(files.j1939Transmit, "/p/Plant/J1939_Transmit.xml");
-    EXPECT_EQ(files.defineJ1939Tra, "/p/Plant/Define_J1939_Tra.xml");
+    EXPECT_EQ(files.document(DocumentId::ParGen), "/p/Plant/ParGen.xml");
+    EXPECT_EQ(files.document(DocumentId::J1939Receive), "/p/Plant/J1939_Receive.xml");
+    EXPECT_EQ(files.document(DocumentId::DefineJ1939Rec), "/p/Plant/Define_J1939_Rec.xml");
+    EXPECT_EQ(files.document(DocumentId::J1939Transmit), "/p/Plant/J1939_Transmit.xml");
+    EXPECT_EQ(files.document(DocumentId::DefineJ1939Tra), "/p/Plant/Define_J1939_Tra.xml");
 }
 
 TEST(ProductVariant, IdentityAndLayoutForEveryVariant) {
