@@ -73,12 +73,12 @@ check_asan() {
         run_tests "$build"
 }
 
-tsan_tests='^(usb_updater_.*|can_updater_.*|devsim_.*)$'
+tsan_tests='^(bootloader_test|usb_updater_.*|can_updater_.*|devsim_.*)$'
 check_tsan() {
     local build="$root/build-tsan"
     configure "$build" -DWEAVER_SANITIZE=thread
     cmake --build "$build" -j "$jobs" --target USB_40510_Update CAN_40510_Update weaver-devsim \
-        usb_updater_protocol_test usb_updater_sequence_test usb_updater_window_test \
+        bootloader_test usb_updater_protocol_test usb_updater_sequence_test usb_updater_window_test \
         usb_updater_end_to_end_test can_updater_logic_test can_updater_window_test \
         can_updater_end_to_end_test devsim_logic_test devsim_program_test
     TSAN_OPTIONS=halt_on_error=1 run_tests "$build" -R "$tsan_tests"
