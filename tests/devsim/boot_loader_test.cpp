@@ -34,6 +34,7 @@ TEST(CommandText, RefusesEverythingButExactUpperCaseFieldsWithTheirXor) {
         "000080000300800",                      // one character too many for a read
         "00008000030080\r",                     // a line end is not part of the text
         "0000a000030080",                       // lower-case address
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): fields of one text, joined on purpose
         "00008000020004" "0102f0a0" "53",       // lower-case data
         "00008000020004" "0102F0A0" "52",       // wrong XOR
         "00008000020004" "0102F0A0" "5",        // XOR cut short

@@ -102,10 +102,12 @@ TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
     for (const auto& [image, message] : cases) {
         ProgramRun run{};
         // The program, exec'd in the child, inherits the limit: 256 MiB beyond this test's size.
-        const int status = exitStatusWithinAddressSpace(256 * 1024 * 1024, [&] {
-            run = runWeaverCompile("--describe '" + image + "'");
-            return run.status == 1 && run.output == message ? 0 : 1;
-        });
+        // Named captures: clang before 16 cannot capture structured bindings.
+        const int status = exitStatusWithinAddressSpace(
+            256 * 1024 * 1024, [&run, &image = image, &message = message] {
+                run = runWeaverCompile("--describe '" + image + "'");
+                return run.status == 1 && run.output == message ? 0 : 1;
+            });
         EXPECT_EQ(status, 0) << image;
     }
 }
