@@ -23,7 +23,7 @@ std::filesystem::path workspaceHome(const char* weaverHome, const char* userHome
                                     const std::filesystem::path& appDir) {
     if (weaverHome && *weaverHome) return weaverHome;
     if (userHome && *userHome) {
-        const std::filesystem::path folder = std::filesystem::path(userHome) / "Weaver";
+        std::filesystem::path folder = std::filesystem::path(userHome) / "Weaver";
         std::error_code error;
         std::filesystem::create_directory(folder, error);
         if (std::filesystem::is_directory(folder, error)) return folder;
