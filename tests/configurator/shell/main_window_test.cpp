@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 
 #include "configurator/app/configurator_app.h"
 #include "tests/support/fake_services.h"
@@ -37,7 +39,7 @@ QString labelText(QWidget& window, const char* name) {
 // Closes the next modal dialog once it is up, pressing the named button.
 void pressInNextDialog(
     QDialog& dialog, const char* button, std::function<void()> before = [] {}) {
-    QTimer::singleShot(0, &dialog, [&dialog, button, before] {
+    QTimer::singleShot(0, &dialog, [&dialog, button, before = std::move(before)] {
         before();
         dialog.findChild<QPushButton*>(button)->click();
     });

@@ -49,7 +49,7 @@ TEST_F(BootCanWindow, AllFourOperationsWithSearchOnTheFirstPort) {
 }
 
 TEST_F(BootCanWindow, ChoicesPersistBetweenShowingsButThePortListIsReadAgain) {
-    ports_.push_back("/tmp/weaver-devsim/can0");
+    ports_.emplace_back("/tmp/weaver-devsim/can0");
     window_.show();
     ports()->setCurrentIndex(2);
     bitRates()->setCurrentIndex(9);

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> imageFileNames(const VariantRecord& record) {
     std::vector<std::string> names;
-    for (const ImageFileLayout& file : record.image().files) names.push_back(file.name);
+    for (const ImageFileLayout& file : record.image().files) names.emplace_back(file.name);
     return names;
 }
 
@@ -129,6 +129,7 @@ TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
         const std::vector<std::filesystem::path> written =
             CompileProject(record.variant, project.path());
         std::vector<std::string> names;
+        names.reserve(written.size());
         for (const std::filesystem::path& path : written) names.push_back(path.filename());
         EXPECT_EQ(names, imageFiles);
         EXPECT_FALSE(record.compileDocuments.empty()) << "the documents its compile reads";
