@@ -91,7 +91,7 @@ protected:
     int languageChanges = 0;
     bool newer = false;
     TFSoftOptions window{state, prompter, [this] { ++languageChanges; },
-                         [this](QObject&, std::function<void(bool)> done) { done(newer); }};
+                         [this](QObject&, const std::function<void(bool)>& done) { done(newer); }};
 };
 
 TEST_F(OptionsWindow, WithoutLanguageFilesEverySlotIsHiddenOnPageOneOfNone) {
