@@ -84,12 +84,12 @@ std::string writeFileAtomically(const std::filesystem::path& target, std::string
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        const std::string reason = std::strerror(written ? errno : writeErrno);
+        std::string reason = std::strerror(written ? errno : writeErrno);
         ::unlink(temporary.c_str());
         return reason;
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
+        std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
         return reason;
     }
