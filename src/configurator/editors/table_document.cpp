@@ -44,6 +44,17 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// The load ends at the first row that lacks an attribute without default; the rows before it stay.
+void stopAtRowWithout(TableLoad& load, const std::string& name, std::size_t row,
+                      const std::string& attribute) {
+    const std::string number = std::to_string(row + 1);
+    load.error = name + ": row " + number + " has no attribute " + quoted(attribute) +
+                 "; it and the rows after it are not shown.";
+    load.lossQuestion = name + " could not be read from row " + number +
+                        " on. Saving writes only the rows shown and drops the others "
+                        "from the file. Save anyway?";
+}
+
 }  // namespace
 
 TableLoad loadTable(const TableDescription& table, const std::filesystem::path& path) {
@@ -70,12 +81,7 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
             } else if (column.defaultWhenMissing) {
                 cells.push_back(*column.defaultWhenMissing);
             } else {
-                const std::string number = std::to_string(r + 1);
-                load.error = name + ": row " + number + " has no attribute " +
-                             quoted(column.attribute) + "; it and the rows after it are not shown.";
-                load.lossQuestion = name + " could not be read from row " + number +
-                                    " on. Saving writes only the rows shown and drops the others "
-                                    "from the file. Save anyway?";
+                stopAtRowWithout(load, name, r, column.attribute);
                 return load;
             }
         }
