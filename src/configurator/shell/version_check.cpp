@@ -90,7 +90,7 @@ void Check_Version(const std::string& hostAndPort, int variant, QObject& owner,
                    std::function<void(bool newer)> done, std::chrono::milliseconds timeout) {
     fetchVersionAnswer(
         hostAndPort, versionQueryTarget(variant), timeout, owner,
-        [variant, done = std::move(done)](std::optional<std::string> answer) {
+        [variant, done = std::move(done)](const std::optional<std::string>& answer) {
             done(isNewerVersion(answer.value_or(""), versionIdentity(variant).ownVersion));
         });
 }
