@@ -120,7 +120,7 @@ void TFBoot::Set_Lang() {
     btnCancel_->setText(langText(state_, 799));
     btnUpdate_->setText(langText(state_, 800));
     for (int field = 0; field < 4; ++field) {
-        eIp_[field]->setToolTip(langText(state_, static_cast<std::size_t>(801 + field)));
+        eIp_[field]->setToolTip(langText(state_, 801 + static_cast<std::size_t>(field)));
     }
     btnComList_->setToolTip(langText(state_, 808));
     cbUpdateOptions_->setToolTip(langText(state_, 812));
