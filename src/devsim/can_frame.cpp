@@ -6,9 +6,8 @@ namespace weaver::devsim {
 
 std::string dataField(const std::array<std::uint8_t, 8>& payload) {
     std::string digits;
-    for (int group = 0; group < 2; ++group) {
-        for (int byte = 3; byte >= 0; --byte)
-            digits += upperHex(payload[static_cast<std::size_t>(4 * group + byte)], 2);
+    for (std::size_t group = 0; group < 2; ++group) {
+        for (std::size_t byte = 4; byte-- > 0;) digits += upperHex(payload[4 * group + byte], 2);
     }
     return digits;
 }
@@ -16,13 +15,11 @@ std::string dataField(const std::array<std::uint8_t, 8>& payload) {
 std::optional<std::array<std::uint8_t, 8>> parseDataField(std::string_view digits) {
     if (digits.size() != 16) return std::nullopt;
     std::array<std::uint8_t, 8> payload{};
-    for (int group = 0; group < 2; ++group) {
-        for (int position = 0; position < 4; ++position) {
-            const auto byte =
-                parseUpperHex(digits.substr(static_cast<std::size_t>(8 * group + 2 * position), 2));
+    for (std::size_t group = 0; group < 2; ++group) {
+        for (std::size_t position = 0; position < 4; ++position) {
+            const auto byte = parseUpperHex(digits.substr(8 * group + 2 * position, 2));
             if (!byte) return std::nullopt;
-            payload[static_cast<std::size_t>(4 * group + 3 - position)] =
-                static_cast<std::uint8_t>(*byte);
+            payload[4 * group + 3 - position] = static_cast<std::uint8_t>(*byte);
         }
     }
     return payload;
