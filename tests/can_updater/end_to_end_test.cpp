@@ -60,7 +60,7 @@ protected:
         arguments.insert(arguments.end(), words.begin(), words.end());
         arguments.push_back(firmwareFile().string());
         arguments.push_back(projectFile().string());
-        const ProgramRun run = runCanUpdater(folder.path(), arguments);
+        ProgramRun run = runCanUpdater(folder.path(), arguments);
         device.stop();
         EXPECT_TRUE(run.exitCode.has_value()) << "the updater did not end by itself";
         return run;
@@ -200,7 +200,7 @@ TEST_F(EndToEnd, ReadProjectShowsTheRatesOfTheDevicesRecord) {
     PosixSerialLink link;
     SystemClock clock;
     weaver::testing::RecordingPrompter prompter;
-    const std::string port = device.port();
+    const std::string& port = device.port();
     std::ostringstream statusOutput;
     TFMain window({}, TFMainSetup{link, clock, clock, prompter,
                                   [port] { return std::vector<std::string>{port}; }, folder.path(),

@@ -33,6 +33,7 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
     std::vector<std::string> argumentTexts{program.string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(argumentTexts.size() + 1);
     for (std::string& text : argumentTexts) argv.push_back(text.data());
     argv.push_back(nullptr);
 
