@@ -44,7 +44,9 @@ check_tidy() {
     # Generated headers (build settings, moc) must exist before the sources are analysed.
     cmake --build "$build" -j "$jobs" >/dev/null
     # Its exit status is not reliable across versions: any finding in the log fails the step.
-    run-clang-tidy -quiet -j "$jobs" -p "$build" "^$root/(src|tests|bench)/" \
+    # Headers count only in our folders, not in the generated ones under the build folder.
+    run-clang-tidy -quiet -j "$jobs" -p "$build" -header-filter="^$root/(src|tests|bench|fuzz)/" \
+        "^$root/(src|tests|bench)/" \
         >"$build/clang-tidy.log" 2>&1 || true
     if grep -q -E '(warning|error):' "$build/clang-tidy.log"; then
         grep -E -A3 '(warning|error):' "$build/clang-tidy.log" | head -80
