@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <algorithm>
 
 #include "common/status_lines.h"
 
@@ -70,6 +72,15 @@ void applyUpdaterWindowLook(QWidget& window) {
     QPalette background = window.palette();
     background.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xED));  // BGR 15595512
     window.setPalette(background);
+}
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* display = window.screen();
+    if (!display) return;
+    const QRect available = display->availableGeometry();
+    // A window taller or wider than the screen keeps its title bar on it.
+    const QPoint centred = available.center() - window.rect().center();
+    window.move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
 }
 
 }  // namespace weaver::boot

@@ -35,4 +35,8 @@ private:
 // Both updater windows: font Verdana 8 pt on the background colour 15595512 (a BGR value).
 void applyUpdaterWindowLook(QWidget& window);
 
+// Puts a window of fixed size in the middle of its screen's available area, its top left corner
+// never above or left of it.
+void centreOnScreen(QWidget& window);
+
 }  // namespace weaver::boot

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,7 +27,8 @@ constexpr int kProgressIntervalMs = 100;
 TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       request_(request),
-      services_(services) {
+      services_(services),
+      closeGuard_(*this) {
     setObjectName("TFUpdate");
     setWindowTitle("DA40510 USB Update");
     boot::applyUpdaterWindowLook(*this);
@@ -52,9 +52,7 @@ TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services
         buildMaintenancePanel();
         setFixedSize(kMaintenanceWidth, kMaintenanceHeight);
     }
-    if (const QScreen* display = screen()) {
-        move(display->availableGeometry().center() - rect().center());
-    }
+    boot::centreOnScreen(*this);
 }
 
 TFUpdate::~TFUpdate() = default;
@@ -81,16 +79,14 @@ void TFUpdate::buildMaintenancePanel() {
 
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto_->stop();
-    if (running_ || result_) return;
-    running_ = true;
+    if (closeGuard_.working() || result_) return;
+    boot::CloseWhenDone::Scope working(closeGuard_);
     worker_ = std::make_unique<Tarm_SER>(services_.link, services_.workerClock);
     AutomaticSequence sequence(request_, *worker_, services_.windowClock, *this, services_.find_Com,
                                services_.timeStamp, services_.expectedProtectionCode);
     result_ = sequence.run();
-    running_ = false;
     T_AutoTimer();
     emit sequenceEnded(result_->allOk);
-    if (closeWhenDone_) close();
 }
 
 void TFUpdate::T_AutoTimer() {
@@ -100,15 +96,9 @@ void TFUpdate::T_AutoTimer() {
     if (worker_->stato() == Tarm_SER::kIdle) T_Auto_->stop();
 }
 
-// Closing while the device is being written would leave it half-written: the window closes once
-// the sequence (whose every wait is bounded) is over.
+// The window closes once the sequence (whose every wait is bounded) is over.
 void TFUpdate::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        closeWhenDone_ = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
+    closeGuard_.closeEvent(*event);
 }
 
 void TFUpdate::showStatus(int init, int firmware, int project) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "bootloader/close_when_done.h"
 #include "bootloader/updater_command_line.h"
 #include "common/clock.h"
 #include "common/serial_link.h"
@@ -70,8 +71,7 @@ private:
     boot::AutomaticPanel* P_Auto_ = nullptr;
     QTimer* T_Avvio_Auto_ = nullptr;
     QTimer* T_Auto_ = nullptr;
-    bool running_ = false;
-    bool closeWhenDone_ = false;
+    boot::CloseWhenDone closeGuard_;
     std::optional<SequenceResult> result_;
 };
 
