@@ -1,5 +1,6 @@
 #include "usb_updater/usb_update_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -10,6 +11,7 @@
 #include "bootloader/automatic_panel.h"
 #include "bootloader/read_back_files.h"
 #include "usb_updater/start_mode.h"
+#include "usb_updater/usb_service_window.h"
 
 namespace weaver::usb {
 
@@ -53,6 +55,12 @@ TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services
         setFixedSize(kMaintenanceWidth, kMaintenanceHeight);
     }
     boot::centreOnScreen(*this);
+
+    auto* serviceMode = new QAction("Service Mode...", this);
+    serviceMode->setObjectName("A_ServiceMode");
+    connect(serviceMode, &QAction::triggered, this, &TFUpdate::openServiceMode);
+    addAction(serviceMode);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 TFUpdate::~TFUpdate() = default;
@@ -87,6 +95,20 @@ void TFUpdate::T_Avvio_AutoTimer() {
     result_ = sequence.run();
     T_AutoTimer();
     emit sequenceEnded(result_->allOk);
+}
+
+// The service window takes the port over; the automatic sequence, when it has not run yet, is
+// not run any more, so that the two never share the port.
+void TFUpdate::openServiceMode() {
+    if (closeGuard_.working()) return;
+    if (!service_) {
+        T_Avvio_Auto_->stop();
+        worker_.reset();
+        service_ = new ServiceWindow(services_, request_.Com_Port, this);
+        service_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    service_->show();
+    service_->raise();
 }
 
 void TFUpdate::T_AutoTimer() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "bootloader/close_when_done.h"
 #include "bootloader/updater_command_line.h"
@@ -31,6 +34,12 @@ struct UpdaterServices {
     std::function<std::string()> timeStamp;
     std::ostream& statusOutput;  // each status line change, as "INIT: OK"
     std::uint32_t expectedProtectionCode;
+    // For the service mode: the ports to offer, and a file to save into (`forSaving`) or to
+    // compare, or nothing when the user cancels.
+    std::function<std::vector<std::string>()> listPorts;
+    std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& caption,
+                                                       bool forSaving)>
+        chooseFile;
 };
 
 // The updater's one window, "DA40510 USB Update". With a command line asking for an update it
@@ -46,6 +55,10 @@ public:
     ~TFUpdate() override;
 
     const std::optional<SequenceResult>& result() const { return result_; }
+
+    // The window's context menu entry "Service Mode...": opens the service window on the
+    // command line's port (or the first listed one); refused while the sequence runs.
+    void openServiceMode();
 
 signals:
     void sequenceEnded(bool succeeded);
@@ -72,6 +85,7 @@ private:
     QTimer* T_Avvio_Auto_ = nullptr;
     QTimer* T_Auto_ = nullptr;
     boot::CloseWhenDone closeGuard_;
+    QPointer<QWidget> service_;
     std::optional<SequenceResult> result_;
 };
 
