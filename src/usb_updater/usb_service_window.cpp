@@ -117,12 +117,14 @@ ServiceArea ServiceWindow::chosenArea() const {
 }
 
 void ServiceWindow::saveArea() {
+    if (!services_.chooseFile) return;
     const auto file = services_.chooseFile(this, "Save " + CB_Area->currentText(), true);
     if (!file) return;
     run([this, file] { return session_.saveArea(chosenArea(), *file); }, true);
 }
 
 void ServiceWindow::compareFile() {
+    if (!services_.chooseFile) return;
     const auto file =
         services_.chooseFile(this, "Compare a file with the " + CB_Area->currentText(), false);
     if (!file) return;

@@ -56,10 +56,10 @@ TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services
     }
     boot::centreOnScreen(*this);
 
-    auto* serviceMode = new QAction("Service Mode...", this);
-    serviceMode->setObjectName("A_ServiceMode");
-    connect(serviceMode, &QAction::triggered, this, &TFUpdate::openServiceMode);
-    addAction(serviceMode);
+    A_ServiceMode_ = new QAction("Service Mode...", this);
+    A_ServiceMode_->setObjectName("A_ServiceMode");
+    connect(A_ServiceMode_, &QAction::triggered, this, &TFUpdate::openServiceMode);
+    addAction(A_ServiceMode_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -89,11 +89,13 @@ void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto_->stop();
     if (closeGuard_.working() || result_) return;
     boot::CloseWhenDone::Scope working(closeGuard_);
+    A_ServiceMode_->setEnabled(false);
     worker_ = std::make_unique<Tarm_SER>(services_.link, services_.workerClock);
     AutomaticSequence sequence(request_, *worker_, services_.windowClock, *this, services_.find_Com,
                                services_.timeStamp, services_.expectedProtectionCode);
     result_ = sequence.run();
     T_AutoTimer();
+    A_ServiceMode_->setEnabled(true);
     emit sequenceEnded(result_->allOk);
 }
 

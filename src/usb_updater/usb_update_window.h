@@ -17,6 +17,7 @@
 #include "usb_updater/automatic_sequence.h"
 #include "usb_updater/serial_boot_worker.h"
 
+class QAction;
 class QTimer;
 
 namespace weaver::boot {
@@ -57,7 +58,7 @@ public:
     const std::optional<SequenceResult>& result() const { return result_; }
 
     // The window's context menu entry "Service Mode...": opens the service window on the
-    // command line's port (or the first listed one); refused while the sequence runs.
+    // command line's port (or the first listed one); not offered while the sequence runs.
     void openServiceMode();
 
 signals:
@@ -85,6 +86,7 @@ private:
     QTimer* T_Avvio_Auto_ = nullptr;
     QTimer* T_Auto_ = nullptr;
     boot::CloseWhenDone closeGuard_;
+    QAction* A_ServiceMode_ = nullptr;
     QPointer<QWidget> service_;
     std::optional<SequenceResult> result_;
 };

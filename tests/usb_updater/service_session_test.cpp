@@ -109,22 +109,28 @@ TEST_F(Service, AFailedOrCancelledSaveLeavesTheFileThatWasThere) {
     EXPECT_EQ(readFile(file), "kept");
     EXPECT_FALSE(readBackLeft());
 
-    device.dropAnswer = nullptr;
+    // cancelled while the device holds the answer for the block at 0x00A000
+    std::atomic<bool> cancelled{false};
+    device.dropAnswer = testing::holdAnswerAt("00A000", cancelled);
     int progressSeen = 0;
     onMessages = [&] {
         progressSeen = session.progress();
-        if (progressSeen >= 10) session.cancel();
+        if (progressSeen > 0 && !cancelled) {
+            session.cancel();
+            cancelled = true;
+        }
     };
     report = session.saveArea(ServiceArea::Firmware, file);
     EXPECT_FALSE(report.ok);
     EXPECT_EQ(report.text, "Cancelled");
-    EXPECT_GE(progressSeen, 10);
-    EXPECT_LT(session.progress(), 100);
+    EXPECT_GT(progressSeen, 0);
+    EXPECT_LE(progressSeen, (0xA080 - 0x8000) * 100 / 0x1C000) << "ended near the held block";
     EXPECT_EQ(readFile(file), "kept");
     EXPECT_FALSE(readBackLeft());
 
     // the next operation is not cancelled by the one before
     onMessages = nullptr;
+    device.dropAnswer = nullptr;
     EXPECT_TRUE(session.saveArea(ServiceArea::Configuration, file).ok);
 }
 

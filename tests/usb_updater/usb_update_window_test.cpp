@@ -204,6 +204,9 @@ TEST_F(Service, CancelEndsASaveAndACloseWaitsForItsEnd) {
     ServiceWindow window(services, "/dev/fake-usb");
     window.show();
     chosenFile = folder / "firmware.bin";
+    // the device holds its answer for the block at 0x00A000 until the save is cancelled
+    std::atomic<bool> cancelled{false};
+    device.dropAnswer = testing::holdAnswerAt("00A000", cancelled);
     bool operationsOffered = true;
     bool cancelOffered = false;
     QTimer::singleShot(0, &window, [&] {
@@ -211,6 +214,7 @@ TEST_F(Service, CancelEndsASaveAndACloseWaitsForItsEnd) {
         cancelOffered = window.findChild<QPushButton*>("Btn_Cancel")->isEnabled();
         window.close();
         click(window, "Btn_Cancel");
+        cancelled = true;
     });
     click(window, "Btn_SaveArea");
     EXPECT_FALSE(operationsOffered);
@@ -224,10 +228,14 @@ TEST_F(Service, CancelEndsASaveAndACloseWaitsForItsEnd) {
 TEST_F(Service, TheUpdateWindowsMenuOpensItOnTheCommandLinesPort) {
     device.setProtectionCode(build::kExpectedProtectionCode);
     TFUpdate window(automaticRequest(), services);
-    fireStartTimer(window);
-    ASSERT_TRUE(link.isOpen());
     auto* entry = window.findChild<QAction*>("A_ServiceMode");
     ASSERT_NE(entry, nullptr);
+    std::optional<bool> offeredDuringTheSequence;
+    QTimer::singleShot(0, &window, [&] { offeredDuringTheSequence = entry->isEnabled(); });
+    fireStartTimer(window);
+    EXPECT_EQ(offeredDuringTheSequence, false);
+    EXPECT_TRUE(entry->isEnabled());
+    ASSERT_TRUE(link.isOpen());
     EXPECT_EQ(entry->text(), "Service Mode...");
     EXPECT_TRUE(window.actions().contains(entry));
     entry->trigger();
