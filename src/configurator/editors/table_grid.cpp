@@ -139,6 +139,7 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         header->setFont(bold);
         setHorizontalHeaderItem(gridColumn(c), header);
         setColumnWidth(gridColumn(c), column.width);
+        setColumnHidden(gridColumn(c), column.savedAs.has_value());
         if (column.editor == CellEditor::List) {
             setItemDelegateForColumn(gridColumn(c), new ListDelegate(column.items, this));
         } else if (column.editor == CellEditor::CheckBox) {
