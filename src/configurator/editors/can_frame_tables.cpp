@@ -134,6 +134,10 @@ const TableDescription& describedFor(int variant, Direction direction) {
 
 }  // namespace
 
+bool hasCanFrameTables(int variant) {
+    return variant == 6 || variant == 10;
+}
+
 const TableDescription& receiveCanTable(int variant) {
     return describedFor(variant, Direction::Receive);
 }

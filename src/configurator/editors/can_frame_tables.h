@@ -7,6 +7,7 @@ namespace weaver {
 // The plain CAN frames of the J1939 / CAN converters (variants 6 and 10), each data byte tied to
 // a byte of the converter's 2000-byte data area. Each variant has its own description, alive for
 // the whole program; another variant throws std::invalid_argument.
+bool hasCanFrameTables(int variant);
 const TableDescription& receiveCanTable(int variant);
 const TableDescription& transmitCanTable(int variant);
 

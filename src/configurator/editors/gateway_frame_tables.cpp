@@ -1,5 +1,7 @@
 #include "configurator/editors/gateway_frame_tables.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,8 @@ constexpr std::int32_t kMaxTime = 10000000;
 constexpr std::int32_t kMaxTransmitPgn = 0x1FFFF;
 // PGNs from here on carry into the bit above the data page of a transmit identifier.
 constexpr std::int32_t kFirstCarryingPgn = 0x10000;
+
+constexpr int kGatewayVariants[] = {1, 3, 4, 6, 7, 8, 9, 10};
 
 // The variants with board types keep the receive table in "RCobDef.xml" and the transmit table
 // in "TCobDef.xml", under the root "COBID" and with some attributes of their own.
@@ -201,7 +205,7 @@ template <TableDescription (*Make)(int)>
 const TableDescription& describedFor(int variant) {
     static const std::map<int, TableDescription> tables = [] {
         std::map<int, TableDescription> byVariant;
-        for (int v : {1, 3, 4, 6, 7, 8, 9, 10}) byVariant.emplace(v, Make(v));
+        for (int v : kGatewayVariants) byVariant.emplace(v, Make(v));
         return byVariant;
     }();
     const auto table = tables.find(variant);
@@ -210,6 +214,10 @@ const TableDescription& describedFor(int variant) {
 }
 
 }  // namespace
+
+bool hasGatewayFrameTables(int variant) {
+    return std::ranges::find(kGatewayVariants, variant) != std::end(kGatewayVariants);
+}
 
 const TableDescription& gatewayReceiveJ1939Table(int variant) {
     return describedFor<makeReceiveTable>(variant);

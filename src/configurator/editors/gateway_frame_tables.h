@@ -8,6 +8,7 @@ namespace weaver {
 // type 1): request and timing columns, an Insert Row button and a limit on the total data size.
 // Each variant has its own description, alive for the whole program; a variant without these
 // tables throws std::invalid_argument.
+bool hasGatewayFrameTables(int variant);
 const TableDescription& gatewayReceiveJ1939Table(int variant);
 const TableDescription& gatewayTransmitJ1939Table(int variant);
 
