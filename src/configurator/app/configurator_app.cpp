@@ -90,7 +90,8 @@ std::map<std::string, WindowAction> ConfiguratorApp::windowActions() {
         windowAction(transmitMapping(), [this] { defineTransJ1939_->exec(); }),
     };
     for (const auto& table : gatewayTables_) {
-        actions.insert(windowAction(table->description(), [window = table.get()] { window->exec(); }));
+        actions.insert(
+            windowAction(table->description(), [window = table.get()] { window->exec(); }));
     }
     return actions;
 }

@@ -144,13 +144,14 @@ TEST_P(GatewayRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
     ASSERT_EQ(prompter.shown(), 0) << prompter.errors.join("\n").toStdString();
 
     const std::filesystem::path byHand = state.workspace.projectsDir / "ByHand";
-    writeFile(byHand / "J1939_Receive.xml",
-              "<?xml version=\"1.0\"?>\n<ReceiveNMEA2000>\n"
-              "  <row PGN=\"65265\" DataPage=\"0\" SourceAddress=\"0\" TransportProtocol=\"N\" "
-              "StartByte=\"\" NumBytes=\"\" CancelData=\"N\" OnReq_Time=\"1000\" Mnemonic=\"speed\"/>\n"
-              "  <row OnReq_Time=\"500\" OnRequest=\"Y\" PGN=\"0xFEEE\" DataPage=\"1\" "
-              "SourceAddress=\"3\" TransportProtocol=\"Y\" StartByte=\"1\" NumBytes=\"20\" "
-              "CancelData=\"Y\"/>\n</ReceiveNMEA2000>\n");
+    writeFile(
+        byHand / "J1939_Receive.xml",
+        "<?xml version=\"1.0\"?>\n<ReceiveNMEA2000>\n"
+        "  <row PGN=\"65265\" DataPage=\"0\" SourceAddress=\"0\" TransportProtocol=\"N\" "
+        "StartByte=\"\" NumBytes=\"\" CancelData=\"N\" OnReq_Time=\"1000\" Mnemonic=\"speed\"/>\n"
+        "  <row OnReq_Time=\"500\" OnRequest=\"Y\" PGN=\"0xFEEE\" DataPage=\"1\" "
+        "SourceAddress=\"3\" TransportProtocol=\"Y\" StartByte=\"1\" NumBytes=\"20\" "
+        "CancelData=\"Y\"/>\n</ReceiveNMEA2000>\n");
     writeFile(byHand / "J1939_Transmit.xml",
               "<ReceiveNMEA2000>\n"
               "  <row PGN=\"61444\" Priority=\"6\" DataPage=\"0\" SourceAddress=\"0\" "
