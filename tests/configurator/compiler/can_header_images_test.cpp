@@ -180,6 +180,35 @@ TEST_F(Variant6Image, MoreThan256CanFramesStopBeforeAnythingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(imageFile()));
 }
 
+TEST_F(Variant6Image, ExtendedIdentifierOnlyForTheExactListItem) {
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"2.0B (29bits)", 0x80000005},
+        {"2.0b (29bits)", 5},
+        {"2.0B (29bits) ", 5},
+        {"2.0A (11bits)", 5},
+    };
+    for (const auto& [type, identifier] : cases) {
+        writeTable("CAN_Define_Receive.xml", {std::string("Cob-ID=\"5\" Type=\"") + type +
+                                              "\" Dimension=\"0\" TimeOut=\"0\""});
+        EXPECT_EQ(word(compile(), 0), identifier) << type;
+    }
+}
+
+// The image is written from 0x64000 and may not reach the protection code at 0x78000.
+TEST_F(Variant6Image, ImagePastTheDeviceAreaStops) {
+    writeTable("J1939_Receive.xml", std::vector<std::string>(3966, R"(PGN="1")"));
+    EXPECT_EQ(compile().size(), 81888u);
+    writeTable("J1939_Transmit.xml", std::vector<std::string>(3, R"(PGN="1")"));
+    try {
+        compile();
+        FAIL() << "an image past the device area compiled";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The configuration is too large: the image bank.bin would be 81924 bytes, and "
+                  "the device holds at most 81919. Remove frames or mapping rows.");
+    }
+}
+
 class Variant1006Image : public ProjectFixture {
 protected:
     Variant1006Image() { variant_ = 1006; }

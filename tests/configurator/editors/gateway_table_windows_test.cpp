@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 
@@ -149,6 +150,21 @@ TEST_F(TransmitJ1939Window, TableEndsAtTheFirstBlankPriority) {
               QStringList{"Row 2 has no Priority, so the table ends above it. Saving drops the 2 "
                           "rows from row 2 on that hold data. Save anyway?"});
     EXPECT_EQ(readFile(document).find("65281"), std::string::npos);
+}
+
+TEST_F(TransmitJ1939Window, CopyAndPastePassOverTheHiddenNumByte) {
+    QApplication::clipboard()->setText("3\t1\t65280\t7\tY\tN\tY\t50\tpasted\n");
+    click(1, 1);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(1, 4), "7");
+    EXPECT_EQ(cell(1, 5), "");
+    EXPECT_EQ(cell(1, 6), "Y");
+    EXPECT_EQ(cell(1, 9), "50");
+    EXPECT_EQ(cell(1, 10), "pasted");
+
+    grid->setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 10), true);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "3\t1\t65280\t7\tY\tN\tY\t50\tpasted\n");
 }
 
 class ReceiveCanWindow : public GatewayWindow<TFReceive_CAN_Frames, 6> {};
