@@ -89,6 +89,45 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
     EXPECT_EQ(runWeaverCompile("--variant " + project).status, 2);
 }
 
+TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
+    writeTable("CAN_Define_Receive.xml",
+               {R"-(Cob-ID="0x123" Type="2.0A (11bits)" Dimension="1" Byte1="4" TimeOut="9")-"});
+    const std::string project = "'" + projectDir().string() + "'";
+    const struct {
+        int variant;
+        std::size_t size;
+        const char* decoded;  // a line the description holds
+    } cases[] = {
+        {6, 18432,
+         "CAN receive frames (1):\n  0: id 0x00000123, time 0, time-out 9, flags 0, dimension 1, "
+         "byte1 4, byte2 65535"},
+        {10, 34816, "CAN receive frames (1):\n  0: id 0x00000123"},
+        {1006, 2048, "CustomJ1939ReceiveId 0x0CFFC400\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(projectDir() / "bin");
+        const std::string variant = "--variant " + std::to_string(c.variant) + " ";
+        const ProgramRun run = runWeaverCompile(variant + project);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, imageFile().string() + " " + std::to_string(c.size) + " bytes\n");
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "bin"))
+            written.push_back(entry.path().filename());
+        EXPECT_EQ(written, std::vector<std::string>{"bank.bin"}) << c.variant;
+
+        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        EXPECT_EQ(described.status, 0) << described.output;
+        EXPECT_EQ(described.output.rfind(imageFile().string() + ":\nImage: " +
+                                             std::to_string(c.size) + " bytes\nHeader:\n",
+                                         0),
+                  0u)
+            << described.output;
+        EXPECT_NE(described.output.find("HeaderChecksum "), std::string::npos);
+        EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
+        EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
+    }
+}
+
 TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
     writeFile(temp_ / "huge.bin", "");
     std::filesystem::resize_file(temp_ / "huge.bin", 1024 * 1024 * 1024);
