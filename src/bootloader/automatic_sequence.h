@@ -88,8 +88,8 @@ struct SequenceResult {
 // code, write (and read back and compare) the firmware and the project, and send the device back
 // to its application. A device that gives no valid answer to the protection read is not found;
 // "PROTECTION" is for a code that was read and refused. A file that is unreadable, empty or too
-// large for its area is refused before any of its blocks is sent and ends as a failed write. Runs on the window's thread and blocks it; the memory operations run on
-// the worker's thread.
+// large for its area is refused before any of its blocks is sent and ends as a failed write. Runs
+// on the window's thread and blocks it; the memory operations run on the worker's thread.
 SequenceResult runAutomaticSequence(const UpdateRequest& request, SequenceDevice& device,
                                     SequenceWindow& window, const SequencePolicy& policy,
                                     std::uint32_t expectedProtectionCode);

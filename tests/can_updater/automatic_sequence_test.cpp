@@ -181,9 +181,9 @@ TEST_F(SequenceTest, DeviceNotFoundKeepsTheOtherLines) {
     const SequenceResult result = run({"FW", "NO", "NO", "NO"});
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(host.shown.back(), "Device Not Found | Waiting... | Not Used");
-    EXPECT_EQ(host.causes, (std::vector<std::string>{
-                               "INIT: no answer from the device's boot loader after the "
-                               "enter-boot request at 250 Kbit/s"}));
+    EXPECT_EQ(host.causes,
+              (std::vector<std::string>{"INIT: no answer from the device's boot loader after the "
+                                        "enter-boot request at 250 Kbit/s"}));
 }
 
 TEST_F(SequenceTest, ASilentDeviceIsNotFound) {

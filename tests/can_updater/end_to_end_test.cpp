@@ -191,15 +191,14 @@ TEST_F(EndToEnd, FailedFirmwareVerifyStaysInTheBootLoader) {
                                               "250000", "--stuck-byte", "0x8010"});
     const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.standardOutput.ends_with("FIRMWARE: Error After Read\n"))
-        << run.standardOutput;
+    EXPECT_TRUE(run.standardOutput.ends_with("FIRMWARE: Error After Read\n")) << run.standardOutput;
     EXPECT_EQ(device.memory(kProjectAddress, 16), std::string(16, '\xFF')) << "no project";
     EXPECT_FALSE(wentToApplication(device));
 }
 
 TEST_F(EndToEnd, ASilentDeviceIsNotFound) {
-    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate",
-                                              "250000", "--silent"});
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000", "--silent"});
     const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardOutput,

@@ -9,8 +9,7 @@ TEST(DevsimOptions, ReadsEveryOptionOfTheAgreedCommandLine) {
     const ParsedOptions parsed =
         parseDevsimOptions({"can", "--memory", "m.bin", "--protection", "0x00040510", "--link",
                             "/tmp/l", "--bitrate", "62500", "--in-boot", "--drop-every", "3",
-                            "--corrupt-every", "4", "--noise", "--silent", "--vanish-after", "9",
-                            "--stuck-byte", "0x8010"});
+                            "--corrupt-every", "4", "--noise", "--silent", "--vanish-after", "9"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DevsimOptions& options = *parsed.options;
     EXPECT_EQ(options.port, SimulatedPort::Can);
@@ -24,7 +23,8 @@ TEST(DevsimOptions, ReadsEveryOptionOfTheAgreedCommandLine) {
     EXPECT_TRUE(options.faults.noise);
     EXPECT_TRUE(options.faults.silent);
     EXPECT_EQ(options.faults.vanishAfter, 9u);
-    EXPECT_EQ(options.faults.stuckByte, 0x8010u);
+    EXPECT_EQ(parseDevsimOptions({"usb", "--stuck-byte", "0x8010"}).options->faults.stuckByte,
+              0x8010u);
 
     const ParsedOptions plain = parseDevsimOptions({"usb"});
     ASSERT_TRUE(plain.options);

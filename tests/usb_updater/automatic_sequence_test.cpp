@@ -150,7 +150,8 @@ TEST_F(Sequence, ReportsADeviceWhosePortDoesNotOpen) {
     const SequenceResult result = run();
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1}, {2, 1, 1}}));
-    EXPECT_EQ(view.causes, (std::vector<std::string>{"INIT: port \"/dev/fake-usb\" cannot be opened"}));
+    EXPECT_EQ(view.causes,
+              (std::vector<std::string>{"INIT: port \"/dev/fake-usb\" cannot be opened"}));
     EXPECT_TRUE(link.written.empty());
 }
 
@@ -160,8 +161,9 @@ TEST_F(Sequence, ASilentDeviceIsNotFound) {
     const SequenceResult result = run();
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses.back(), Status(2, 1, 1));
-    EXPECT_EQ(view.causes, (std::vector<std::string>{
-                               "INIT: no answer from the device to the protection code read"}));
+    EXPECT_EQ(
+        view.causes,
+        (std::vector<std::string>{"INIT: no answer from the device to the protection code read"}));
     EXPECT_EQ(device.commands, (std::vector<std::string>{"GO_TO_BOOTO", "00078000030080"}));
 }
 
@@ -178,13 +180,22 @@ TEST_F(Sequence, RefusesAFileItsAreaCannotTakeBeforeSendingABlock) {
         std::string cause;
     };
     const Case cases[] = {
-        {"", project, {1, 5, 1}, 0,
+        {"",
+         project,
+         {1, 5, 1},
+         0,
          "FIRMWARE: firmware file \"" + firmwareFile +
              "\" is empty; the firmware area takes 1 to 114687 bytes"},
-        {std::string(0x1C000, 'F'), project, {1, 5, 1}, 0,
+        {std::string(0x1C000, 'F'),
+         project,
+         {1, 5, 1},
+         0,
          "FIRMWARE: firmware file \"" + firmwareFile +
              "\" is too large: 114688 bytes; the firmware area takes at most 114687 bytes"},
-        {firmware, std::string(0x10000, 'P'), {1, 2, 5}, 3,
+        {firmware,
+         std::string(0x10000, 'P'),
+         {1, 2, 5},
+         3,
          "PROJECT: project file \"" + projectFile +
              "\" is too large: 65536 bytes; the project area takes at most 65535 bytes"},
     };
@@ -218,9 +229,10 @@ TEST_F(Sequence, WritesNoFirmwareRecordForAnImageThatWasNotWritten) {
     EXPECT_TRUE(device.commandsWithCode("0B").empty());
     EXPECT_EQ(device.commandsWithCode("03").size(), 1u);  // no read-back of a failed write
     EXPECT_EQ(device.resets, 0);
-    EXPECT_EQ(view.causes,
-              (std::vector<std::string>{
-                  "FIRMWARE: no valid answer to the write of the block at 0x008000 after 5 attempts"}));
+    EXPECT_EQ(
+        view.causes,
+        (std::vector<std::string>{
+            "FIRMWARE: no valid answer to the write of the block at 0x008000 after 5 attempts"}));
 }
 
 TEST_F(Sequence, SaysWhenTheReadBackFileCannotBeCreated) {
