@@ -24,7 +24,7 @@ struct Step {
 constexpr Step kFirmwareStep{StatusLine::Firmware, "firmware"};
 constexpr Step kProjectStep{StatusLine::Project, "project"};
 
-// A path that names something unreadable is not missing: its write fails to start instead.
+// A path that names something unreadable is not missing: its write is refused instead.
 bool exists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::exists(path, error);
