@@ -7,8 +7,6 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "common/status_lines.h"
-
 namespace weaver::boot {
 
 namespace {
@@ -22,8 +20,9 @@ constexpr StatusLine kLines[] = {StatusLine::Init, StatusLine::Firmware, StatusL
 }  // namespace
 
 AutomaticPanel::AutomaticPanel(const QString& version, const QString& barName,
-                               std::ostream& statusOutput, QWidget* parent)
-    : QFrame(parent), statusOutput_(statusOutput) {
+                               std::ostream& statusOutput, QWidget* parent,
+                               std::ostream& causeOutput)
+    : QFrame(parent), statusOutput_(statusOutput), causeOutput_(causeOutput) {
     setObjectName("P_Auto");
     auto* grid = new QGridLayout(this);
     const char* captions[] = {"INIT :", "FIRMWARE :", "PROJECT :"};
@@ -42,9 +41,13 @@ AutomaticPanel::AutomaticPanel(const QString& version, const QString& barName,
     bar_->setObjectName(barName);
     bar_->setRange(0, 100);
     grid->addWidget(bar_, 3, 0, 1, 2);
+    cause_ = new QLabel(this);
+    cause_->setObjectName("LCause");
+    cause_->setWordWrap(true);
+    grid->addWidget(cause_, 4, 0, 1, 2);
     auto* versionLabel = new QLabel(version, this);
     versionLabel->setObjectName("LVersion");
-    grid->addWidget(versionLabel, 4, 1, Qt::AlignRight);
+    grid->addWidget(versionLabel, 5, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 }
 
@@ -63,6 +66,14 @@ void AutomaticPanel::showStatus(int init, int firmware, int project) {
             statusOutput_ << statusLineName(kLines[i]) << ": " << look.text << std::endl;
         }
     }
+    repaint();
+}
+
+void AutomaticPanel::showCause(StatusLine line, const std::string& text) {
+    const std::string shown = std::string(statusLineName(line)) + ": " + text;
+    causeOutput_ << shown << std::endl;
+    cause_->setText(QString::fromStdString(shown));
+    cause_->setToolTip(cause_->text());
     repaint();
 }
 

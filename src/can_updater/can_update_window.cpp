@@ -352,6 +352,11 @@ void TFMain::showStatus(int init, int firmware, int project) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TFMain::showCause(StatusLine line, const std::string& text) {
+    P_Auto->showCause(line, text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 TUSB_CAN* TFMain::connectAdapter(const std::string& port) {
     CB_COMPort_List->clear();
     CB_COMPort_List->addItem(QString::fromStdString(port));

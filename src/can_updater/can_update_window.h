@@ -111,6 +111,7 @@ private:
 
     // SequenceHost
     void showStatus(int init, int firmware, int project) override;
+    void showCause(StatusLine line, const std::string& text) override;
     TUSB_CAN* connectAdapter(const std::string& port) override;
     void pause(std::uint32_t milliseconds) override;
     void waitForWorker(TUSB_CAN& worker) override;

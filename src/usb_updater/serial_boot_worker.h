@@ -44,6 +44,7 @@ public:
     static constexpr int kBusy = boot::TransferWorker::kBusy;
     static constexpr int kFileError = boot::TransferWorker::kFileError;
     static constexpr int kDoesNotFit = boot::TransferWorker::kDoesNotFit;
+    static constexpr int kEmptyFile = boot::TransferWorker::kEmptyFile;
 
     Tarm_SER(SerialLink& link, Clock& clock);
     ~Tarm_SER() override;  // finishes the current command, closes the file and the port
@@ -63,6 +64,7 @@ public:
     int stato() const { return worker_.stato(); }
     bool ErrorLastCommand() const { return worker_.ErrorLastCommand(); }
     bool LastOperationFailed() const { return worker_.LastOperationFailed(); }
+    const boot::TransferWorker::FailureReport& LastFailure() const { return worker_.LastFailure(); }
     std::uint32_t Protection() const { return Protection_.load(std::memory_order_acquire); }
 
     // Progress, readable from the owner's thread at any time.
@@ -76,7 +78,8 @@ public:
     // Start functions: kStarted, or kBusy at once when `stato` is not 0.
     int read_protection();
     // Writes `filename` into program section `section`; `Dim` receives the file size.
-    // kFileError when the file cannot be opened, kDoesNotFit when it is larger than the section.
+    // kFileError when the file cannot be read, kEmptyFile when it is empty, kDoesNotFit when
+    // the section cannot take it.
     int write_mem_prg(std::uint8_t section, int& Dim);
     // Reads `Dim` bytes (whole blocks) of program section `section` into a new file `filename`.
     int read_mem_prg(std::uint8_t section, int Dim);

@@ -129,6 +129,10 @@ void TFUpdate::showStatus(int init, int firmware, int project) {
     P_Auto_->showStatus(init, firmware, project);
 }
 
+void TFUpdate::showCause(StatusLine line, const std::string& text) {
+    P_Auto_->showCause(line, text);
+}
+
 void TFUpdate::resetProgress() {
     P_Auto_->bar()->setValue(0);
 }

@@ -75,6 +75,7 @@ private:
 
     // SequenceView
     void showStatus(int init, int firmware, int project) override;
+    void showCause(StatusLine line, const std::string& text) override;
     void resetProgress() override;
     void startProgress() override;
     void processMessages() override;

@@ -96,7 +96,7 @@ TEST_F(EndToEnd, ProjectAloneIsWrittenVerifiedAndTheDeviceGoesBackToItsApplicati
     EXPECT_EQ(entriesIn(projectFile().parent_path()), 1u) << "the read-back copy is deleted";
 }
 
-TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
+TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceGoesBackToItsApplication) {
     SimulatedCanDevice device(folder.path(),
                               {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"FW", "NO", "NO", "NO"});
@@ -109,7 +109,10 @@ TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
     EXPECT_EQ(device.memory32LittleEndian(kRecordAddress + 4), kFirmwareAddress + firmware.size());
     EXPECT_EQ(device.memory32LittleEndian(kRecordAddress + 8), byteSum(firmware));
     EXPECT_EQ(device.memory(kProjectAddress, 16), std::string(16, '\xFF'));
-    EXPECT_FALSE(wentToApplication(device));
+    EXPECT_TRUE(wentToApplication(device));
+    const std::string log = device.log();
+    EXPECT_GT(log.find("back to the application"), log.rfind("boot loader: write"))
+        << "after the record, not before";
 }
 
 TEST_F(EndToEnd, MissingFirmwareFileSendsTheDeviceBackToItsApplication) {
@@ -159,6 +162,53 @@ TEST_F(EndToEnd, RefusedProtectionWritesNothingAndLeavesTheDeviceAsItIs) {
     EXPECT_EQ(device.memory(kFirmwareAddress, 64), std::string(64, '\xFF'));
     EXPECT_EQ(device.memory(kProjectAddress, 64), std::string(64, '\xFF'));
     EXPECT_FALSE(wentToApplication(device));
+}
+
+// The reason goes to standard error; not one block of the project reaches the device, and the
+// device stays in its boot loader as after a failed write.
+TEST_F(EndToEnd, ProjectTooLargeForItsAreaIsRefusedWithoutSendingABlock) {
+    weaver::testing::writeFile(projectFile(), std::string(0x10000, 'P'));
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
+    const ProgramRun run = update(device, "8", {"NO", "NO", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput,
+              "INIT: Waiting...\nFIRMWARE: Not Used\nPROJECT: Waiting...\nINIT: OK\n"
+              "PROJECT: Error\n");
+    EXPECT_NE(weaver::testing::readFile(folder / "updater.err")
+                  .find("PROJECT: project file \"" + projectFile().string() +
+                        "\" is too large: 65536 bytes; the project area takes at most 65535 "
+                        "bytes\n"),
+              std::string::npos);
+    EXPECT_EQ(device.log().find("boot loader: write"), std::string::npos) << device.log();
+    EXPECT_FALSE(wentToApplication(device));
+}
+
+// A firmware whose read-back differs leaves the device in its boot loader, to be written again;
+// it never runs an image that was not verified.
+TEST_F(EndToEnd, FailedFirmwareVerifyStaysInTheBootLoader) {
+    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate",
+                                              "250000", "--stuck-byte", "0x8010"});
+    const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardOutput.ends_with("FIRMWARE: Error After Read\n")) << run.standardOutput;
+    EXPECT_EQ(device.memory(kProjectAddress, 16), std::string(16, '\xFF')) << "no project";
+    EXPECT_FALSE(wentToApplication(device));
+}
+
+TEST_F(EndToEnd, ASilentDeviceIsNotFound) {
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000", "--silent"});
+    const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput,
+              "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Waiting...\n"
+              "INIT: Device Not Found\n");
+    EXPECT_NE(weaver::testing::readFile(folder / "updater.err")
+                  .find("INIT: no answer from the device's boot loader after the enter-boot "
+                        "request at 250 Kbit/s\n"),
+              std::string::npos);
+    EXPECT_EQ(device.log().find("boot loader: write"), std::string::npos) << device.log();
 }
 
 // Index 0 tries the rates from 20000 bit/s up (each rate without an answer costs about 15 s, so

@@ -108,7 +108,21 @@ TEST_F(Window, RunsTheSequenceOnceAndShowsEveryStatusChange) {
               "FIRMWARE: Write in Progress...\nFIRMWARE: Read in Progress...\nFIRMWARE: OK\n"
               "PROJECT: Write in Progress...\nPROJECT: Read in Progress...\nPROJECT: OK\n");
     EXPECT_EQ(device.resets, 1);
+    EXPECT_EQ(text(window, "LCause"), "");
     EXPECT_TRUE(window.isVisible());  // the window stays open after the sequence
+}
+
+TEST_F(Window, ShowsWhyALineEndedInAnError) {
+    device.setProtectionCode(build::kExpectedProtectionCode);
+    const boot::UpdateRequest request = automaticRequest();
+    writeFile(request.Firm_File, "");
+    TFUpdate window(request, services);
+    fireStartTimer(window);
+    EXPECT_EQ(text(window, "LFirm"), "Error");
+    EXPECT_EQ(text(window, "LCause"),
+              QString::fromStdString("FIRMWARE: firmware file \"" + request.Firm_File +
+                                     "\" is empty; the firmware area takes 1 to 114687 bytes"));
+    EXPECT_TRUE(device.commandsWithCode("02").empty());
 }
 
 TEST_F(Window, ShowsRefusalInRed) {

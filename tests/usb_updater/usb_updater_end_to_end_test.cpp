@@ -193,6 +193,63 @@ TEST_F(EndToEnd, ComparesEachReadBackWithTheFileThatWasWritten) {
     EXPECT_TRUE(noReadBackFilesLeft());
 }
 
+// A file its area cannot take: the line says "Error", the reason goes to standard error beside
+// the status lines, not one of its blocks reaches the device, and the device stays in its boot
+// loader as after a failed write.
+TEST_F(EndToEnd, RefusesAFileItsAreaCannotTakeWithoutSendingABlock) {
+    struct Case {
+        std::string firmware;
+        std::string project;
+        std::string ending;  // the last status lines
+        std::string cause;   // on standard error
+        std::string unwritten;
+    };
+    const Case cases[] = {
+        {"", project, "FIRMWARE: Error\n",
+         "FIRMWARE: firmware file \"" + firmwareFile.string() +
+             "\" is empty; the firmware area takes 1 to 114687 bytes\n",
+         "boot loader: write"},
+        {imageOf(0x1C000, 7), project, "FIRMWARE: Error\n",
+         "FIRMWARE: firmware file \"" + firmwareFile.string() +
+             "\" is too large: 114688 bytes; the firmware area takes at most 114687 bytes\n",
+         "boot loader: write"},
+        {firmware, imageOf(0x10000, 13), "FIRMWARE: OK\nPROJECT: Error\n",
+         "PROJECT: project file \"" + projectFile.string() +
+             "\" is too large: 65536 bytes; the project area takes at most 65535 bytes\n",
+         "boot loader: write 00:06"},
+    };
+    for (const Case& c : cases) {
+        writeFile(firmwareFile, c.firmware);
+        writeFile(projectFile, c.project);
+        startSimulator(build::kExpectedProtectionCode);
+        const UpdaterRun run = runUpdater({"FW", "FR", "PW", "PR"});
+        simulator.reset();
+
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(run.output.ends_with(c.ending)) << run.output;
+        EXPECT_NE(run.errors.find(c.cause), std::string::npos) << run.errors;
+        const std::string log = simulatorLog();
+        EXPECT_EQ(count(log, c.unwritten), 0) << log;
+        EXPECT_EQ(count(log, "back to the application"), 0);
+        EXPECT_EQ(memory(0x068000, 256), std::string(256, '\xFF'));
+    }
+}
+
+// A device that answers nothing is not found; PROTECTION is for a code read and refused.
+TEST_F(EndToEnd, ASilentDeviceIsNotFound) {
+    startSimulator(build::kExpectedProtectionCode, {"--silent"});
+    const UpdaterRun run = runUpdater({"FW", "FR", "PW", "PR"});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output,
+              "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Waiting...\n"
+              "INIT: Device Not Found\n");
+    EXPECT_NE(run.errors.find("INIT: no answer from the device to the protection code read\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(count(simulatorLog(), "boot loader: write"), 0);
+}
+
 // Damaged answers are refused and their blocks sent again; the update still ends well.
 TEST_F(EndToEnd, RecoversFromDamagedAnswers) {
     startSimulator(build::kExpectedProtectionCode, {"--corrupt-every", "9"});
