@@ -1,10 +1,10 @@
 #include "usb_updater/service_session.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "bootloader/automatic_sequence.h"
 #include "bootloader/device_memory.h"
+#include "bootloader/file_check.h"
 #include "bootloader/read_back_files.h"
 #include "common/file_compare.h"
 
@@ -114,12 +114,15 @@ ServiceReport ServiceSession::saveArea(ServiceArea area, const fs::path& file) {
 ServiceReport ServiceSession::compare(ServiceArea area, const fs::path& file) {
     if (!isOpen()) return notOpen();
     const boot::MemoryArea memory = *boot::programSection(sectionOf(area));
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (error || !std::ifstream(file, std::ios::binary)) {
+    const boot::FileCheck check = boot::checkFileForArea(file, memory);
+    if (check.fault == boot::FileFault::Unreadable) {
         return {false, "Error: " + file.string() + " cannot be read"};
     }
-    if (size == 0) return {false, "Error: " + file.string() + " is empty"};
+    if (check.fault == boot::FileFault::Empty) {
+        return {false, "Error: " + file.string() + " is empty"};
+    }
+    // Unlike a write, a compare reads only the file's own length, so a whole area may be compared.
+    const std::uintmax_t size = check.size;
     if (size > memory.length) {
         return {false, "Error: " + file.string() + " (" + std::to_string(size) +
                            " bytes) is larger than " + nameOf(area) + " (" +
@@ -127,7 +130,8 @@ ServiceReport ServiceSession::compare(ServiceArea area, const fs::path& file) {
     }
     const fs::path readBack = boot::automaticFirmwareReadBack(file, timeStamp_());
     if (auto failed = readInto(area, readBack, file, static_cast<int>(size))) {
-        fs::remove(readBack, error);
+        std::error_code ignored;
+        fs::remove(readBack, ignored);
         return *failed;
     }
     if (!readBackMatches(file, readBack)) {
