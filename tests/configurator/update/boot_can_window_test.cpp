@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <csignal>
 
 #include "tests/configurator/update/launcher_fixture.h"
 
@@ -96,6 +99,37 @@ TEST_F(BootCanWindow, WithoutAPortNextSaysSoAndStays) {
     click("Btn_Next");
     EXPECT_TRUE(onPage2());
     EXPECT_EQ(prompter_.errors.size(), 1);
+}
+
+TEST_F(BootCanWindow, AnUpdaterStillRunningAfterTheWaitRefusesASecondAndIsReaped) {
+    const std::filesystem::path updater = appDir() / "CAN_40510_Update";
+    writeFile(updater, "#!/bin/sh\nexec sleep 1\n");
+    std::filesystem::permissions(updater, std::filesystem::perms::owner_all);
+    BlockingProgramLauncher launcher(200);
+    std::vector<pid_t> started;
+    launcher.setStartedHook([&](pid_t pid) { started.push_back(pid); });
+    TFBootCAN window(state_, prompter_, launcher, enumPorts_);
+    window.show();
+    const auto clickButton = [&](const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    // A zombie still answers kill(pid, 0); only a reaped process is gone.
+    const auto reaped = [&](pid_t pid) {
+        return QTest::qWaitFor([&] { return kill(pid, 0) != 0 && errno == ESRCH; }, 5000);
+    };
+    clickButton("Btn_Next");
+    clickButton("Btn_Update");
+    ASSERT_EQ(started.size(), 1u);
+    clickButton("Btn_Update");
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(prompter_.errors, QStringList{"CAN_40510_Update is still running the previous "
+                                            "update. Start the next update when it has ended."});
+    EXPECT_TRUE(reaped(started[0]));
+
+    clickButton("Btn_Update");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(prompter_.errors.size(), 1);
+    EXPECT_TRUE(reaped(started[1]));
 }
 
 }  // namespace
