@@ -152,9 +152,10 @@ void TFBootCAN::Btn_UpdateClick() {
     choices.readFirmware = cbReadFirm_->isChecked();
     choices.writeConfiguration = cbConf_->isChecked();
     choices.readConfiguration = cbReadConf_->isChecked();
+    const std::filesystem::path firmware = firmwarePath(*target, state_.workspace.masterDir);
+    if (choices.writeFirmware && !firmwareAvailable(prompter_, this, firmware)) return;
     const auto arguments =
-        canUpdateArguments(choices, firmwarePath(*target, state_.workspace.masterDir),
-                           imageArgument(*target, state_.projectDir()));
+        canUpdateArguments(choices, firmware, imageArgument(*target, state_.projectDir()));
     launchUpdater(launcher_, prompter_, this, programPath(state_.workspace.appDir, target->program),
                   arguments);
 }

@@ -204,10 +204,17 @@ void TFBoot::updateUsb() {
     rememberedReadBack_ = cbReadBack_->isChecked();
     const std::optional<UpdaterTarget> target = usbUpdaterTarget(state_.variant);
     if (!target) return;
-    const auto arguments =
-        usbUpdateArguments(portDevicePath(fromQt(cbComPort_->currentText())), rememberedOption_,
-                           rememberedReadBack_, firmwarePath(*target, state_.workspace.masterDir),
-                           imageArgument(*target, state_.projectDir()));
+    if (cbComPort_->currentText().isEmpty()) {
+        prompter_.error(this, langText(state_, 188));
+        return;
+    }
+    const std::filesystem::path firmware = firmwarePath(*target, state_.workspace.masterDir);
+    const bool writesFirmware =
+        rememberedOption_ == FirmwareAndConfiguration || rememberedOption_ == FirmwareOnly;
+    if (writesFirmware && !firmwareAvailable(prompter_, this, firmware)) return;
+    const auto arguments = usbUpdateArguments(portDevicePath(fromQt(cbComPort_->currentText())),
+                                              rememberedOption_, rememberedReadBack_, firmware,
+                                              imageArgument(*target, state_.projectDir()));
     launchUpdater(launcher_, prompter_, this, programPath(state_.workspace.appDir, target->program),
                   arguments);
 }

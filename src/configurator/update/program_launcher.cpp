@@ -96,6 +96,16 @@ StartProgramResult BlockingProgramLauncher::launch(const std::filesystem::path& 
     return result;
 }
 
+bool firmwareAvailable(Prompter& prompter, QWidget* parent,
+                       const std::filesystem::path& firmware) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(firmware, error)) return true;
+    prompter.error(parent, QString("The firmware file %1 is missing. Put it into the folder %2 "
+                                   "and start the update again.")
+                               .arg(qtPath(firmware.filename()), qtPath(firmware.parent_path())));
+    return false;
+}
+
 bool launchUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,
                    const std::filesystem::path& program,
                    const std::vector<std::string>& arguments) {

@@ -47,6 +47,10 @@ private:
     QTimer reaper_;
 };
 
+// True when `firmware` exists; otherwise says in an error box which file is missing and in which
+// folder it belongs, so that no updater is started only to report it.
+bool firmwareAvailable(Prompter& prompter, QWidget* parent, const std::filesystem::path& firmware);
+
 // Launches and, when the program could not be started or an earlier update still runs, says so
 // in an error box naming the program. True when the program was started.
 bool launchUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,

@@ -101,6 +101,25 @@ TEST_F(BootCanWindow, WithoutAPortNextSaysSoAndStays) {
     EXPECT_EQ(prompter_.errors.size(), 1);
 }
 
+TEST_F(BootCanWindow, MissingFirmwareIsNamedWithItsFolderAndNothingStarts) {
+    std::filesystem::remove(firmware());
+    window_.show();
+    click("Btn_Next");
+    QTest::mouseClick(child<QPushButton>("Btn_Update"), Qt::LeftButton);
+    EXPECT_TRUE(launcher_.programs.empty());
+    EXPECT_EQ(prompter_.errors,
+              QStringList{QString("The firmware file raz40510.ova is missing. Put it into the "
+                                  "folder %1 and start the update again.")
+                              .arg(QString::fromStdString(state_.workspace.masterDir.string()))});
+
+    // Without the firmware ticked, nothing needs the file.
+    QTest::mouseClick(child<QCheckBox>("CB_Firmware"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Btn_Update"), Qt::LeftButton);
+    ASSERT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_EQ(launcher_.argumentLists[0][2], "NO");
+    EXPECT_EQ(prompter_.errors.size(), 1);
+}
+
 TEST_F(BootCanWindow, AnUpdaterStillRunningAfterTheWaitRefusesASecondAndIsReaped) {
     const std::filesystem::path updater = appDir() / "CAN_40510_Update";
     writeFile(updater, "#!/bin/sh\nexec sleep 1\n");
