@@ -293,7 +293,8 @@ void TFWeaverFirmWare::Create_New_Project() {
 }
 
 void TFWeaverFirmWare::Open_Project() {
-    if (openProject_.exec() != QDialog::Accepted) return;
+    // OK on an empty list chose nothing, so the active project stays.
+    if (openProject_.exec() != QDialog::Accepted || openProject_.Name_Conf().isEmpty()) return;
     state_.setProject(fromQt(openProject_.Name_Conf()));
     showProjectLabels();
 }
