@@ -70,6 +70,9 @@ QComboBox* addGreenList(QWidget* window, const char* name, int top) {
     list->setObjectName(name);
     list->setGeometry(407, top, 210, 22);
     list->setMaxVisibleItems(9);
+    // Styles that open a list as a menu show every item however many there are; as a list it
+    // keeps to nine lines and scrolls.
+    list->setStyleSheet("QComboBox { combobox-popup: 0; }");
     setBackground(list, kActionGreen);
     return list;
 }

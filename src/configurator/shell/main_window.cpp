@@ -223,6 +223,7 @@ void TFWeaverFirmWare::layOut() {
     lVelnor_->move(565, layout.velnorTop());
     shape1_->setGeometry(10, layout.lineTop(), 674, 1);
     setFixedSize(layout.clientWidth(), layout.clientHeight());
+    centreOnScreen(this);
 }
 
 void TFWeaverFirmWare::setStepAction(StepButton button, std::function<void()> action) {
@@ -276,10 +277,10 @@ void TFWeaverFirmWare::Set_Lang() {
 void TFWeaverFirmWare::showProjectLabels() {
     if (state_.hasProject()) {
         lNameConf_->setText(langText(state_, 10));
-        lNameConfL2_->setText(qt(state_.settings.projectName));
+        setElidedText(lNameConfL2_, qt(state_.settings.projectName));
     } else {
         lNameConf_->setText(langText(state_, 8));
-        lNameConfL2_->setText(langText(state_, 9));
+        setElidedText(lNameConfL2_, langText(state_, 9));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -513,6 +515,24 @@ TEST_F(MappingWindowTest, RegistersOfSettingsSwitchedOffAreFree) {
     }
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(items(ui.registers), (QStringList{"100; None; None;", "200; None; None;"}));
+}
+
+TEST_F(MappingWindowTest, ByteListsOpenWithAtMostNineLinesAndScroll) {
+    writeReceiveFrames(receiveFrame("1", "Y", "20"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+    ui.clickItem(ui.frames, 0);
+    for (QComboBox* list : {ui.high, ui.low}) {
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* popup = list->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+        const int lines = popup->viewport()->height() / popup->sizeHintForRow(0);
+        EXPECT_EQ(lines, 9);
+        EXPECT_GT(popup->verticalScrollBar()->maximum(), 0);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_FALSE(popup->window()->isVisible());
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -258,6 +259,30 @@ TEST_F(MainWindowTest, EnterInTheNewProjectNameShowsEachRefusalOnce) {
     EXPECT_EQ(prompter.errors.size(), 2);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(app->state().projectDir(), appDir / "PROJECTS" / "Fresh");
+}
+
+TEST_F(MainWindowTest, OpensCentredAndElidesALongProjectNameWithATooltip) {
+    TFWeaverFirmWare& window = start();
+    window.show();
+    const QRect screen = window.screen()->availableGeometry();
+    // Within a few pixels: the window frame may shift it a little.
+    EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 10)
+        << "window at " << window.geometry().x() << "," << window.geometry().y();
+
+    const std::string name(80, 'W');
+    TFNew_Project& create = app->newProjectDialog();
+    QTimer::singleShot(0, &create, [&] { typeNameAndEnter(create, name.c_str()); });
+    window.Create_New_Project();
+    auto* label = child<QLabel>(window, "L_Name_Conf_L2");
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), QString::fromStdString(name));
+
+    // A name that fits needs no tooltip.
+    QTimer::singleShot(0, &create, [&] { typeNameAndEnter(create, "Plant"); });
+    window.Create_New_Project();
+    EXPECT_EQ(label->text(), "Plant");
+    EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST_F(MainWindowTest, RestoreWithDeletedFolderKeepsTheNameForNextTime) {

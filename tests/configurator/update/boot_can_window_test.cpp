@@ -101,6 +101,19 @@ TEST_F(BootCanWindow, WithoutAPortNextSaysSoAndStays) {
     EXPECT_EQ(prompter_.errors.size(), 1);
 }
 
+TEST_F(BootCanWindow, PortsThatDifferOnlyAtTheEndLookDifferentAndCarryTheirNameAsTooltip) {
+    ports_ = {"/tmp/weaver-devsim-bench/can", "/tmp/weaver-devsim-bench/usb"};
+    window_.show();
+    QComboBox* box = ports();
+    box->setFocus();
+    const QImage first = box->grab().toImage();
+    EXPECT_EQ(box->toolTip(), "/tmp/weaver-devsim-bench/can");
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(box->toolTip(), "/tmp/weaver-devsim-bench/usb");
+    EXPECT_NE(box->grab().toImage(), first) << "the two ports look alike";
+}
+
 TEST_F(BootCanWindow, MissingFirmwareIsNamedWithItsFolderAndNothingStarts) {
     std::filesystem::remove(firmware());
     window_.show();

@@ -120,6 +120,13 @@ TEST_F(BootWindow, UsbFormRefusesWithoutAPortOrWithoutTheFirmwareItWrites) {
     EXPECT_EQ(lastArguments()[0], "/dev/ttyACM0");
 }
 
+TEST_F(BootWindow, EnterInTheUsbFormExecutesTheUpdate) {
+    showForm(TFBoot::kUsbForm);
+    QTest::keyClick(child<QComboBox>("CB_COM_Port"), Qt::Key_Return);
+    EXPECT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_TRUE(window_.isVisible());
+}
+
 TEST_F(BootWindow, EthernetFieldsTakeTheRememberedAddressAndDotsMoveOn) {
     state_.settings.ipaddress = " 10.1.2.3 ";
     showForm(TFBoot::kEthernetForm);
