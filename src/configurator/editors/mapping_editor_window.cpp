@@ -291,10 +291,10 @@ bool MappingEditorWindow::report(MappingVerdict verdict) {
             prompter_.error(this, langText(state_, texts.indexInUse));
             return false;
         case MappingVerdict::IndexInSettings:
-            prompter_.error(this, qt("Error!! Index of Modbus Register is already used by the "
-                                     "communication settings as \"" +
-                                     settingLabel(mapping_.settingUsing(fromQt(index_->text()))) +
-                                     "\"."));
+            prompter_.error(
+                this, qt("Error!! Index of Modbus Register is already used by the "
+                         "communication settings as \"" +
+                         settingLabel(mapping_.settingUsing(fromQt(index_->text()))) + "\"."));
             return false;
         case MappingVerdict::HighByteNotInFrame:
             prompter_.error(this, qt("Error!! " + state_.text(texts.highLabel) + " " +

@@ -89,9 +89,8 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     // A settings document that cannot be read occupies no register here; its own window
     // reports it.
     const LoadedXml settings = loadXmlFile(files.document(DocumentId::ParGen));
-    settingRegisters_ = communicationRegisters([&settings](const char* element) {
-        return rootChildText(settings.document, element);
-    });
+    settingRegisters_ = communicationRegisters(
+        [&settings](const char* element) { return rootChildText(settings.document, element); });
 
     const std::filesystem::path framePath = files.document(description_.frameDocument);
     const LoadedXml frameXml = loadXmlFile(framePath);

@@ -49,8 +49,8 @@ std::optional<std::filesystem::path> findLanguageFile(const std::filesystem::pat
 
 // Rebuilds the defaults, then reads the file of `language` (findLanguageFile); `language` is kept
 // as it is. When there is no such file, `language` becomes "English" and the file of English is
-// read if present. Returns why a language file that exists could not be read, naming it (the built-in
-// texts stay then); empty otherwise.
+// read if present. Returns why a language file that exists could not be read, naming it (the
+// built-in texts stay then); empty otherwise.
 std::string loadLanguage(const std::filesystem::path& languageDir, std::string& language,
                          LangStrings& strings);
 

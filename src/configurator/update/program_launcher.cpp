@@ -64,8 +64,7 @@ private:
 
 }  // namespace
 
-BlockingProgramLauncher::BlockingProgramLauncher(std::uint32_t timeoutMs)
-    : timeoutMs_(timeoutMs) {
+BlockingProgramLauncher::BlockingProgramLauncher(std::uint32_t timeoutMs) : timeoutMs_(timeoutMs) {
     reaper_.setInterval(kReapIntervalMs);
     reaper_.callOnTimeout([this] {
         // running() collects the exit status of a program that has ended.
@@ -96,8 +95,7 @@ StartProgramResult BlockingProgramLauncher::launch(const std::filesystem::path& 
     return result;
 }
 
-bool firmwareAvailable(Prompter& prompter, QWidget* parent,
-                       const std::filesystem::path& firmware) {
+bool firmwareAvailable(Prompter& prompter, QWidget* parent, const std::filesystem::path& firmware) {
     std::error_code error;
     if (std::filesystem::is_regular_file(firmware, error)) return true;
     prompter.error(parent, QString("The firmware file %1 is missing. Put it into the folder %2 "
