@@ -59,6 +59,28 @@ TEST_F(WeaverCompile, ErrorGoesToStandardErrorAndWritesNothing) {
     EXPECT_EQ(runWeaverCompile("'" + (temp_ / "none").string() + "'").status, 1);
 }
 
+TEST_F(WeaverCompile, WarnsOfMappingRegistersTheSettingsUse) {
+    writeSettings(
+        "<J1939_TIMEOUT>5</J1939_TIMEOUT><J1939_ModReg_TO>100</J1939_ModReg_TO>"
+        "<J1939_Remote_Request>1</J1939_Remote_Request><J1939_RTR_PGN2>202</J1939_RTR_PGN2>");
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")"});
+    writeTable("Define_J1939_Rec.xml",
+               {R"(Num_Frame="0" Mod_Index="7" Byte_HiPart="1" Byte_LoPart="0")",
+                R"(Num_Frame="0" Mod_Index="0xCA" Byte_HiPart="2" Byte_LoPart="0")",
+                R"(Num_Frame="0" Mod_Index="100" Byte_HiPart="3" Byte_LoPart="0")"});
+    const ProgramRun run = runWeaverCompile("'" + projectDir().string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Warning: Define_J1939_Rec.xml row 2: register 202 is also the "
+                              "register of J1939_RTR_PGN2 in ParGen.xml.\n"
+                              "Warning: Define_J1939_Rec.xml row 3: register 100 is also the "
+                              "register of J1939_ModReg_TO in ParGen.xml.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::exists(imageFile()));
+}
+
 TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
     writeTable(
         "J1939_Receive.xml",
