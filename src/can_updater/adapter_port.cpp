@@ -12,6 +12,7 @@ constexpr std::uint32_t kPollMs = 10;
 constexpr std::uint32_t kFramePauseMs = 10;
 constexpr std::uint32_t kOpenDelayMs = 200;
 constexpr std::uint32_t kAdapterBitRate = 3000000;
+constexpr std::uint32_t kWriteTimeoutMs = 2000;
 
 }  // namespace
 
@@ -19,6 +20,7 @@ bool AdapterPort::open(const std::string& port) {
     clock_.sleepMs(kOpenDelayMs);
     SerialSettings settings;
     settings.baudRate = kAdapterBitRate;
+    settings.writeTimeoutMs = kWriteTimeoutMs;
     return link_.open(port, settings);
 }
 

@@ -25,7 +25,8 @@ public:
 
     AdapterPort(SerialLink& link, Clock& clock) : link_(link), clock_(clock) {}
 
-    // Waits 200 ms, then opens `port` at 3,000,000 bit/s, 8N1. False when it cannot be opened.
+    // Waits 200 ms, then opens `port` at 3,000,000 bit/s, 8N1, with a 2000 ms write time-out.
+    // False when it cannot be opened.
     bool open(const std::string& port);
     void close();
     bool isOpen() const { return link_.isOpen(); }

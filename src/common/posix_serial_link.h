@@ -24,6 +24,7 @@ public:
 
 private:
     int descriptor_ = -1;
+    std::uint32_t writeTimeoutMs_ = 1000;
     std::string lastError_;
 };
 

@@ -14,6 +14,8 @@ struct SerialSettings {
     Parity parity = Parity::None;
     int stopBits = 1;
     bool raiseDtr = true;
+    // A write that the driver cannot complete within this fails.
+    std::uint32_t writeTimeoutMs = 1000;
 };
 
 // A byte link to a device: a serial port, a pseudo-terminal, or a test's fake device.
@@ -24,7 +26,9 @@ public:
     virtual ~SerialLink() = default;
 
     // `port` is a device name ("ttyUSB0", "COM3") or an absolute path (see portDevicePath).
-    // Returns false, with lastError() set, when the port cannot be opened.
+    // Only a terminal is opened, and only when no other program holds it; the port is then
+    // held exclusively until close(), with flow control off. Returns false, with lastError()
+    // set, when the port cannot be opened.
     virtual bool open(const std::string& port, const SerialSettings& settings) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

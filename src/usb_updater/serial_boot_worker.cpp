@@ -27,6 +27,7 @@ SerialSettings portSettings() {
     settings.parity = Parity::None;
     settings.stopBits = 1;
     settings.raiseDtr = true;
+    settings.writeTimeoutMs = 1000;
     return settings;
 }
 

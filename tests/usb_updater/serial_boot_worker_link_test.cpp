@@ -70,6 +70,7 @@ TEST_F(TarmSerLink, OpensThePortWithTheFixedSettings) {
     EXPECT_EQ(fake.settings().parity, Parity::None);
     EXPECT_EQ(fake.settings().stopBits, 1);
     EXPECT_TRUE(fake.settings().raiseDtr);
+    EXPECT_EQ(fake.settings().writeTimeoutMs, 1000u);
 }
 
 TEST(TarmSerOpen, ReportsAPortThatCannotBeOpened) {
