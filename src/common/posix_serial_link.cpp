@@ -155,6 +155,17 @@ std::size_t PosixSerialLink::queuedInput() {
     return static_cast<std::size_t>(count);
 }
 
+bool PosixSerialLink::waitForInput(std::uint32_t timeoutMs, Clock& clock) {
+    if (descriptor_ < 0) return SerialLink::waitForInput(timeoutMs, clock);
+    pollfd waiting{descriptor_, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&waiting, 1, static_cast<int>(timeoutMs));
+    } while (ready < 0 && errno == EINTR);
+    // A hung-up port reports POLLHUP at once; it is no input, and waiting longer brings none.
+    return ready > 0 && (waiting.revents & POLLIN) != 0 && queuedInput() > 0;
+}
+
 std::size_t PosixSerialLink::read(std::uint8_t* buffer, std::size_t capacity) {
     if (descriptor_ < 0 || capacity == 0) return 0;
     const ssize_t received = ::read(descriptor_, buffer, capacity);

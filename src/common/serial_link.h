@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/clock.h"
+
 namespace weaver {
 
 enum class Parity { None, Odd, Even };
@@ -20,7 +22,7 @@ struct SerialSettings {
 
 // A byte link to a device: a serial port, a pseudo-terminal, or a test's fake device.
 // Not bound to a thread: a window thread and a worker thread may use it at non-overlapping times.
-// read() never blocks; callers poll with their Clock.
+// read() never blocks; callers wait for input with waitForInput.
 class SerialLink {
 public:
     virtual ~SerialLink() = default;
@@ -36,6 +38,15 @@ public:
     virtual void discardQueues() = 0;
     // Bytes received and not yet read.
     virtual std::size_t queuedInput() = 0;
+    // Returns as soon as input is queued, or once `timeoutMs` have passed; true when input is
+    // queued. A link that can wait on the port itself returns when the first byte arrives, and
+    // at once when the port is gone. This fallback looks, and else sleeps `timeoutMs` on `clock`
+    // and looks again, so a test's fake link and clock run the waits in no time.
+    virtual bool waitForInput(std::uint32_t timeoutMs, Clock& clock) {
+        if (queuedInput() > 0) return true;
+        clock.sleepMs(timeoutMs);
+        return queuedInput() > 0;
+    }
     // Copies at most `capacity` received bytes into `buffer`; returns how many.
     virtual std::size_t read(std::uint8_t* buffer, std::size_t capacity) = 0;
     // Sends all `size` bytes; false when the link failed.
