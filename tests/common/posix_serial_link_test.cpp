@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -142,6 +143,29 @@ TEST(PosixSerialLink, SwitchesOffFlowControlThatTheLastProgramLeftOn) {
     ASSERT_EQ(::tcgetattr(previous.descriptor(), &settings), 0);
     EXPECT_EQ(settings.c_cflag & CRTSCTS, 0u);
     EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | IXANY), 0u);
+}
+
+TEST(PosixSerialLink, WaitsForInputOnThePortItself) {
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    weaver::testing::FakeClock clock;
+    PseudoTerminal terminal;
+    PosixSerialLink link;
+    ASSERT_TRUE(link.open(terminal.devicePath(), {}));
+
+    auto start = steady_clock::now();
+    EXPECT_FALSE(link.waitForInput(50, clock));
+    EXPECT_GE(steady_clock::now() - start, milliseconds(50));
+
+    ASSERT_EQ(::write(terminal.master(), "O", 1), 1);
+    start = steady_clock::now();
+    EXPECT_TRUE(link.waitForInput(5000, clock));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(2500)) << "returns when the byte is in";
+    EXPECT_EQ(clock.totalSlept(), 0u) << "an open port is waited on, not slept on";
+
+    link.close();
+    EXPECT_FALSE(link.waitForInput(30, clock));
+    EXPECT_EQ(clock.totalSlept(), 30u) << "a closed link waits on its clock";
 }
 
 TEST(PosixSerialLink, AWriteNobodyTakesEndsAfterItsTimeOut) {
