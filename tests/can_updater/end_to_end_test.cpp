@@ -1,6 +1,9 @@
 // The real CAN updater against the simulated adapter and device (weaver-devsim), through a
 // pseudo-terminal, in real time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -271,6 +274,56 @@ TEST_F(EndToEnd, ReadProjectShowsTheRatesOfTheDevicesRecord) {
     EXPECT_EQ(window.findChild<QLineEdit*>("E_ID_Board")->text(), "0x2A");
     window.findChild<QPushButton*>("Btn_Disconnect")->click();
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// The adapter's port must be a terminal that no one else holds; flow control that another
+// program left on is switched off.
+TEST_F(EndToEnd, ClaimsOnlyAFreeTerminalAndSwitchesOffFlowControl) {
+    const std::string portError =
+        "INIT: Waiting...\nFIRMWARE: Not Used\nPROJECT: Waiting...\nINIT: COM Port Error\n";
+    const std::vector<std::string> projectOnly = {
+        "NO", "NO", "PW", "NO", firmwareFile().string(), projectFile().string()};
+    const auto runOn = [&](const std::string& port) {
+        std::vector<std::string> arguments = {port, "8"};
+        arguments.insert(arguments.end(), projectOnly.begin(), projectOnly.end());
+        return weaver::testing::runCanUpdater(folder.path(), arguments);
+    };
+
+    ProgramRun run = runOn(projectFile().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput, portError);
+    EXPECT_EQ(weaver::testing::readFile(projectFile()), project)
+        << "the project file was written as a port";
+
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
+    ASSERT_FALSE(device.port().empty());
+    {
+        PosixSerialLink otherUpdater;
+        ASSERT_TRUE(otherUpdater.open(device.port(), {})) << otherUpdater.lastError();
+        run = runOn(device.port());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardOutput, portError);
+        EXPECT_NE(weaver::testing::readFile(folder / "updater.err").find("in use"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(device.log().find("adapter:"), std::string::npos) << "nothing reached the adapter";
+
+    // The simulator holds its end open, so what is set here stays until the updater opens it.
+    const int previous = ::open(device.port().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(previous, 0);
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    settings.c_cflag |= CRTSCTS;
+    settings.c_iflag |= IXON | IXOFF | IXANY;
+    ASSERT_EQ(::tcsetattr(previous, TCSANOW, &settings), 0);
+    run = runOn(device.port());
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    ::close(previous);
+    EXPECT_EQ(settings.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(device.memory(kProjectAddress, project.size()), project);
 }
 
 }  // namespace

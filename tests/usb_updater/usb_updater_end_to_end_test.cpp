@@ -1,10 +1,14 @@
 // The real USB_40510_Update against the simulated device weaver-devsim on a pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "common/build_settings.h"
 #include "common/firmware_record.h"
+#include "common/posix_serial_link.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -289,6 +293,46 @@ TEST_F(EndToEnd, EndsAsFailedWhenTheDeviceDisappearsDuringTheWrite) {
         << run.output;
     EXPECT_EQ(memory(0x078100, 12), std::string(12, '\xFF'));
     EXPECT_NE(simulatorLog().find("is gone"), std::string::npos);
+}
+
+// The port must be a terminal that no one else holds; flow control that another program left on
+// is switched off.
+TEST_F(EndToEnd, ClaimsOnlyAFreeTerminalAndSwitchesOffFlowControl) {
+    startSimulator(build::kExpectedProtectionCode);
+    const std::string simulatorPort = port;
+    const std::string notFound =
+        "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Not Used\nINIT: Device Not Found\n";
+
+    port = firmwareFile.string();
+    UpdaterRun run = runUpdater({"FW", "NO", "NO", "NO"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, notFound);
+    EXPECT_EQ(readFile(firmwareFile), firmware) << "the firmware file was written as a port";
+
+    port = simulatorPort;
+    {
+        PosixSerialLink otherUpdater;
+        ASSERT_TRUE(otherUpdater.open(port, {})) << otherUpdater.lastError();
+        run = runUpdater({"FW", "NO", "NO", "NO"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, notFound);
+    }
+    EXPECT_EQ(simulatorLog(), port + "\n") << "nothing reached the device";
+
+    // The simulator holds its end open, so what is set here stays until the updater opens it.
+    const int previous = ::open(port.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(previous, 0);
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    settings.c_cflag |= CRTSCTS;
+    settings.c_iflag |= IXON | IXOFF | IXANY;
+    ASSERT_EQ(::tcsetattr(previous, TCSANOW, &settings), 0);
+    run = runUpdater({"FW", "NO", "NO", "NO"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    ::close(previous);
+    EXPECT_EQ(settings.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | IXANY), 0u);
 }
 
 }  // namespace
