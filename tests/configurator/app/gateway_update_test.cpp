@@ -56,6 +56,10 @@ protected:
         });
         QTest::mouseClick(button(name), Qt::LeftButton);
     }
+    // The launchers refuse to start an update whose ticked firmware is missing.
+    void putFirmware(const char* firmware) {
+        writeFile(app_->state().workspace.masterDir / firmware, "firmware");
+    }
     std::filesystem::path appDir() { return app_->state().workspace.appDir; }
     std::filesystem::path image() { return app_->state().projectDir() / "bin" / "bank.bin"; }
     std::vector<std::string> canArguments(const char* firmware) {
@@ -79,6 +83,7 @@ TEST_F(GatewayUpdate, Variant6CompilesTheTablesAndStartsItsCanAndUsbUpdaters) {
     fillTable("Btn_Transmit_CAN",
               {{"0x200", "2.0A (11bits)", "1", "8", "", "", "", "", "", "", "", "Y", "N", "", ""}});
 
+    putFirmware("sim40570.sim");
     update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
     ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
     EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_40570_Update");
@@ -96,6 +101,7 @@ TEST_F(GatewayUpdate, Variant6CompilesTheTablesAndStartsItsCanAndUsbUpdaters) {
 
 TEST_F(GatewayUpdate, Variant1006StartsTheCustomerUpdaterWithTheHeaderImage) {
     start(1006);
+    putFirmware("simQRT001.sim");
     update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
     ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
     EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_QRT001_Update");
