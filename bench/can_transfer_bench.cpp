@@ -1,6 +1,6 @@
 // Writes and reads back an image through the simulated CAN adapter and device (weaver-devsim)
-// and prints the time each took next to the protocol's own floor: the pauses and polls that the
-// boot-loader protocol prescribes for that transfer, with a device that answers at once.
+// and prints the time each took next to its floor, the pauses that the boot-loader protocol
+// prescribes for that transfer, and the ratio of the two.
 //
 //   build/bin/can_transfer_bench [--size BYTES]     (default 65536 bytes)
 #include <chrono>
@@ -23,12 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using weaver::can::TUSB_CAN;
 
-// Prescribed time of one command with a device that answers at once, in ms: one 10 ms pause per
-// data frame, 10 ms before the end frame, then the quiet collection's polling (the poll that
-// takes the answer and two empty polls, 10 ms each).
+// Prescribed pauses of one command, in ms: 10 ms after each data frame and 10 ms before the end
+// frame. Its answer is taken as soon as it is whole, which adds no pause of its own.
 double commandFloorMs(std::size_t textLength) {
     const std::size_t dataFrames = (textLength + 7) / 8;
-    return static_cast<double>(dataFrames * 10 + 10 + 3 * 10);
+    return static_cast<double>(dataFrames * 10 + 10);
 }
 
 // Blocks of a transfer of `size` bytes: addresses run from the start while they do not pass
@@ -112,9 +111,13 @@ int main(int argc, char** argv) {
     simulator.stop();
 
     std::printf("image: %zu bytes, %zu blocks of %u bytes\n", size, blocks, TUSB_CAN::kBlockBytes);
-    std::printf("search (index 8):  %8.2f s   floor %8.2f s\n", searchSeconds, kSearchFloorSeconds);
-    std::printf("write + record:    %8.2f s   floor %8.2f s\n", writeSeconds, writeFloor);
-    std::printf("read back:         %8.2f s   floor %8.2f s\n", readSeconds, readFloor);
+    const auto line = [](const char* what, double seconds, double floor) {
+        std::printf("%-18s %8.2f s   floor %8.2f s   %5.3fx\n", what, seconds, floor,
+                    seconds / floor);
+    };
+    line("search (index 8):", searchSeconds, kSearchFloorSeconds);
+    line("write + record:", writeSeconds, writeFloor);
+    line("read back:", readSeconds, readFloor);
     std::printf("read-back compare: %s\n", same ? "equal" : "DIFFERENT or failed");
     return same ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Writes a 64 KiB image into the simulated device over its pseudo-terminal with the USB
-// updater's worker, reads it back, and prints each time beside the floor that the protocol's own
-// polling sets. Run it from the build: build/bin/usb_transfer_bench
+// updater's worker, reads it back, and prints the time beside the target. The block loops have
+// no prescribed pauses (their floor is 0 s): each answer is taken as soon as it is whole.
+// Run it from the build: build/bin/usb_transfer_bench
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,7 @@ using namespace weaver::usb;
 using Seconds = std::chrono::duration<double>;
 
 constexpr std::size_t kImageSize = 64 * 1024;
-constexpr double kPollSeconds = 0.010;
+constexpr double kTargetSeconds = 2.5;
 // Bytes on the line per block: a write line and "O.K.\r"; a read line and its 258-digit answer.
 constexpr double kWriteBlockBytes = 273 + 5;
 constexpr double kReadBlockBytes = 15 + 258;
@@ -82,16 +83,16 @@ int main() {
     const Seconds readTime = std::chrono::steady_clock::now() - readStart;
     const bool same = readBackMatches(folder / "image.bin", folder / "image.b79");
 
+    const double total = writeTime.count() + readTime.count();
     std::printf("%zu-byte image, %d blocks of 128 bytes, through weaver-devsim on %s\n", kImageSize,
                 blocks, port->c_str());
+    std::printf("write:             %6.2f s   %5.2f ms a block\n", writeTime.count(),
+                1000 * writeTime.count() / blocks);
+    std::printf("read back:         %6.2f s   %5.2f ms a block\n", readTime.count(),
+                1000 * readTime.count() / blocks);
     std::printf(
-        "write: %6.2f s   floor %5.2f s (an acknowledgement is taken after one 10 ms poll"
-        " that sees its length unchanged)\n",
-        writeTime.count(), blocks * kPollSeconds);
-    std::printf(
-        "read:  %6.2f s   floor %5.2f s (an answer already queued at the first look), "
-        "%5.2f s with one 10 ms poll each\n",
-        readTime.count(), 0.0, blocks * kPollSeconds);
+        "write + read back: %6.2f s   prescribed pauses 0.00 s; target %.2f s, %.2fx of it\n",
+        total, kTargetSeconds, total / kTargetSeconds);
     std::printf(
         "on a real 115200 bit/s line the bytes alone take %5.2f s to write, %5.2f s to read\n",
         blocks * kWriteBlockBytes / kLineBitsPerSecond,

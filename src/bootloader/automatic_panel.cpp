@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
-
-#include "common/status_lines.h"
+#include <QScreen>
+#include <algorithm>
 
 namespace weaver::boot {
 
@@ -20,8 +20,9 @@ constexpr StatusLine kLines[] = {StatusLine::Init, StatusLine::Firmware, StatusL
 }  // namespace
 
 AutomaticPanel::AutomaticPanel(const QString& version, const QString& barName,
-                               std::ostream& statusOutput, QWidget* parent)
-    : QFrame(parent), statusOutput_(statusOutput) {
+                               std::ostream& statusOutput, QWidget* parent,
+                               std::ostream& causeOutput)
+    : QFrame(parent), statusOutput_(statusOutput), causeOutput_(causeOutput) {
     setObjectName("P_Auto");
     auto* grid = new QGridLayout(this);
     const char* captions[] = {"INIT :", "FIRMWARE :", "PROJECT :"};
@@ -40,9 +41,13 @@ AutomaticPanel::AutomaticPanel(const QString& version, const QString& barName,
     bar_->setObjectName(barName);
     bar_->setRange(0, 100);
     grid->addWidget(bar_, 3, 0, 1, 2);
+    cause_ = new QLabel(this);
+    cause_->setObjectName("LCause");
+    cause_->setWordWrap(true);
+    grid->addWidget(cause_, 4, 0, 1, 2);
     auto* versionLabel = new QLabel(version, this);
     versionLabel->setObjectName("LVersion");
-    grid->addWidget(versionLabel, 4, 1, Qt::AlignRight);
+    grid->addWidget(versionLabel, 5, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 }
 
@@ -64,12 +69,29 @@ void AutomaticPanel::showStatus(int init, int firmware, int project) {
     repaint();
 }
 
+void AutomaticPanel::showCause(StatusLine line, const std::string& text) {
+    const std::string shown = std::string(statusLineName(line)) + ": " + text;
+    causeOutput_ << shown << std::endl;
+    cause_->setText(QString::fromStdString(shown));
+    cause_->setToolTip(cause_->text());
+    repaint();
+}
+
 void applyUpdaterWindowLook(QWidget& window) {
     window.setFont(QFont("Verdana", 8));
     window.setAutoFillBackground(true);
     QPalette background = window.palette();
     background.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xED));  // BGR 15595512
     window.setPalette(background);
+}
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* display = window.screen();
+    if (!display) return;
+    const QRect available = display->availableGeometry();
+    // A window taller or wider than the screen keeps its title bar on it.
+    const QPoint centred = available.center() - window.rect().center();
+    window.move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
 }
 
 }  // namespace weaver::boot

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "bootloader/cause_text.h"
 #include "bootloader/device_memory.h"
-#include "bootloader/transfer_worker.h"
+#include "bootloader/file_check.h"
 #include "common/file_compare.h"
-#include "common/status_lines.h"
 
 namespace weaver::boot {
 
@@ -15,7 +15,16 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kStepPauseMs = 500;
 
-// A path that names something unreadable is not missing: its write fails to start instead.
+enum class Protection { Accepted, Refused, NoAnswer };
+
+struct Step {
+    StatusLine line;
+    std::string_view role;  // of the file: "firmware" or "project"
+};
+constexpr Step kFirmwareStep{StatusLine::Firmware, "firmware"};
+constexpr Step kProjectStep{StatusLine::Project, "project"};
+
+// A path that names something unreadable is not missing: its write is refused instead.
 bool exists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::exists(path, error);
@@ -36,11 +45,21 @@ public:
 
     SequenceResult run() {
         show(kInitWaiting);
-        if (const int reached = device_.reach(); reached != kInitOk) return finish(reached);
-        if (!protectionOk()) {
-            result_.firmware = kFirmwareProtection;
-            result_.project = kProjectProtection;
-            return finish(kInitProtection);
+        if (const SequenceDevice::Reach reached = device_.reach(); reached.init != kInitOk) {
+            finish(reached.init);
+            if (!reached.cause.empty()) window_.showCause(StatusLine::Init, reached.cause);
+            return result_;
+        }
+        switch (protection()) {
+            case Protection::Accepted: break;
+            case Protection::NoAnswer:
+                finish(kInitDeviceNotFound);
+                window_.showCause(StatusLine::Init, noAnswerText("the protection code read"));
+                return result_;
+            case Protection::Refused:
+                result_.firmware = kFirmwareProtection;
+                result_.project = kProjectProtection;
+                return finish(kInitProtection);
         }
         show(kInitOk);
         window_.pause(kStepPauseMs);
@@ -50,13 +69,12 @@ public:
         const int f = result_.firmware;
         if (f == kError || f == kErrorAfterRead || f == kFileNotFound) {
             // A firmware that was not written and verified leaves the project alone.
-            if (policy_.leavesAfterFirmwareError) leaveBootLoader();
+            if (f == kFileNotFound && policy_.leavesWhenFirmwareFileMissing) leaveBootLoader();
             return finish(kInitOk);
         }
         if (request_.PProj) project();
         const int p = result_.project;
-        // A device whose project failed stays in its boot loader, where it can be written again.
-        if (p == kOk || (p == kNotUsed && policy_.leavesWithoutProject) ||
+        if (p == kOk || p == kNotUsed ||
             (p == kFileNotFound && policy_.leavesWhenProjectFileMissing)) {
             leaveBootLoader();
         }
@@ -81,12 +99,21 @@ private:
         return result_;
     }
 
-    bool protectionOk() {
-        if (device_.startProtectionRead() != TransferWorker::kStarted) return false;
+    Protection protection() {
+        if (device_.startProtectionRead() != TransferWorker::kStarted) return Protection::NoAnswer;
         window_.pause(policy_.protectionReadMs);
         device_.waitUntilIdle();
         const std::optional<std::uint32_t> code = device_.protectionCode();
-        return code && protectionAccepted(*code, expected_, policy_.acceptsProtectionZero);
+        if (!code) return Protection::NoAnswer;
+        return protectionAccepted(*code, expected_, policy_.acceptsProtectionZero)
+                   ? Protection::Accepted
+                   : Protection::Refused;
+    }
+
+    // Shows "Error" on the step's line with its reason.
+    void fail(const Step& step, int& line, const std::string& cause) {
+        show(line, kError);
+        window_.showCause(step.line, cause);
     }
 
     void leaveBootLoader() {
@@ -95,38 +122,48 @@ private:
     }
 
     // Writes `file` into `section`; true when every block was acknowledged, else the line shows
-    // "Error".
-    bool write(const std::string& file, std::uint8_t section, int& size, std::uint32_t afterMs,
-               int& line) {
-        const bool started =
-            device_.startFileWrite(section, file, size) == TransferWorker::kStarted;
-        show(line, started ? kWriteInProgress : kError);
-        if (started) {
+    // "Error" and why. A file its area cannot take is refused before anything is sent.
+    bool write(const Step& step, const std::string& file, std::uint8_t section, int& size,
+               std::uint32_t afterMs, int& line) {
+        const MemoryArea area = *programSection(section);
+        const FileCheck check = checkFileForArea(file, area);
+        std::string cause;
+        if (check.fault != FileFault::None) {
+            cause = fileRefusedText(step.role, file, check, area);
+        } else if (device_.startFileWrite(section, file, size) != TransferWorker::kStarted) {
+            cause = writeNotStartedText(step.role, file);
+        } else {
+            show(line, kWriteInProgress);
             window_.startProgress();
             device_.waitUntilIdle();
+            if (const auto failure = device_.lastFailure();
+                failure.kind != TransferWorker::Failure::None) {
+                cause = transferFailedText(step.role, file, false, failure);
+            }
         }
-        const bool written = started && !device_.lastOperationFailed();
+        const bool written = cause.empty();
         if (written || policy_.pausesAfterFailedWrite) window_.pause(afterMs);
-        if (!written) show(line, kError);
+        if (!written) fail(step, line, cause);
         return written;
     }
 
     // Reads `size` bytes of `section` back into `readBack` and compares them with `file`. The
     // read-back file is deleted.
-    void verify(const std::string& file, const fs::path& readBack, std::uint8_t section, int size,
-                int& line) {
+    void verify(const Step& step, const std::string& file, const fs::path& readBack,
+                std::uint8_t section, int size, int& line) {
         window_.resetProgress();
         if (device_.startFileRead(section, readBack.string(), size) != TransferWorker::kStarted) {
-            show(line, kError);
+            fail(step, line, readBackNotCreatedText(readBack.string()));
             return;
         }
         show(line, kReadInProgress);
         window_.startProgress();
         device_.waitUntilIdle();
-        if (device_.lastOperationFailed()) {
+        if (const auto failure = device_.lastFailure();
+            failure.kind != TransferWorker::Failure::None) {
             std::error_code ignored;
             fs::remove(readBack, ignored);
-            show(line, kError);
+            fail(step, line, transferFailedText(step.role, readBack.string(), true, failure));
             return;
         }
         show(line, readBackMatches(file, readBack) ? kOk : kErrorAfterRead);
@@ -140,7 +177,10 @@ private:
             return;
         }
         int size = 0;
-        if (!write(file, kFirmwareSection, size, policy_.afterFirmwareWriteMs, line)) return;
+        if (!write(kFirmwareStep, file, kFirmwareSection, size, policy_.afterFirmwareWriteMs,
+                   line)) {
+            return;
+        }
         // The record declares the image whole to the boot loader, so it follows only an image
         // whose every block was acknowledged.
         if (device_.startFirmwareRecord() != TransferWorker::kStarted) {
@@ -149,16 +189,17 @@ private:
         }
         window_.pause(policy_.afterFirmwareRecordMs);
         device_.waitUntilIdle();
-        if (device_.lastOperationFailed()) {
-            show(line, kError);
+        if (const auto failure = device_.lastFailure();
+            failure.kind != TransferWorker::Failure::None) {
+            fail(kFirmwareStep, line, firmwareRecordFailedText(failure));
             return;
         }
         if (!request_.PRFirm) {
             show(line, kOk);
             return;
         }
-        verify(file, automaticFirmwareReadBack(file, window_.readBackStamp()), kFirmwareSection,
-               size, line);
+        verify(kFirmwareStep, file, automaticFirmwareReadBack(file, window_.readBackStamp()),
+               kFirmwareSection, size, line);
     }
 
     void project() {
@@ -170,12 +211,14 @@ private:
             return;
         }
         int size = 0;
-        if (!write(file, kProjectSection, size, policy_.afterProjectWriteMs, line)) return;
+        if (!write(kProjectStep, file, kProjectSection, size, policy_.afterProjectWriteMs, line)) {
+            return;
+        }
         if (!request_.PRProj) {
             show(line, kOk);
             return;
         }
-        verify(file,
+        verify(kProjectStep, file,
                automaticProjectReadBack(file, window_.readBackStamp(), policy_.projectReadBackName),
                kProjectSection, size, line);
     }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "bootloader/read_back_files.h"
+#include "bootloader/transfer_worker.h"
 #include "bootloader/updater_command_line.h"
+#include "common/status_lines.h"
 
 namespace weaver::boot {
 
@@ -16,6 +18,8 @@ public:
     virtual ~SequenceWindow() = default;
     // Codes of the INIT, FIRMWARE and PROJECT lines (common/status_lines.h).
     virtual void showStatus(int init, int firmware, int project) = 0;
+    // Why `line` ended in an error: on standard error beside the status lines, and in the window.
+    virtual void showCause(StatusLine line, const std::string& text) = 0;
     // Empties the progress bar.
     virtual void resetProgress() = 0;
     // Empties the progress bar and paints the worker's progress until it is idle (`T_Auto`).
@@ -30,18 +34,22 @@ public:
 class SequenceDevice {
 public:
     virtual ~SequenceDevice() = default;
-    // Opens the port and brings the device into its boot loader: kInitOk, or the INIT code that
-    // ends the sequence.
-    virtual int reach() = 0;
+    // Opens the port and brings the device into its boot loader.
+    struct Reach {
+        int init;           // kInitOk, or the INIT code that ends the sequence
+        std::string cause;  // why it ends, when it does
+    };
+    virtual Reach reach() = 0;
     virtual int startProtectionRead() = 0;
-    // The code the last protection read gave; nothing when it failed. Read while idle.
+    // The code the last protection read gave; nothing when no valid answer came. Read while idle.
     virtual std::optional<std::uint32_t> protectionCode() const = 0;
     virtual int startFileWrite(std::uint8_t section, const std::string& file, int& size) = 0;
     virtual int startFileRead(std::uint8_t section, const std::string& file, int size) = 0;
     // The firmware record of the image just written.
     virtual int startFirmwareRecord() = 0;
     virtual void waitUntilIdle() = 0;
-    virtual bool lastOperationFailed() const = 0;
+    // How the last operation failed (kind None when it did all of its work). Read while idle.
+    virtual TransferWorker::FailureReport lastFailure() const = 0;
     // Sends the device back to its application.
     virtual void leaveBootLoader() = 0;
 };
@@ -59,12 +67,11 @@ struct SequencePolicy {
     std::uint32_t afterProjectWriteMs;
     // The pause after a write is kept when the write did not succeed.
     bool pausesAfterFailedWrite;
-    // A firmware that ended in an error sends the device back to its application; the project
-    // is skipped either way.
-    bool leavesAfterFirmwareError;
-    // Without a project step, or with its file missing, the device goes back to its
-    // application (after a project written and verified it always does).
-    bool leavesWithoutProject;
+    // A missing firmware or project file (the device's old contents untouched) sends the device
+    // back to its application. Any other error leaves it in its boot loader, where it can be
+    // written again and runs no image that was not verified; after a firmware written and
+    // verified with no project step, or a project written and verified, it always goes back.
+    bool leavesWhenFirmwareFileMissing;
     bool leavesWhenProjectFileMissing;
     ProjectReadBackName projectReadBackName;
 };
@@ -79,8 +86,10 @@ struct SequenceResult {
 
 // The automatic run of both updaters: reach the device in its boot loader, check its protection
 // code, write (and read back and compare) the firmware and the project, and send the device back
-// to its application. Runs on the window's thread and blocks it; the memory operations run on
-// the worker's thread.
+// to its application. A device that gives no valid answer to the protection read is not found;
+// "PROTECTION" is for a code that was read and refused. A file that is unreadable, empty or too
+// large for its area is refused before any of its blocks is sent and ends as a failed write. Runs
+// on the window's thread and blocks it; the memory operations run on the worker's thread.
 SequenceResult runAutomaticSequence(const UpdateRequest& request, SequenceDevice& device,
                                     SequenceWindow& window, const SequencePolicy& policy,
                                     std::uint32_t expectedProtectionCode);

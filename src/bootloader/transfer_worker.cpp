@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "bootloader/file_check.h"
+
 namespace weaver::boot {
 
 namespace {
@@ -52,13 +54,13 @@ void TransferWorker::loop(const std::function<void()>& firstStep) {
         runPass();
         std::this_thread::yield();  // a pass is one command; let the window's thread run between
     }
-    if (stato_.load(std::memory_order_relaxed) != kIdle) finish(true);
+    if (stato_.load(std::memory_order_relaxed) != kIdle) finish(Failure::Stopped);
 }
 
 void TransferWorker::runPass() {
     // A cancel that came while no block was on the line ends the operation before the next one.
     if (cancelRequested_.exchange(false, std::memory_order_acq_rel)) {
-        if (stato() != kIdle) finish(true);
+        if (stato() != kIdle) finish(Failure::Stopped);
         return;
     }
     switch (stato()) {
@@ -69,24 +71,26 @@ void TransferWorker::runPass() {
     }
     if (cancelRequested_.exchange(false, std::memory_order_acq_rel) &&
         stato_.load(std::memory_order_relaxed) != kIdle) {
-        finish(true);
+        finish(Failure::Stopped);
     }
 }
 
-void TransferWorker::finish(bool failed) {
+void TransferWorker::finish(Failure failure) {
     if (file_.is_open()) {
         file_.clear();  // reading up to the end of a file is no fault
         file_.close();
-        if (file_.fail()) failed = true;  // buffered bytes could not be written
+        // buffered bytes could not be written
+        if (file_.fail() && failure == Failure::None) failure = Failure::FileFault;
     }
-    operationFailed_.store(failed, std::memory_order_relaxed);
+    failure_ = {failure, indice_memoria_.load(std::memory_order_relaxed), attempts_};
+    operationFailed_.store(failure != Failure::None, std::memory_order_relaxed);
     stato_.store(kIdle, std::memory_order_release);
     stato_.notify_all();
 }
 
 void TransferWorker::blockFailed() {
     fErrorLastCommand_.store(true, std::memory_order_relaxed);
-    if (++attempts_ >= policy_.attemptsPerBlock) finish(true);
+    if (++attempts_ >= policy_.attemptsPerBlock) finish(Failure::NoValidAnswer);
 }
 
 void TransferWorker::writeBlockPass() {
@@ -96,7 +100,7 @@ void TransferWorker::writeBlockPass() {
         file_.read(reinterpret_cast<char*>(buf_rd_.data()), static_cast<std::streamsize>(block));
         const auto taken = static_cast<std::size_t>(file_.gcount());
         if (file_.bad()) {
-            finish(true);
+            finish(Failure::FileFault);
             return;
         }
         file_.clear();
@@ -115,7 +119,7 @@ void TransferWorker::writeBlockPass() {
     indice_memoria_.store(address + static_cast<std::uint32_t>(block), std::memory_order_relaxed);
     if (address + block > indice_memoria_end_.load(std::memory_order_relaxed)) {
         if (buildsRecord_) recordComplete_ = true;
-        finish(false);
+        finish(Failure::None);
     }
 }
 
@@ -134,17 +138,19 @@ void TransferWorker::readBlockPass() {
     file_.write(reinterpret_cast<const char*>(buf_rd_.data()),
                 static_cast<std::streamsize>(std::min(*taken, buf_rd_.size())));
     if (!file_) {
-        finish(true);
+        finish(Failure::FileFault);
         return;
     }
     nciclo_.fetch_add(1, std::memory_order_relaxed);
     indice_memoria_.store(address + static_cast<std::uint32_t>(block), std::memory_order_relaxed);
-    if (address + block > indice_memoria_end_.load(std::memory_order_relaxed)) finish(false);
+    if (address + block > indice_memoria_end_.load(std::memory_order_relaxed)) {
+        finish(Failure::None);
+    }
 }
 
 void TransferWorker::commandPass() {
     if (command_ && command_()) {
-        finish(false);
+        finish(Failure::None);
         return;
     }
     if (onFailure_ == OnFailure::Repeat) {
@@ -152,7 +158,8 @@ void TransferWorker::commandPass() {
         return;
     }
     fErrorLastCommand_.store(true, std::memory_order_relaxed);
-    finish(true);
+    ++attempts_;
+    finish(Failure::NoValidAnswer);
 }
 
 void TransferWorker::advance(std::uint32_t bytes) {
@@ -173,6 +180,7 @@ void TransferWorker::begin(std::uint8_t memoryType, std::uint32_t start, std::ui
 void TransferWorker::hand(int state) {
     fErrorLastCommand_.store(false, std::memory_order_relaxed);
     operationFailed_.store(false, std::memory_order_relaxed);
+    failure_ = {};
     cancelRequested_.store(false, std::memory_order_relaxed);
     Prev_Write_Error_ = false;
     attempts_ = 0;
@@ -188,12 +196,14 @@ int TransferWorker::startFileWrite(const MemoryArea& area, const std::string& fi
         record_ = FirmwareRecord{area.start, area.start, 0};
         recordComplete_ = false;
     }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return kFileError;
-    // Blocks run while their address does not exceed start + size, so a file of the area's
-    // length or more would write into the next area.
-    if (size >= area.length) return kDoesNotFit;
+    const FileCheck check = checkFileForArea(file, area);
+    switch (check.fault) {
+        case FileFault::None: break;
+        case FileFault::Unreadable: return kFileError;
+        case FileFault::Empty: return kEmptyFile;
+        case FileFault::TooLarge: return kDoesNotFit;
+    }
+    const std::uintmax_t size = check.size;
     file_.open(file, std::ios::in | std::ios::binary);
     if (!file_.is_open()) return kFileError;
     Dim = static_cast<int>(size);
@@ -229,7 +239,7 @@ int TransferWorker::startCommand(int state, Command command, OnFailure onFailure
 
 void TransferWorker::blocca_operazioni() {
     if (!thread_.joinable()) {
-        if (stato() != kIdle) finish(true);
+        if (stato() != kIdle) finish(Failure::Stopped);
         return;
     }
     requestStop();

@@ -61,6 +61,20 @@ public:
     static constexpr int kBusy = -1;
     static constexpr int kFileError = -2;
     static constexpr int kDoesNotFit = -3;  // the file would run into the next memory area
+    static constexpr int kEmptyFile = -4;
+
+    // Why an operation did not do all of its work.
+    enum class Failure {
+        None,
+        NoValidAnswer,  // a block or command used up its attempts
+        FileFault,      // its file could not be read or written
+        Stopped,        // a cancel, or the worker ended
+    };
+    struct FailureReport {
+        Failure kind = Failure::None;
+        std::uint32_t address = 0;  // of the block on the line when it ended
+        int attempts = 0;           // sends of that block or command
+    };
 
     // One command of a single-command operation, run on the worker's thread; true on success.
     using Command = std::function<bool()>;
@@ -79,7 +93,8 @@ public:
     void stop();
 
     // Writes `file` into `area` (state 6); `Dim` receives the file size. With `buildsRecord`
-    // the firmware record of the file is built on the way.
+    // the firmware record of the file is built on the way. A file that checkFileForArea refuses
+    // gives kFileError, kEmptyFile or kDoesNotFit and nothing is sent.
     int startFileWrite(const MemoryArea& area, const std::string& file, int& Dim,
                        bool buildsRecord);
     // Reads `Dim` bytes of `area`, whole blocks, into a new `file` (state 5).
@@ -106,6 +121,8 @@ public:
     // The last operation ended without doing all of its work (no valid answer within the
     // attempts, a file error, or a cancel).
     bool LastOperationFailed() const { return operationFailed_.load(std::memory_order_acquire); }
+    // How the last operation failed; read while idle.
+    const FailureReport& LastFailure() const { return failure_; }
 
     // Progress, readable from the owner's thread at any time.
     std::uint32_t indice_memoria() const { return indice_memoria_.load(std::memory_order_relaxed); }
@@ -132,7 +149,7 @@ private:
     void readBlockPass();
     void commandPass();
     void blockFailed();
-    void finish(bool failed);
+    void finish(Failure failure);
 
     BlockTransport& transport_;
     Clock& clock_;
@@ -160,6 +177,8 @@ private:
     bool recordComplete_ = false;
     Command command_;
     OnFailure onFailure_ = OnFailure::Finish;
+    // Written by the worker before it stores `stato` 0.
+    FailureReport failure_;
 
     // The worker's own.
     bool Prev_Write_Error_ = false;  // the block in buf_rd_ goes again, the file is not read

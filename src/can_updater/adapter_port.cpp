@@ -12,6 +12,13 @@ constexpr std::uint32_t kPollMs = 10;
 constexpr std::uint32_t kFramePauseMs = 10;
 constexpr std::uint32_t kOpenDelayMs = 200;
 constexpr std::uint32_t kAdapterBitRate = 3000000;
+constexpr std::uint32_t kWriteTimeoutMs = 2000;
+
+// The text up to the end of its last line.
+std::string_view wholeLines(std::string_view text) {
+    const std::size_t end = text.find_last_of("\r\n");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
 
 }  // namespace
 
@@ -19,6 +26,7 @@ bool AdapterPort::open(const std::string& port) {
     clock_.sleepMs(kOpenDelayMs);
     SerialSettings settings;
     settings.baudRate = kAdapterBitRate;
+    settings.writeTimeoutMs = kWriteTimeoutMs;
     return link_.open(port, settings);
 }
 
@@ -56,58 +64,39 @@ bool AdapterPort::sendCommandText(std::string_view text) {
     return writeFrame(frames.back().identifier, frames.back().payload);
 }
 
-std::string AdapterPort::settleCollection() {
-    const std::uint64_t start = clock_.tickMs();
-    int idlePolls = 0;
-    std::size_t lastCount = 0;
-    while (true) {
-        std::size_t waiting = link_.queuedInput();
-        if (waiting == 0) {
-            ++idlePolls;
-            clock_.sleepMs(kPollMs);
-            waiting = link_.queuedInput();
-        }
-        const bool overTime = clock_.tickMs() - start >= kCollectionLimitMs;
-        if (waiting > 0 && (waiting == lastCount || overTime)) {
-            std::string text(std::min(waiting, kSettleCapacity), '\0');
-            const std::size_t got =
-                link_.read(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-            text.resize(got);
-            return text;
-        }
-        if (idlePolls >= kIdlePollLimit || overTime) return {};
-        if (waiting > 0) {
-            lastCount = waiting;
-            clock_.sleepMs(kPollMs);
-        }
-    }
-}
-
-std::string AdapterPort::quietCollection() {
+// Waits on the link in 10 ms steps. A full buffer, or an endless stream after
+// kCollectionLimitMs, ends the collection with what it holds.
+std::string AdapterPort::collect(std::size_t capacity, const AnswerComplete& complete,
+                                 int silentStepsAfterText, int idleStepLimit) {
     const std::uint64_t start = clock_.tickMs();
     std::string text;
-    int idlePolls = 0;
-    while (true) {
-        const std::size_t waiting = link_.queuedInput();
-        if (waiting == 0) {
-            clock_.sleepMs(kPollMs);
-            ++idlePolls;
-        } else {
-            const std::size_t room = kQuietCapacity - text.size();
+    int idleSteps = 0;
+    while (text.size() < capacity && clock_.tickMs() - start < kCollectionLimitMs) {
+        std::size_t got = 0;
+        if (link_.waitForInput(kPollMs, clock_)) {
             const std::size_t offset = text.size();
-            text.resize(offset + std::min(waiting, room));
-            const std::size_t got = link_.read(
-                reinterpret_cast<std::uint8_t*>(text.data() + offset), text.size() - offset);
+            text.resize(capacity);
+            got = link_.read(reinterpret_cast<std::uint8_t*>(text.data() + offset),
+                             capacity - offset);
             text.resize(offset + got);
-            clock_.sleepMs(kPollMs);
-            idlePolls = 0;
         }
-        if (!text.empty() && idlePolls > 1) return text;
-        if (idlePolls > kIdlePollLimit) return text;
-        // A full buffer or an endless stream ends the collection with what it holds.
-        if (text.size() >= kQuietCapacity) return text;
-        if (clock_.tickMs() - start >= kCollectionLimitMs) return text;
+        if (got > 0) {
+            idleSteps = 0;
+            if (complete && complete(wholeLines(text))) break;
+            continue;
+        }
+        ++idleSteps;
+        if (idleSteps >= (text.empty() ? idleStepLimit : silentStepsAfterText)) break;
     }
+    return text;
+}
+
+std::string AdapterPort::settleCollection(const AnswerComplete& complete) {
+    return collect(kSettleCapacity, complete, 1, kIdlePollLimit);
+}
+
+std::string AdapterPort::quietCollection(const AnswerComplete& complete) {
+    return collect(kQuietCapacity, complete, 2, kIdlePollLimit + 1);
 }
 
 }  // namespace weaver::can

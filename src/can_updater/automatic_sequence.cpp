@@ -1,10 +1,25 @@
 #include "can_updater/automatic_sequence.h"
 
+#include "can_updater/boot_protocol.h"
 #include "common/status_lines.h"
 
 namespace weaver::can {
 
 namespace {
+
+// Why the search found no device at the bit-rate index `index`.
+std::string searchFailedText(int index) {
+    if (!bitRateOfIndex(index)) {
+        return "the bit-rate index " + std::to_string(index) + " is not one of 0 to 11";
+    }
+    if (index == 0) {
+        return "no answer from the device's boot loader at any bit rate from " +
+               std::string(bitRateText(kFirstSearchedIndex)) + " to " +
+               bitRateText(kBitRateCount - 1);
+    }
+    return "no answer from the device's boot loader after the enter-boot request at " +
+           std::string(bitRateText(index));
+}
 
 // The worker of the adapter the host connected, and the host's window.
 class CanSequence final : public boot::SequenceDevice, public boot::SequenceWindow {
@@ -13,10 +28,14 @@ public:
         : request_(request), host_(host) {}
 
     // boot::SequenceDevice
-    int reach() override {
+    // The window itself says why a port cannot be opened.
+    Reach reach() override {
         worker_ = host_.connectAdapter(request_.Com_Port);
-        if (!worker_) return kInitPortNotOpen;
-        return worker_->Search_Slave(request_.CAN_Baud) < 1 ? kInitDeviceNotFound : kInitOk;
+        if (!worker_) return {kInitPortNotOpen, {}};
+        if (worker_->Search_Slave(request_.CAN_Baud) < 1) {
+            return {kInitDeviceNotFound, searchFailedText(request_.CAN_Baud)};
+        }
+        return {kInitOk, {}};
     }
     int startProtectionRead() override { return worker_->read_protection(); }
     std::optional<std::uint32_t> protectionCode() const override {
@@ -33,12 +52,17 @@ public:
     }
     int startFirmwareRecord() override { return worker_->Write_Internal_Data(12, 0, 2); }
     void waitUntilIdle() override { host_.waitForWorker(*worker_); }
-    bool lastOperationFailed() const override { return worker_->fOperationFailed(); }
+    boot::TransferWorker::FailureReport lastFailure() const override {
+        return worker_->lastFailure();
+    }
     void leaveBootLoader() override { worker_->GO_TO_APP(); }
 
     // boot::SequenceWindow
     void showStatus(int init, int firmware, int project) override {
         host_.showStatus(init, firmware, project);
+    }
+    void showCause(StatusLine line, const std::string& text) override {
+        host_.showCause(line, text);
     }
     void resetProgress() override { host_.resetProgress(); }
     void startProgress() override { host_.progressStarted(); }
@@ -60,8 +84,7 @@ const boot::SequencePolicy kSequencePolicy{
     .afterFirmwareRecordMs = 1100,  // 11 times 100 ms
     .afterProjectWriteMs = 500,
     .pausesAfterFailedWrite = true,
-    .leavesAfterFirmwareError = true,
-    .leavesWithoutProject = false,
+    .leavesWhenFirmwareFileMissing = true,
     .leavesWhenProjectFileMissing = true,
     .projectReadBackName = boot::ProjectReadBackName::ParGen,
 };

@@ -16,6 +16,8 @@ public:
     virtual ~SequenceHost() = default;
     // The three status lines (codes of the automatic panel).
     virtual void showStatus(int init, int firmware, int project) = 0;
+    // Why a line ended in an error (bootloader/automatic_sequence.h).
+    virtual void showCause(StatusLine line, const std::string& text) = 0;
     // Connects the adapter as "Connect COMPort" does; the worker, or null when the port
     // could not be opened.
     virtual TUSB_CAN* connectAdapter(const std::string& port) = 0;

@@ -25,6 +25,16 @@ bool fromBootLoader(const Report& report) {
     return report.identifier == hex8(kBootServiceId);
 }
 
+constexpr std::string_view kReportMarker = "PR=";
+
+// Where the second report line's identifier begins, or npos.
+std::size_t secondReport(std::string_view collected) {
+    const std::size_t first = collected.find(kReportMarker);
+    if (first == std::string_view::npos) return first;
+    const std::size_t second = collected.find(kReportMarker, first + kReportMarker.size());
+    return second == std::string_view::npos ? second : second + kReportMarker.size();
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> bitRateOfIndex(int index) {
@@ -96,12 +106,14 @@ bool writeAcknowledged(std::string_view collected) {
 }
 
 bool isInBootAnswer(std::string_view collected) {
-    constexpr std::string_view kMarker = "PR=";
-    const std::size_t first = collected.find(kMarker);
-    if (first == std::string_view::npos) return false;
-    const std::size_t second = collected.find(kMarker, first + kMarker.size());
-    if (second == std::string_view::npos) return false;
-    return collected.substr(second + kMarker.size()).starts_with(hex8(kBootServiceId));
+    const std::size_t second = secondReport(collected);
+    return second != std::string_view::npos &&
+           collected.substr(second).starts_with(hex8(kBootServiceId));
+}
+
+bool isInBootAnswerComplete(std::string_view collected) {
+    const std::size_t second = secondReport(collected);
+    return second != std::string_view::npos && collected.size() >= second + 8;
 }
 
 }  // namespace weaver::can

@@ -52,12 +52,16 @@ struct Frame {
 // whose payload is the text length as three decimal digits and five "0".
 std::vector<Frame> commandFrames(std::string_view text);
 
-// Judging collected answer text. A read needs count/4 reports from the boot loader, each payload
+// Judging collected answer text; an answer is whole once its judgement holds (or, for the boot
+// check, can no longer change). A read needs count/4 reports from the boot loader, each payload
 // four characters pairs that are hex digits; reports from other identifiers are skipped.
 std::optional<std::vector<std::uint8_t>> readAnswer(std::string_view collected, std::size_t count);
 // A write is acknowledged by a boot-loader report whose payload characters hold "O.K.".
 bool writeAcknowledged(std::string_view collected);
 // The device is in its boot loader when the second report line comes from the boot loader.
 bool isInBootAnswer(std::string_view collected);
+// The boot check can be judged: a second report line has begun, and isInBootAnswer reads no
+// further than its identifier.
+bool isInBootAnswerComplete(std::string_view collected);
 
 }  // namespace weaver::can

@@ -61,7 +61,7 @@ bool TUSB_CAN::enterBootAndCheck(std::uint32_t enterBootPauseMs) {
     clock.sleepMs(kBitRateSwitchPauseMs);
     clock.sleepMs(kEnterBootSettleMs);
     if (!port_.sendCommandText(commandText(BootCommandCode::IsInBoot, 0, 0))) return false;
-    return isInBootAnswer(port_.settleCollection());
+    return isInBootAnswer(port_.settleCollection(isInBootAnswerComplete));
 }
 
 int TUSB_CAN::Search_Slave(int baud) {
@@ -168,7 +168,10 @@ std::optional<std::size_t> TUSB_CAN::readBlock(std::uint8_t, std::uint32_t addre
             commandText(BootCommandCode::ReadMemory, address, static_cast<std::uint16_t>(count)))) {
         return std::nullopt;
     }
-    const auto data = readAnswer(port_.quietCollection(), count);
+    const auto data = readAnswer(port_.quietCollection([count](std::string_view text) {
+        return readAnswer(text, count).has_value();
+    }),
+                                 count);
     if (!data) return std::nullopt;
     const std::size_t stored = std::min(data->size(), target.size());
     std::copy_n(data->begin(), stored, target.begin());
@@ -178,7 +181,7 @@ std::optional<std::size_t> TUSB_CAN::readBlock(std::uint8_t, std::uint32_t addre
 bool TUSB_CAN::writeBlock(std::uint8_t, std::uint32_t address, BootCommandCode code,
                           std::span<const std::uint8_t> data) {
     if (!port_.sendCommandText(writeCommandText(code, address, data))) return false;
-    return writeAcknowledged(port_.quietCollection());
+    return writeAcknowledged(port_.quietCollection(writeAcknowledged));
 }
 
 }  // namespace weaver::can

@@ -40,6 +40,7 @@ public:
     static constexpr int kBusy = boot::TransferWorker::kBusy;
     static constexpr int kFileError = boot::TransferWorker::kFileError;
     static constexpr int kDoesNotFit = boot::TransferWorker::kDoesNotFit;
+    static constexpr int kEmptyFile = boot::TransferWorker::kEmptyFile;
     static constexpr int kBadRequest = 0;
 
     TUSB_CAN(SerialLink& link, Clock& clock);
@@ -85,6 +86,8 @@ public:
     // The last operation ended without doing all it was asked (bounded repetitions ran out,
     // the file could not be read or written, the link failed, or it was stopped).
     bool fOperationFailed() const { return worker_.LastOperationFailed(); }
+    // How it failed; read while idle.
+    const boot::TransferWorker::FailureReport& lastFailure() const { return worker_.LastFailure(); }
 
     // Progress, read by the window's timer while an operation runs.
     std::uint32_t indice_memoria() const { return worker_.indice_memoria(); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,7 +42,15 @@ const QStringList kRates = {"5000",   "10000",  "20000",  "50000",  "62500",  "1
 
 const QString kNeedsInit = "Error! Connect ComPort and Search the device before";
 const QString kNeedsProtection = "Error! Protection isn't correct";
-const QString kConfirmFirmware = "Do you really want to update the firmware?";
+const QString kProtectionNotRead = "Error! The protection code could not be read";
+const QString kWriteProjectOverwritesImage =
+    "Not offered in this product: the project record would overwrite the header of the "
+    "configuration image at 0x068000";
+
+QString firmwareQuestion(const std::filesystem::path& file) {
+    return QString("Do you really want to update the firmware with \"%1\"?")
+        .arg(QString::fromStdString(file.string()));
+}
 
 QPushButton* flatButton(const QString& text, const char* name) {
     auto* button = new QPushButton(text);
@@ -61,10 +70,29 @@ QString hexText(std::uint32_t value, int digits) {
     return QString::number(value, 16).toUpper().rightJustified(digits, '0');
 }
 
-// Keeps every button group disabled while a blocking action runs.
-class BusyScope {
+QString codeText(std::uint32_t code) {
+    return "0x" + hexText(code, 8);
+}
+
+// Names what is overwritten and, when the new code is one that an updater refuses, says so: a
+// device with such a code can no longer be updated.
+QString protectionQuestion(std::uint32_t current, std::uint32_t wanted, std::uint32_t expected) {
+    QString question = QString("Do you really want to change the protection code from %1 to %2?")
+                           .arg(codeText(current), codeText(wanted));
+    if (!boot::protectionAccepted(wanted, expected, false)) {
+        question += QString("\nThe updaters accept only %1: they will refuse this device.")
+                        .arg(codeText(expected));
+    }
+    return question;
+}
+
+}  // namespace
+
+// Keeps every button group disabled while a blocking action runs, and the window open.
+class TFMain::BusyScope {
 public:
-    explicit BusyScope(std::initializer_list<QWidget*> groups) {
+    BusyScope(TFMain& window, std::initializer_list<QWidget*> groups)
+        : working_(window.closeGuard_) {
         for (QWidget* group : groups) {
             saved_.emplace_back(group, group->isEnabled());
             group->setEnabled(false);
@@ -75,15 +103,15 @@ public:
     }
 
 private:
+    boot::CloseWhenDone::Scope working_;
     std::vector<std::pair<QWidget*, bool>> saved_;
 };
-
-}  // namespace
 
 TFMain::TFMain(const std::vector<std::string>& arguments, TFMainSetup setup, QWidget* parent)
     : QWidget(parent),
       setup_(std::move(setup)),
-      request_(boot::parseUpdaterArguments(boot::UpdaterLink::Can, arguments)) {
+      request_(boot::parseUpdaterArguments(boot::UpdaterLink::Can, arguments)),
+      closeGuard_(*this) {
     setObjectName("TFMain");
     setWindowTitle("DA40510 CAN Update");
     boot::applyUpdaterWindowLook(*this);
@@ -96,6 +124,7 @@ TFMain::TFMain(const std::vector<std::string>& arguments, TFMainSetup setup, QWi
     T_Avvio_Auto->setInterval(300);
     QObject::connect(T_Avvio_Auto, &QTimer::timeout, this, [this] {
         T_Avvio_Auto->stop();
+        boot::CloseWhenDone::Scope working(closeGuard_);
         const SequenceResult result = Download_Auto();
         emit automaticSequenceFinished(result.allOk);
     });
@@ -112,6 +141,7 @@ TFMain::TFMain(const std::vector<std::string>& arguments, TFMainSetup setup, QWi
         // Arguments without "FW" or "PW": nothing starts and the designed layout stays.
         setFixedSize(kManualWidth, kManualHeightWithProtection + kAutomaticHeight);
     }
+    boot::centreOnScreen(*this);
 }
 
 TFMain::~TFMain() = default;
@@ -170,6 +200,10 @@ void TFMain::buildControls() {
     E_ID_Board = new QLineEdit("0x55");
     E_ID_Board->setObjectName("E_ID_Board");
     auto* writeProjectButton = flatButton("Write Project", "Btn_WriteProject");
+    if (projectRecordOverwritesImage(setup_.configurationImageStart)) {
+        writeProjectButton->setEnabled(false);
+        writeProjectButton->setToolTip(kWriteProjectOverwritesImage);
+    }
     auto* readProjectButton = flatButton("Read Project", "Btn_ReadProject");
     L_ProjectResult = label("", "L_ProjectResult");
     projectGrid->addWidget(label("Baudrate CAN 0 "), 0, 0);
@@ -274,6 +308,8 @@ void TFMain::waitForWorker(TUSB_CAN& worker) {
         QCoreApplication::processEvents();
         setup_.windowClock.sleepMs(kPollMs);
     }
+    // The bar shows where the operation ended (full after success), not the timer's last look.
+    if (T_Auto->isActive()) updateProgress();
 }
 
 void TFMain::waitAtLeast(std::uint32_t milliseconds) {
@@ -291,13 +327,18 @@ void TFMain::progressStarted() {
 }
 
 void TFMain::updateProgress() {
-    if (!worker_ || !worker_->busy()) {
+    if (!worker_) {
         T_Auto->stop();
         return;
     }
     const int percent = boot::progressPercent(
         worker_->indice_memoria(), worker_->indice_memoria_start(), worker_->indice_memoria_end());
     (PB_Auto ? P_Auto->bar() : GPB)->setValue(percent);
+    if (!worker_->busy()) T_Auto->stop();
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    closeGuard_.closeEvent(*event);
 }
 
 std::string TFMain::readBackStamp() {
@@ -308,6 +349,11 @@ std::string TFMain::readBackStamp() {
 
 void TFMain::showStatus(int init, int firmware, int project) {
     P_Auto->showStatus(init, firmware, project);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFMain::showCause(StatusLine line, const std::string& text) {
+    P_Auto->showCause(line, text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -363,7 +409,7 @@ void TFMain::disconnectPort() {
 
 void TFMain::searchDevice() {
     if (!needsInit()) return;  // nothing is sent without a connected port
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
     L_SearchResult->setText("Searching...");
     repaintNow(L_SearchResult);
     const int found = worker_->Search_Slave(CB_CAN_Search->currentIndex());
@@ -377,23 +423,47 @@ void TFMain::searchDevice() {
 
 void TFMain::readProtectionButton() {
     if (!needsInit()) return;
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
     const ProtectionRead read = readProtection(*worker_, *this, kProtectionWaitMs);
     if (!read.ok) return;
     protectionOk_ = protectionAccepted(read.code, setup_.expectedProtectionCode);
     L_ProtectionResult->setText(protectionOk_ ? "OK " + hexText(read.code, 8) : "NO");
 }
 
+// The question names the code that is overwritten, so it is read first; what the device holds
+// afterwards is read back and shown, and decides whether the device is accepted from then on.
 void TFMain::writeProtection() {
     if (!needsInit()) return;
-    const auto code = IntegerText(E_Protection->text().toStdString());
-    if (!code) return;
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
-    const auto value = static_cast<std::uint32_t>(*code);
+    const auto wanted = Unsigned32Text(E_Protection->text().toStdString());
+    if (!wanted) return;
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
+    const ProtectionRead current = readProtection(*worker_, *this, kProtectionWaitMs);
+    if (!current.ok) {
+        setup_.prompter.error(this, kProtectionNotRead);
+        return;
+    }
+    if (!setup_.prompter.confirm(
+            this, protectionQuestion(current.code, *wanted, setup_.expectedProtectionCode))) {
+        return;
+    }
     worker_->Write_Data.fill(0xFF);
     for (int i = 0; i < 4; ++i)
-        worker_->Write_Data[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        worker_->Write_Data[i] = static_cast<std::uint8_t>(*wanted >> (24 - 8 * i));
     if (worker_->Write_Internal_Data(4, 0, 0) == TUSB_CAN::kStarted) waitForWorker(*worker_);
+    const ProtectionRead written = readProtection(*worker_, *this, kProtectionWaitMs);
+    if (!written.ok) {
+        protectionOk_ = false;
+        L_ProtectionResult->setText("Protection");
+        setup_.prompter.error(this, kProtectionNotRead);
+        return;
+    }
+    protectionOk_ = protectionAccepted(written.code, setup_.expectedProtectionCode);
+    L_ProtectionResult->setText((protectionOk_ ? "OK " : "NO ") + hexText(written.code, 8));
+    if (written.code != *wanted) {
+        setup_.prompter.error(this,
+                              QString("Error! The device holds the protection code %1, not %2")
+                                  .arg(codeText(written.code), codeText(*wanted)));
+    }
 }
 
 void TFMain::writeProject() {
@@ -401,13 +471,14 @@ void TFMain::writeProject() {
     L_ProjectResult->clear();
     const auto can0 = IntegerText(CB_BR_C0->currentText().toStdString());
     const auto can1 = IntegerText(CB_BR_C1->currentText().toStdString());
-    const auto board = IntegerText(E_ID_Board->text().toStdString());
+    // "Read Project" shows an erased identifier as 0xFFFFFFFF; it must go back as it came.
+    const auto board = Unsigned32Text(E_ID_Board->text().toStdString());
     if (!can0 || !can1 || !board) return;
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
     worker_->Write_Data.fill(0xFF);
     putLittleEndian32(worker_->Write_Data.data(), static_cast<std::uint32_t>(*can0));
     putLittleEndian32(worker_->Write_Data.data() + 4, static_cast<std::uint32_t>(*can1));
-    putLittleEndian32(worker_->Write_Data.data() + 8, static_cast<std::uint32_t>(*board));
+    putLittleEndian32(worker_->Write_Data.data() + 8, *board);
     putLittleEndian32(worker_->Write_Data.data() + 12, 0);
     if (worker_->Write_Internal_Data(16, 0, 1) == TUSB_CAN::kStarted) waitForWorker(*worker_);
 }
@@ -415,7 +486,7 @@ void TFMain::writeProject() {
 void TFMain::readProject() {
     L_ProjectResult->clear();
     if (!needsProtection()) return;
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
     L_ProjectResult->setText("Reading project...");
     repaintNow(L_ProjectResult);
     if (worker_->Read_Project() != TUSB_CAN::kStarted) return;
@@ -445,10 +516,10 @@ void TFMain::readProject() {
 
 void TFMain::writeFirmware() {
     if (!needsProtection()) return;
-    if (!setup_.prompter.confirm(this, kConfirmFirmware)) return;
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
     const std::filesystem::path master = boot::masterFolder(setup_.applicationFolder);
     const std::filesystem::path file = master / kManualFirmwareName;
+    if (!setup_.prompter.confirm(this, firmwareQuestion(file))) return;
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
     worker_->filename = file.string();
     int size = 0;
     const bool started = worker_->write_mem_prg(0, size) == TUSB_CAN::kStarted;
@@ -490,7 +561,7 @@ void TFMain::writeFirmware() {
 
 void TFMain::goToApplication() {
     if (!needsProtection()) return;
-    BusyScope busy({GB_Update, GB_Project, GB_Firmware, GB_Protection});
+    BusyScope busy(*this, {GB_Update, GB_Project, GB_Firmware, GB_Protection});
     worker_->GO_TO_APP();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bootloader/close_when_done.h"
+#include "bootloader/device_memory.h"
 #include "bootloader/updater_command_line.h"
 #include "can_updater/automatic_sequence.h"
 #include "can_updater/can_boot_worker.h"
@@ -47,7 +49,16 @@ struct TFMainSetup {
     QString protectionDefaultText;
     std::ostream& statusOutput;  // each status line change, as "INIT: OK"
     bool protectionAutoCheck = true;
+    // Where this product's configuration image starts; "Write Project" is offered only where
+    // its 16-byte record does not land on the image.
+    std::uint32_t configurationImageStart = boot::kProgramSections[boot::kProjectSection].start;
 };
+
+// The 16-byte record of "Write Project" goes to the project record address; where the
+// configuration image starts there too, it would overwrite the image's header.
+inline bool projectRecordOverwritesImage(std::uint32_t configurationImageStart) {
+    return configurationImageStart == boot::kProjectRecordAddress;
+}
 
 // The CAN updater's window: a manual tool, or the automatic sequence when started with a
 // command line. All protocol work is the worker's; this only moves texts and shows results.
@@ -70,7 +81,13 @@ signals:
     // The automatic sequence has ended; `allOk` when every requested operation ended "OK".
     void automaticSequenceFinished(bool allOk);
 
+protected:
+    // Refused while the device is being worked on; the window closes when that has ended.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    class BusyScope;
+
     void buildControls();
     void layOutManual();
     void layOutAutomatic();
@@ -94,6 +111,7 @@ private:
 
     // SequenceHost
     void showStatus(int init, int firmware, int project) override;
+    void showCause(StatusLine line, const std::string& text) override;
     TUSB_CAN* connectAdapter(const std::string& port) override;
     void pause(std::uint32_t milliseconds) override;
     void waitForWorker(TUSB_CAN& worker) override;
@@ -107,6 +125,7 @@ private:
     bool doInit_ = false;
     bool protectionOk_ = false;
     bool PB_Auto = false;
+    boot::CloseWhenDone closeGuard_;
 
     QGroupBox* GB_Update = nullptr;
     QGroupBox* GB_Project = nullptr;

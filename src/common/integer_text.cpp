@@ -15,9 +15,9 @@ int digitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-}  // namespace
-
-std::optional<std::int32_t> IntegerText(std::string_view text) {
+// The rule of IntegerText with the largest magnitude each sign may reach.
+std::optional<std::int64_t> parseInteger(std::string_view text, std::int64_t positiveLimit,
+                                         std::int64_t negativeLimit) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') ++pos;
     bool negative = false;
@@ -35,7 +35,7 @@ std::optional<std::int32_t> IntegerText(std::string_view text) {
         pos += 1;
     }
     if (pos >= text.size()) return std::nullopt;
-    const std::int64_t limit = negative ? 0x80000000LL : 0x7FFFFFFFLL;
+    const std::int64_t limit = negative ? negativeLimit : positiveLimit;
     std::int64_t value = 0;
     for (; pos < text.size(); ++pos) {
         const int digit = digitValue(text[pos], base);
@@ -43,7 +43,21 @@ std::optional<std::int32_t> IntegerText(std::string_view text) {
         value = value * base + digit;
         if (value > limit) return std::nullopt;
     }
-    return static_cast<std::int32_t>(negative ? -value : value);
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> IntegerText(std::string_view text) {
+    const auto value = parseInteger(text, 0x7FFFFFFFLL, 0x80000000LL);
+    if (!value) return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::optional<std::uint32_t> Unsigned32Text(std::string_view text) {
+    const auto value = parseInteger(text, 0xFFFFFFFFLL, 0x80000000LL);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 std::int32_t IntegerTextOr(std::string_view text, std::int32_t fallback) {

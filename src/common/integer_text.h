@@ -12,6 +12,11 @@ namespace weaver {
 // Anything else, the empty text included, has no value.
 std::optional<std::int32_t> IntegerText(std::string_view text);
 
+// The same rule for a 32-bit word that a device stores (a code, an identifier): positive values
+// reach 4294967295 (0xFFFFFFFF, erased memory); a negative value gives its two's complement, as
+// IntegerText's value would be stored.
+std::optional<std::uint32_t> Unsigned32Text(std::string_view text);
+
 // IntegerText, or `fallback` when the text has no value.
 std::int32_t IntegerTextOr(std::string_view text, std::int32_t fallback);
 

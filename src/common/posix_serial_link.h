@@ -17,6 +17,8 @@ public:
     bool isOpen() const override { return descriptor_ >= 0; }
     void discardQueues() override;
     std::size_t queuedInput() override;
+    // Waits on the port with poll(); `clock` is used only while the port is closed.
+    bool waitForInput(std::uint32_t timeoutMs, Clock& clock) override;
     std::size_t read(std::uint8_t* buffer, std::size_t capacity) override;
     bool write(const std::uint8_t* data, std::size_t size) override;
     std::string lastError() const override { return lastError_; }
@@ -24,6 +26,7 @@ public:
 
 private:
     int descriptor_ = -1;
+    std::uint32_t writeTimeoutMs_ = 1000;
     std::string lastError_;
 };
 

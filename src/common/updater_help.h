@@ -15,6 +15,10 @@ struct UpdaterHelpParts {
     std::string purpose;
     std::string environment;
     std::string failedMeaning;  // when exit status 1 is given
+    // Further forms of the command line, one a line ("--service PORT"), and what their options
+    // mean, as argument lines.
+    std::string otherForms = {};
+    std::string options = {};
 };
 
 // The --help of an updater: its own parts, then the four words, the two files, the shared

@@ -21,8 +21,9 @@ bool within(std::uint32_t address, std::uint32_t count, std::uint32_t start, std
 
 }  // namespace
 
-BootLoader::BootLoader(BootLink link, DeviceMemory& program, DeviceMemory& external)
-    : link_(link), program_(program), external_(external) {}
+BootLoader::BootLoader(BootLink link, DeviceMemory& program, DeviceMemory& external,
+                       std::optional<std::uint32_t> stuckByte)
+    : link_(link), program_(program), external_(external), stuckByte_(stuckByte) {}
 
 BootReply BootLoader::execute(std::string_view text) {
     ParsedCommand parsed = parseCommandText(text);
@@ -94,13 +95,19 @@ BootReply BootLoader::carryOut(const BootCommand& command) {
     const std::string what = describe(command);
     switch (command.code) {
         case kWriteMemory:
-        case kWriteInternalData:
-            if (!memory.write(command.address, command.data)) {
+        case kWriteInternalData: {
+            std::vector<std::uint8_t> data = command.data;
+            if (stuckByte_ && &memory == &program_ && *stuckByte_ >= command.address &&
+                *stuckByte_ - command.address < data.size()) {
+                data[*stuckByte_ - command.address] = memory.read(*stuckByte_, 1)[0];
+            }
+            if (!memory.write(command.address, data)) {
                 return {BootReply::Kind::Refused,
                         {},
                         what + ": refused, the memory file cannot be written"};
             }
             return {BootReply::Kind::Acknowledged, {}, what + ": O.K."};
+        }
         case kReadMemory:
             return {BootReply::Kind::Data, memory.read(command.address, command.count),
                     what + ": data sent"};

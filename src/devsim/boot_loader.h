@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,9 @@ struct BootReply {
 
 class BootLoader {
 public:
-    BootLoader(BootLink link, DeviceMemory& program, DeviceMemory& external);
+    // A write over `stuckByte` leaves that program memory byte as it was.
+    BootLoader(BootLink link, DeviceMemory& program, DeviceMemory& external,
+               std::optional<std::uint32_t> stuckByte = std::nullopt);
 
     // Carries out one command text (without its line end or frame wrapping).
     BootReply execute(std::string_view text);
@@ -51,6 +54,7 @@ private:
     BootLink link_;
     DeviceMemory& program_;
     DeviceMemory& external_;
+    std::optional<std::uint32_t> stuckByte_;
 };
 
 // Stores `code` at 0x078000 as the updaters read it: most significant byte first.

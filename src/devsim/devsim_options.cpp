@@ -15,7 +15,7 @@ std::optional<std::uint32_t> positiveNumber(const std::string& text) {
     return value;
 }
 
-std::optional<std::uint32_t> protectionCode(std::string text) {
+std::optional<std::uint32_t> hexadecimal32(std::string text) {
     if (text.starts_with("0x") || text.starts_with("0X")) text.erase(0, 2);
     if (text.empty() || text.size() > 8) return std::nullopt;
     std::uint32_t value = 0;
@@ -65,7 +65,7 @@ ParsedOptions parseDevsimOptions(const std::vector<std::string>& arguments) {
                 options.memoryFile = *path;
         } else if (name == "--protection") {
             const auto text = value();
-            const auto code = text ? protectionCode(*text) : std::nullopt;
+            const auto code = text ? hexadecimal32(*text) : std::nullopt;
             if (!code)
                 problem = "--protection needs a hexadecimal 32-bit code such as 0x00040510";
             else
@@ -97,6 +97,10 @@ ParsedOptions parseDevsimOptions(const std::vector<std::string>& arguments) {
             options.faults.noise = true;
         } else if (name == "--silent") {
             options.faults.silent = true;
+        } else if (name == "--stuck-byte") {
+            const auto text = value();
+            options.faults.stuckByte = text ? hexadecimal32(*text) : std::nullopt;
+            if (!options.faults.stuckByte) problem = "--stuck-byte needs a hexadecimal address";
         } else if (name == "--vanish-after") {
             problem = count(options.faults.vanishAfter);
         } else {

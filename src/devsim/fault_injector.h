@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "devsim/event_log.h"
@@ -13,6 +15,8 @@ struct FaultOptions {
     bool noise = false;         // garbage bytes before each answer
     bool silent = false;        // leave every answer unsent
     unsigned vanishAfter = 0;   // the device is gone once it has taken N commands
+    // A program memory byte that keeps its value whatever is written (a worn flash cell).
+    std::optional<std::uint32_t> stuckByte{};
 };
 
 // Decides, answer by answer and command by command, which fault applies, and logs each one.

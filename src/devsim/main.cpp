@@ -43,7 +43,8 @@ const weaver::ProgramHelp kHelp{
         "  --corrupt-every K    damage every K-th answer\n"
         "  --noise              garbage bytes before each answer\n"
         "  --silent             answer nothing\n"
-        "  --vanish-after N     the device disappears after N commands\n",
+        "  --vanish-after N     the device disappears after N commands\n"
+        "  --stuck-byte HEX     this program memory byte keeps its value whatever is written\n",
     .environment = "",
     .exitStatus =
         "  0  stopped by SIGTERM or SIGINT\n"
@@ -85,7 +86,8 @@ int run(const DevsimOptions& options) {
 
     FaultInjector faults(options.faults, printLine);
     const bool usb = options.port == SimulatedPort::Usb;
-    BootLoader bootLoader(usb ? BootLink::Usb : BootLink::Can, *program, external);
+    BootLoader bootLoader(usb ? BootLink::Usb : BootLink::Can, *program, external,
+                          options.faults.stuckByte);
     std::unique_ptr<SerialPeer> peer;
     std::unique_ptr<CanDeviceModel> canDevice;
     if (usb) {

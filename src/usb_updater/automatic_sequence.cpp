@@ -21,8 +21,7 @@ const boot::SequencePolicy AutomaticSequence::kPolicy{
     .afterFirmwareRecordMs = 300,
     .afterProjectWriteMs = 500,
     .pausesAfterFailedWrite = false,
-    .leavesAfterFirmwareError = false,
-    .leavesWithoutProject = true,
+    .leavesWhenFirmwareFileMissing = false,
     .leavesWhenProjectFileMissing = false,
     .projectReadBackName = boot::ProjectReadBackName::BankBinParGen,
 };
@@ -45,14 +44,17 @@ SequenceResult AutomaticSequence::run() {
 
 // Create_Start_Thread, then Go_To_Boot: the device restarts into its boot loader and its port
 // comes back.
-int AutomaticSequence::reach() {
+boot::SequenceDevice::Reach AutomaticSequence::reach() {
+    const std::string port = "port \"" + request_.Com_Port + "\"";
     worker_.Com_Port = request_.Com_Port;
     worker_.Start();
     pause(kPortOpenWaitMs);
-    if (worker_.res_connessione() <= 0) return kInitDeviceNotFound;
+    if (worker_.res_connessione() <= 0) return {kInitDeviceNotFound, port + " cannot be opened"};
     worker_.Go_To_Boot(find_Com_, [this] { view_.processMessages(); });
-    if (worker_.res_connessione() <= 0) return kInitDeviceNotFound;
-    return kInitOk;
+    if (worker_.res_connessione() <= 0) {
+        return {kInitDeviceNotFound, port + " did not open again after the enter-boot command"};
+    }
+    return {kInitOk, {}};
 }
 
 std::optional<std::uint32_t> AutomaticSequence::protectionCode() const {

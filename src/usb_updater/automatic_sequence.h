@@ -17,6 +17,8 @@ public:
     virtual ~SequenceView() = default;
     // Codes of the INIT, FIRMWARE and PROJECT lines (status_lines.h).
     virtual void showStatus(int init, int firmware, int project) = 0;
+    // Why a line ended in an error (bootloader/automatic_sequence.h).
+    virtual void showCause(StatusLine line, const std::string& text) = 0;
     // Empties the progress bar.
     virtual void resetProgress() = 0;
     // Empties the progress bar and paints the worker's progress until it is idle (`T_Auto`).
@@ -45,19 +47,24 @@ public:
 
 private:
     // boot::SequenceDevice
-    int reach() override;
+    Reach reach() override;
     int startProtectionRead() override { return worker_.read_protection(); }
     std::optional<std::uint32_t> protectionCode() const override;
     int startFileWrite(std::uint8_t section, const std::string& file, int& size) override;
     int startFileRead(std::uint8_t section, const std::string& file, int size) override;
     int startFirmwareRecord() override { return worker_.write_CRC_FW(); }
     void waitUntilIdle() override;
-    bool lastOperationFailed() const override { return worker_.LastOperationFailed(); }
+    boot::TransferWorker::FailureReport lastFailure() const override {
+        return worker_.LastFailure();
+    }
     void leaveBootLoader() override;
 
     // boot::SequenceWindow
     void showStatus(int init, int firmware, int project) override {
         view_.showStatus(init, firmware, project);
+    }
+    void showCause(StatusLine line, const std::string& text) override {
+        view_.showCause(line, text);
     }
     void resetProgress() override { view_.resetProgress(); }
     void startProgress() override { view_.startProgress(); }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileDialog>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "common/ui/prompter.h"
 #include "common/updater_help.h"
 #include "usb_updater/start_mode.h"
+#include "usb_updater/usb_service_window.h"
 #include "usb_updater/usb_update_window.h"
 
 namespace {
@@ -31,7 +33,21 @@ const weaver::ProgramHelp kHelp = weaver::updaterHelp({
     .environment = "",
     .failedMeaning = "an operation failed (with WEAVER_UPDATER_EXIT_WHEN_DONE=1), or neither\n"
                      "     FW nor PW was asked for\n",
+    .otherForms = "--service PORT",
+    .options = "  --service PORT\n"
+               "            the service mode for the device on PORT: enter its boot loader, read\n"
+               "            its protection code, save its firmware or configuration area to a\n"
+               "            file, compare a file with it, send it back to its application\n",
 });
+
+std::optional<std::filesystem::path> chooseFile(QWidget* parent, const QString& caption,
+                                                bool forSaving) {
+    const QString chosen =
+        forSaving ? QFileDialog::getSaveFileName(parent, caption, QString(), "Images (*.bin)")
+                  : QFileDialog::getOpenFileName(parent, caption);
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+}
 
 }  // namespace
 
@@ -46,10 +62,36 @@ int main(int argc, char** argv) {
         std::cout << build::kExpectedProtectionCodeText << std::endl;
         return 0;
     }
-    // Checked before anything opens a port or a window: none, or all seven.
-    if (const auto status = screenPositionalArguments(kHelp, arguments, {0, 7})) return *status;
+    const bool serviceMode = !arguments.empty() && arguments.front() == "--service";
+    if (serviceMode) {
+        if (const auto status = answerHelpOrVersion(kHelp, arguments)) return *status;
+        const std::vector<std::string> port(arguments.begin() + 1, arguments.end());
+        if (port.size() != 1 || firstOption(port)) {
+            return refuseCommandLine(kHelp, "--service takes one port");
+        }
+    } else if (const auto status = screenPositionalArguments(kHelp, arguments, {0, 7})) {
+        // Checked before anything opens a port or a window: none, or all seven.
+        return *status;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("USB_40510_Update");
+    PosixSerialLink link;
+    SystemClock workerClock;
+    SystemClock windowClock;
+    UpdaterServices services{link,
+                             workerClock,
+                             windowClock,
+                             &find_Com,
+                             &boot::currentTimeStamp,
+                             std::cout,
+                             build::kExpectedProtectionCode,
+                             &EnumPorts,
+                             &chooseFile};
+    if (serviceMode) {
+        ServiceWindow window(services, arguments[1]);
+        window.show();
+        return application.exec();
+    }
 
     const boot::UpdateRequest request =
         boot::parseUpdaterArguments(boot::UpdaterLink::Usb, arguments);
@@ -76,16 +118,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    PosixSerialLink link;
-    SystemClock workerClock;
-    SystemClock windowClock;
-    UpdaterServices services{link,
-                             workerClock,
-                             windowClock,
-                             &find_Com,
-                             &boot::currentTimeStamp,
-                             std::cout,
-                             build::kExpectedProtectionCode};
     TFUpdate window(request, services);
     if (exitWhenDone) {
         QObject::connect(&window, &TFUpdate::sequenceEnded, &application,

@@ -20,6 +20,10 @@ constexpr int kBootSettleWaits = 10;
 constexpr std::uint32_t kBootWaitMs = 50;
 constexpr int kBootPortPolls = 41;
 
+std::string_view textOf(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 SerialSettings portSettings() {
     SerialSettings settings;
     settings.baudRate = Tarm_SER::kSerialBitRate;
@@ -27,6 +31,7 @@ SerialSettings portSettings() {
     settings.parity = Parity::None;
     settings.stopBits = 1;
     settings.raiseDtr = true;
+    settings.writeTimeoutMs = 1000;
     return settings;
 }
 
@@ -57,23 +62,42 @@ bool Tarm_SER::sendCommand(const std::string& line) {
     return link_.write(line);
 }
 
-// Polls every 10 ms until the queued count stops changing, then takes the answer. Ends after
-// 1,100 polls in all, so a line that never falls silent cannot hold the worker.
-bool Tarm_SER::waitAcknowledgement() {
-    std::size_t lastSeen = 0;
-    for (int poll = 0; poll < kAcknowledgementPolls; ++poll) {
-        const std::size_t queued = link_.queuedInput();
-        if (queued == 0 || queued != lastSeen) {
-            lastSeen = queued;
-            clock_.sleepMs(kPollMs);
+std::size_t Tarm_SER::takeAnswer(std::span<std::uint8_t> answer, AnswerComplete complete,
+                                 int idleLimit, bool endsWhenSettled) {
+    std::size_t taken = 0;
+    int idleWaits = 0;
+    while (taken < answer.size()) {
+        const std::size_t got = link_.waitForInput(kPollMs, clock_)
+                                    ? link_.read(answer.data() + taken, answer.size() - taken)
+                                    : 0;
+        if (got == 0) {
+            if ((endsWhenSettled && taken > 0) || ++idleWaits >= idleLimit) break;
             continue;
         }
-        std::array<std::uint8_t, kAcknowledgementCapacity> answer;
-        const std::size_t taken = link_.read(answer.data(), std::min(queued, answer.size()));
-        return isAcknowledgement(
-            std::string_view(reinterpret_cast<const char*>(answer.data()), taken));
+        taken += got;
+        if (complete(textOf(answer.first(taken)))) break;
     }
-    return false;
+    return taken;
+}
+
+// What was queued when the answer was taken, and no more: a line that never falls silent must
+// not hold the worker here either.
+void Tarm_SER::discardQueuedInput() {
+    std::array<std::uint8_t, 64> rest;
+    for (std::size_t left = link_.queuedInput(); left > 0;) {
+        const std::size_t got = link_.read(rest.data(), std::min(left, rest.size()));
+        if (got == 0) break;
+        left -= std::min(left, got);
+    }
+}
+
+// Ends at "O.K." and its line end; any other text is taken once the line falls silent for one
+// wait, and nothing at all within 1,100 waits of 10 ms is no answer.
+bool Tarm_SER::waitAcknowledgement() {
+    std::array<std::uint8_t, kAcknowledgementCapacity> answer;
+    const std::size_t taken =
+        takeAnswer(answer, acknowledgementComplete, kAcknowledgementPolls, true);
+    return isAcknowledgement(textOf(std::span(answer).first(taken)));
 }
 
 bool Tarm_SER::writeBlock(std::uint8_t memoryType, std::uint32_t address, BootCommandCode code,
@@ -81,7 +105,8 @@ bool Tarm_SER::writeBlock(std::uint8_t memoryType, std::uint32_t address, BootCo
     return sendCommand(dataCommand(memoryType, address, code, data)) && waitAcknowledgement();
 }
 
-// Sends a read and waits up to 50 polls of 10 ms for the whole 128-byte answer.
+// Sends a read and takes the answer as soon as its digits and XOR are there; an answer that is
+// still not whole after 50 silent waits of 10 ms is no answer.
 std::optional<std::size_t> Tarm_SER::readBlock(std::uint8_t memoryType, std::uint32_t address,
                                                std::size_t count, std::span<std::uint8_t> target) {
     if (!sendCommand(headerCommand(memoryType, address, BootCommandCode::ReadMemory,
@@ -89,21 +114,11 @@ std::optional<std::size_t> Tarm_SER::readBlock(std::uint8_t memoryType, std::uin
         return std::nullopt;
     }
     std::array<std::uint8_t, kReadAnswerCapacity> answer;
-    std::size_t taken = 0;
-    for (int poll = 0; poll < kReadAnswerPolls && taken == 0; ++poll) {
-        const std::size_t queued = link_.queuedInput();
-        if (queued < kReadAnswerLength) {
-            clock_.sleepMs(kPollMs);
-            continue;
-        }
-        taken = link_.read(answer.data(), std::min(queued, answer.size()));
-    }
-    if (taken == 0) return std::nullopt;
-    std::array<std::uint8_t, 64> rest;
-    while (link_.queuedInput() > 0 && link_.read(rest.data(), rest.size()) > 0) {
-    }
-    const ReadAnswer parsed =
-        parseReadAnswer(std::string_view(reinterpret_cast<const char*>(answer.data()), taken));
+    const std::size_t taken = takeAnswer(answer, readAnswerComplete, kReadAnswerPolls, false);
+    discardQueuedInput();
+    const std::string_view text = textOf(std::span(answer).first(taken));
+    if (!readAnswerComplete(text)) return std::nullopt;
+    const ReadAnswer parsed = parseReadAnswer(text);
     if (!parsed.valid) return std::nullopt;
     const std::size_t stored = std::min(parsed.count, target.size());
     std::copy_n(parsed.data.begin(), stored, target.begin());

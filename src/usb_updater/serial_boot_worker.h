@@ -21,9 +21,11 @@ using PortLookup = std::function<bool(const std::string& deviceName)>;
 // device's serial line, on the transfer worker's thread (bootloader/transfer_worker.h, which
 // states the threads and the hand-over through `stato`).
 //
-// Time: every wait goes through the injected Clock. Answer waits are bounded: an
-// acknowledgement within 1,100 polls of 10 ms, a read answer within 50 polls, even while
-// characters keep arriving. A block or record that gets no valid answer is sent again, at most
+// Time: every wait goes through the injected link and Clock. An answer is taken as soon as it is
+// whole (see serial_framing.h); a broken one ends by silence: an acknowledgement after 1,100
+// waits of 10 ms without input, or one such wait after its text; a read answer after 50 waits
+// without input. No answer takes more than its buffer, so a line that never falls silent ends
+// the wait too. A block or record that gets no valid answer is sent again, at most
 // kMaxAttemptsPerCommand times in a row; then the operation ends as failed.
 class Tarm_SER final : private boot::BlockTransport {
 public:
@@ -44,6 +46,7 @@ public:
     static constexpr int kBusy = boot::TransferWorker::kBusy;
     static constexpr int kFileError = boot::TransferWorker::kFileError;
     static constexpr int kDoesNotFit = boot::TransferWorker::kDoesNotFit;
+    static constexpr int kEmptyFile = boot::TransferWorker::kEmptyFile;
 
     Tarm_SER(SerialLink& link, Clock& clock);
     ~Tarm_SER() override;  // finishes the current command, closes the file and the port
@@ -63,6 +66,7 @@ public:
     int stato() const { return worker_.stato(); }
     bool ErrorLastCommand() const { return worker_.ErrorLastCommand(); }
     bool LastOperationFailed() const { return worker_.LastOperationFailed(); }
+    const boot::TransferWorker::FailureReport& LastFailure() const { return worker_.LastFailure(); }
     std::uint32_t Protection() const { return Protection_.load(std::memory_order_acquire); }
 
     // Progress, readable from the owner's thread at any time.
@@ -76,7 +80,8 @@ public:
     // Start functions: kStarted, or kBusy at once when `stato` is not 0.
     int read_protection();
     // Writes `filename` into program section `section`; `Dim` receives the file size.
-    // kFileError when the file cannot be opened, kDoesNotFit when it is larger than the section.
+    // kFileError when the file cannot be read, kEmptyFile when it is empty, kDoesNotFit when
+    // the section cannot take it.
     int write_mem_prg(std::uint8_t section, int& Dim);
     // Reads `Dim` bytes (whole blocks) of program section `section` into a new file `filename`.
     int read_mem_prg(std::uint8_t section, int Dim);
@@ -112,6 +117,13 @@ private:
     int startFileRead(std::optional<boot::MemoryArea> area, int Dim);
     bool sendCommand(const std::string& line);
     bool waitAcknowledgement();
+    void discardQueuedInput();
+    // Reads the answer to the command just sent into `answer` until `complete` holds or it is
+    // full. Without input it waits in 10 ms steps, at most `idleLimit` of them; with
+    // `endsWhenSettled` the first step without input after some text ends it. The count taken.
+    using AnswerComplete = bool (*)(std::string_view);
+    std::size_t takeAnswer(std::span<std::uint8_t> answer, AnswerComplete complete, int idleLimit,
+                           bool endsWhenSettled);
 
     SerialLink& link_;
     Clock& clock_;

@@ -20,6 +20,18 @@ bool isAcknowledgement(std::string_view answer) {
     return answer.starts_with("O.K.");
 }
 
+bool acknowledgementComplete(std::string_view answer) {
+    return isAcknowledgement(answer) && answer.find_first_of("\r\n", 4) != std::string_view::npos;
+}
+
+bool readAnswerComplete(std::string_view answer) {
+    std::size_t digits = 0;
+    for (char c : answer) {
+        if (hexDigitValue(c)) ++digits;
+    }
+    return digits >= kReadAnswerLength;
+}
+
 ReadAnswer parseReadAnswer(std::string_view answer) {
     ReadAnswer result;
     if (answer.size() < 2) return result;

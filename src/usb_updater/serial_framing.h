@@ -21,7 +21,7 @@ inline constexpr std::size_t kCommandLineCapacity = 324;
 // Answer buffers: an acknowledgement and a read answer never take more than this.
 inline constexpr std::size_t kAcknowledgementCapacity = 256;
 inline constexpr std::size_t kReadAnswerCapacity = 337;
-// A read answer is complete once this many characters are queued: 128 bytes as 256 digits + XOR.
+// Digits of a whole read answer: 128 bytes as 256 digits, then the XOR in 2.
 inline constexpr std::size_t kReadAnswerLength = 2 * kBlockSize + 2;
 
 using boot::BootCommandCode;
@@ -37,6 +37,9 @@ std::string dataCommand(std::uint8_t memoryType, std::uint32_t address, BootComm
                         std::span<const std::uint8_t> data);
 
 bool isAcknowledgement(std::string_view answer);
+// The acknowledgement has arrived whole: "O.K." and the end of its line. Waiting for the line end
+// keeps it from arriving after the next command's queues were emptied, ahead of that answer.
+bool acknowledgementComplete(std::string_view answer);
 
 struct ReadAnswer {
     bool valid = false;
@@ -48,5 +51,8 @@ struct ReadAnswer {
 // first) or skipped; the last two are the XOR of the data bytes. An answer with more data bytes
 // than a block holds is refused.
 ReadAnswer parseReadAnswer(std::string_view answer);
+// The read answer has arrived whole: as many digits as a block and its XOR take, whatever was
+// skipped between them.
+bool readAnswerComplete(std::string_view answer);
 
 }  // namespace weaver::usb

@@ -1,16 +1,17 @@
 #include "usb_updater/usb_update_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "bootloader/automatic_panel.h"
 #include "bootloader/read_back_files.h"
 #include "usb_updater/start_mode.h"
+#include "usb_updater/usb_service_window.h"
 
 namespace weaver::usb {
 
@@ -28,7 +29,8 @@ constexpr int kProgressIntervalMs = 100;
 TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       request_(request),
-      services_(services) {
+      services_(services),
+      closeGuard_(*this) {
     setObjectName("TFUpdate");
     setWindowTitle("DA40510 USB Update");
     boot::applyUpdaterWindowLook(*this);
@@ -52,9 +54,13 @@ TFUpdate::TFUpdate(const boot::UpdateRequest& request, UpdaterServices& services
         buildMaintenancePanel();
         setFixedSize(kMaintenanceWidth, kMaintenanceHeight);
     }
-    if (const QScreen* display = screen()) {
-        move(display->availableGeometry().center() - rect().center());
-    }
+    boot::centreOnScreen(*this);
+
+    A_ServiceMode_ = new QAction("Service Mode...", this);
+    A_ServiceMode_->setObjectName("A_ServiceMode");
+    connect(A_ServiceMode_, &QAction::triggered, this, &TFUpdate::openServiceMode);
+    addAction(A_ServiceMode_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 TFUpdate::~TFUpdate() = default;
@@ -81,16 +87,30 @@ void TFUpdate::buildMaintenancePanel() {
 
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto_->stop();
-    if (running_ || result_) return;
-    running_ = true;
+    if (closeGuard_.working() || result_) return;
+    boot::CloseWhenDone::Scope working(closeGuard_);
+    A_ServiceMode_->setEnabled(false);
     worker_ = std::make_unique<Tarm_SER>(services_.link, services_.workerClock);
     AutomaticSequence sequence(request_, *worker_, services_.windowClock, *this, services_.find_Com,
                                services_.timeStamp, services_.expectedProtectionCode);
     result_ = sequence.run();
-    running_ = false;
     T_AutoTimer();
+    A_ServiceMode_->setEnabled(true);
     emit sequenceEnded(result_->allOk);
-    if (closeWhenDone_) close();
+}
+
+// The service window takes the port over; the automatic sequence, when it has not run yet, is
+// not run any more, so that the two never share the port.
+void TFUpdate::openServiceMode() {
+    if (closeGuard_.working()) return;
+    if (!service_) {
+        T_Avvio_Auto_->stop();
+        worker_.reset();
+        service_ = new ServiceWindow(services_, request_.Com_Port, this);
+        service_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    service_->show();
+    service_->raise();
 }
 
 void TFUpdate::T_AutoTimer() {
@@ -100,19 +120,17 @@ void TFUpdate::T_AutoTimer() {
     if (worker_->stato() == Tarm_SER::kIdle) T_Auto_->stop();
 }
 
-// Closing while the device is being written would leave it half-written: the window closes once
-// the sequence (whose every wait is bounded) is over.
+// The window closes once the sequence (whose every wait is bounded) is over.
 void TFUpdate::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        closeWhenDone_ = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
+    closeGuard_.closeEvent(*event);
 }
 
 void TFUpdate::showStatus(int init, int firmware, int project) {
     P_Auto_->showStatus(init, firmware, project);
+}
+
+void TFUpdate::showCause(StatusLine line, const std::string& text) {
+    P_Auto_->showCause(line, text);
 }
 
 void TFUpdate::resetProgress() {

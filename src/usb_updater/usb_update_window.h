@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "bootloader/close_when_done.h"
 #include "bootloader/updater_command_line.h"
 #include "common/clock.h"
 #include "common/serial_link.h"
 #include "usb_updater/automatic_sequence.h"
 #include "usb_updater/serial_boot_worker.h"
 
+class QAction;
 class QTimer;
 
 namespace weaver::boot {
@@ -30,6 +35,12 @@ struct UpdaterServices {
     std::function<std::string()> timeStamp;
     std::ostream& statusOutput;  // each status line change, as "INIT: OK"
     std::uint32_t expectedProtectionCode;
+    // For the service mode: the ports to offer, and a file to save into (`forSaving`) or to
+    // compare, or nothing when the user cancels.
+    std::function<std::vector<std::string>()> listPorts;
+    std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& caption,
+                                                       bool forSaving)>
+        chooseFile;
 };
 
 // The updater's one window, "DA40510 USB Update". With a command line asking for an update it
@@ -46,6 +57,10 @@ public:
 
     const std::optional<SequenceResult>& result() const { return result_; }
 
+    // The window's context menu entry "Service Mode...": opens the service window on the
+    // command line's port (or the first listed one); not offered while the sequence runs.
+    void openServiceMode();
+
 signals:
     void sequenceEnded(bool succeeded);
 
@@ -60,6 +75,7 @@ private:
 
     // SequenceView
     void showStatus(int init, int firmware, int project) override;
+    void showCause(StatusLine line, const std::string& text) override;
     void resetProgress() override;
     void startProgress() override;
     void processMessages() override;
@@ -70,8 +86,9 @@ private:
     boot::AutomaticPanel* P_Auto_ = nullptr;
     QTimer* T_Avvio_Auto_ = nullptr;
     QTimer* T_Auto_ = nullptr;
-    bool running_ = false;
-    bool closeWhenDone_ = false;
+    boot::CloseWhenDone closeGuard_;
+    QAction* A_ServiceMode_ = nullptr;
+    QPointer<QWidget> service_;
     std::optional<SequenceResult> result_;
 };
 

@@ -117,6 +117,9 @@ TEST_F(TransferWorkerTest, AFailedBlockGoesAgainUnchangedAndTheAttemptsAreBounde
     EXPECT_TRUE(worker.LastOperationFailed());
     EXPECT_FALSE(worker.recordComplete()) << "no record for an image not written whole";
     EXPECT_EQ(addresses(), (std::vector<std::uint32_t>{0x8000, 0x8004, 0x8004, 0x8004}));
+    EXPECT_EQ(worker.LastFailure().kind, TransferWorker::Failure::NoValidAnswer);
+    EXPECT_EQ(worker.LastFailure().address, 0x8004u);
+    EXPECT_EQ(worker.LastFailure().attempts, 3);
 }
 
 TEST_F(TransferWorkerTest, ReadsWholeBlocksIntoAFileAndWaitsBeforeARepeatedRead) {
@@ -139,6 +142,11 @@ TEST_F(TransferWorkerTest, RefusesWhatCannotBeDone) {
     writeFile(folder / "large.bin", std::string(kArea.length, 'x'));
     EXPECT_EQ(worker.startFileWrite(kArea, (folder / "large.bin").string(), size, false),
               TransferWorker::kDoesNotFit);
+    writeFile(folder / "empty.bin", "");
+    EXPECT_EQ(worker.startFileWrite(kArea, (folder / "empty.bin").string(), size, false),
+              TransferWorker::kEmptyFile);
+    EXPECT_EQ(worker.startFileWrite(kArea, folder.path().string(), size, false),
+              TransferWorker::kFileError);
     EXPECT_EQ(worker.startFileRead(kArea, (folder / "no" / "such" / "x.b79").string(), 4),
               TransferWorker::kFileError);
     EXPECT_TRUE(transport.sent.empty());
@@ -163,6 +171,7 @@ TEST_F(TransferWorkerTest, ACancelEndsTheOperationBetweenBlocks) {
     worker.startFileWrite(kArea, (folder / "image.bin").string(), size, true);
     runToIdle();
     EXPECT_TRUE(worker.LastOperationFailed());
+    EXPECT_EQ(worker.LastFailure().kind, TransferWorker::Failure::Stopped);
     EXPECT_EQ(addresses(), (std::vector<std::uint32_t>{0x8000, 0x8004}));
     EXPECT_EQ(worker.indice_memoria(), 0x8008u) << "the second block was acknowledged";
     EXPECT_FALSE(worker.recordComplete());
@@ -219,12 +228,15 @@ TEST_F(TransferWorkerTest, ACommandIsRepeatedOnlyWhenAskedAndWithinTheBound) {
     runToIdle();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(worker.indice_memoria_start(), 0x078000u);
+    EXPECT_EQ(worker.LastFailure().kind, TransferWorker::Failure::NoValidAnswer);
+    EXPECT_EQ(worker.LastFailure().attempts, 1);
 
     worker.startCommand(
         11, [] { return true; }, TransferWorker::OnFailure::Finish);
     runToIdle();
     EXPECT_FALSE(worker.LastOperationFailed());
     EXPECT_FALSE(worker.ErrorLastCommand());
+    EXPECT_EQ(worker.LastFailure().kind, TransferWorker::Failure::None);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "common/build_settings.h"
 #include "common/status_lines.h"
@@ -40,6 +41,9 @@ public:
                                  " | " + std::string(statusLook(StatusLine::Project, project).text);
         if (shown.empty() || shown.back() != line) shown.push_back(line);
     }
+    void showCause(StatusLine line, const std::string& text) override {
+        causes.push_back(std::string(statusLineName(line)) + ": " + text);
+    }
     TUSB_CAN* connectAdapter(const std::string& port) override {
         worker = std::make_unique<TUSB_CAN>(link_, clock_);
         worker->Com_Port = port;
@@ -55,6 +59,7 @@ public:
     std::string readBackStamp() override { return "20243795241"; }
 
     std::vector<std::string> shown;
+    std::vector<std::string> causes;  // as "FIRMWARE: ..."
     std::unique_ptr<TUSB_CAN> worker;
     int progressStarts = 0;
 
@@ -126,14 +131,20 @@ TEST_F(SequenceTest, ReadBackWithoutWriteIsIgnoredAndProjectAloneIsVerified) {
     for (const auto& command : device.commands) EXPECT_NE(command.substr(2, 6), "008000");
 }
 
-TEST_F(SequenceTest, FirmwareAloneStaysInTheBootLoaderButAMissingFileDoesNot) {
-    EXPECT_TRUE(run({"FW", "NO", "NO", "NO"}).allOk);
-    EXPECT_FALSE(wentToApplication());
-    EXPECT_TRUE(device.inBoot);
+// A verified firmware and a missing firmware file (the old one untouched) both end in the
+// application.
+TEST_F(SequenceTest, FirmwareAloneAndAMissingFirmwareFileEndInTheApplication) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"FW", "NO", "NO", "NO"}, {"FW", "FR", "NO", "NO"}}) {
+        device.commands.clear();
+        EXPECT_TRUE(run(words).allOk);
+        EXPECT_EQ(host.shown.back(), "OK | OK | Not Used");
+        EXPECT_TRUE(wentToApplication());
+        EXPECT_FALSE(device.inBoot);
+    }
 
     std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
     device.commands.clear();
-    device.inBoot = false;
     const SequenceResult missing = run({"FW", "NO", "NO", "NO"});
     EXPECT_FALSE(missing.allOk);
     EXPECT_EQ(host.shown.back(), "OK | File Firmware not found | Not Used");
@@ -170,6 +181,17 @@ TEST_F(SequenceTest, DeviceNotFoundKeepsTheOtherLines) {
     const SequenceResult result = run({"FW", "NO", "NO", "NO"});
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(host.shown.back(), "Device Not Found | Waiting... | Not Used");
+    EXPECT_EQ(host.causes,
+              (std::vector<std::string>{"INIT: no answer from the device's boot loader after the "
+                                        "enter-boot request at 250 Kbit/s"}));
+}
+
+TEST_F(SequenceTest, ASilentDeviceIsNotFound) {
+    device.silent = true;
+    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(host.shown.back(), "Device Not Found | Waiting... | Waiting...");
+    EXPECT_EQ(device.commands, (std::vector<std::string>{"00000000500000"}));
 }
 
 TEST_F(SequenceTest, BadIndexSendsNothing) {
@@ -194,14 +216,19 @@ TEST_F(SequenceTest, PortThatCannotBeOpenedSaysSoAndSendsNothing) {
     EXPECT_TRUE(link.written.empty());
 }
 
-TEST_F(SequenceTest, FailedFirmwareWriteSendsOnlyGoToApplication) {
+// A firmware that was not written whole, or not verified, leaves the device in its boot loader,
+// where it can be written again and runs no image that was not verified.
+TEST_F(SequenceTest, FailedFirmwareWriteStaysInTheBootLoader) {
     device.refuseNextWrites = 1000;
     const SequenceResult result = run({"FW", "FR", "PW", "PR"});
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(host.shown.back(), "OK | Error | Waiting...");
+    EXPECT_EQ(host.causes, (std::vector<std::string>{"FIRMWARE: no valid answer to the write of "
+                                                     "the block at 0x008000 after 6 attempts"}));
     EXPECT_EQ(device.get32LittleEndian(0x078100), 0xFFFFFFFFu) << "no firmware record";
     EXPECT_EQ(memory(0x68000, 4), std::string(4, '\xFF')) << "no project";
-    EXPECT_TRUE(wentToApplication());
+    EXPECT_FALSE(wentToApplication());
+    EXPECT_TRUE(device.inBoot);
     int reads = 0;
     for (const auto& command : device.commands) {
         EXPECT_NE(command.substr(8, 2), "0B");
@@ -210,25 +237,60 @@ TEST_F(SequenceTest, FailedFirmwareWriteSendsOnlyGoToApplication) {
     EXPECT_EQ(reads, 1) << "the protection only: no read-back of an image never written";
 }
 
-TEST_F(SequenceTest, UnreadableFirmwareIsNotStartedAndOnlyGoToApplicationFollows) {
-    std::filesystem::remove(folder / "MASTER" / "raz40510.ova");
-    std::filesystem::create_directory(folder / "MASTER" /
-                                      "raz40510.ova");  // exists, cannot be read
-    const SequenceResult result = run({"FW", "FR", "PW", "PR"});
-    EXPECT_FALSE(result.allOk);
-    EXPECT_EQ(host.shown.back(), "OK | Error | Waiting...");
-    ASSERT_EQ(device.commands.size(), 3u);
-    EXPECT_EQ(device.commands[2], "00000000410000");
-}
-
-TEST_F(SequenceTest, ReadBackMismatchLeavesTheProjectAndGoesToApplication) {
+TEST_F(SequenceTest, ReadBackMismatchLeavesTheProjectAndStaysInTheBootLoader) {
     device.forgetProgramWrites = true;
     const SequenceResult result = run({"FW", "FR", "PW", "PR"});
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(host.shown.back(), "OK | Error After Read | Waiting...");
     EXPECT_EQ(memory(0x68000, 4), std::string(4, '\xFF')) << "no project";
-    EXPECT_TRUE(wentToApplication());
+    EXPECT_FALSE(wentToApplication());
+    EXPECT_TRUE(device.inBoot);
     EXPECT_EQ(filesIn(folder / "MASTER"), 1u) << "the read-back copy is deleted after a mismatch";
+}
+
+// A file its area cannot take ends as a failed write of it: "Error" with its reason, none of its
+// blocks sent, and the device stays in its boot loader.
+TEST_F(SequenceTest, RefusesAFileItsAreaCannotTakeBeforeSendingABlock) {
+    const auto firmwareFile = folder / "MASTER" / "raz40510.ova";
+    const auto projectFile = folder / "p" / "bin" / "bank.bin";
+    struct Case {
+        std::string firmware;  // the firmware file's contents, or nothing for a folder
+        std::optional<std::string> project;
+        std::string ending;
+        std::size_t commands;  // the boot check, the protection read, and the firmware's
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"", project, "OK | Error | Waiting...", 2,
+         "FIRMWARE: firmware file \"" + firmwareFile.string() +
+             "\" is empty; the firmware area takes 1 to 114687 bytes"},
+        {std::string(0x1C000, 'F'), project, "OK | Error | Waiting...", 2,
+         "FIRMWARE: firmware file \"" + firmwareFile.string() +
+             "\" is too large: 114688 bytes; the firmware area takes at most 114687 bytes"},
+        {firmware, std::string(0x10000, 'P'), "OK | OK | Error", 2 + 3 + 1 + 3,
+         "PROJECT: project file \"" + projectFile.string() +
+             "\" is too large: 65536 bytes; the project area takes at most 65535 bytes"},
+        {firmware, std::nullopt, "OK | OK | Error", 2 + 3 + 1 + 3,
+         "PROJECT: project file \"" + projectFile.string() + "\" cannot be read: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        writeFile(firmwareFile, c.firmware);
+        std::filesystem::remove(projectFile);
+        if (c.project) {
+            writeFile(projectFile, *c.project);
+        } else {
+            std::filesystem::create_directory(projectFile);
+        }
+        device.commands.clear();
+        host.causes.clear();
+        const SequenceResult result = run({"FW", "FR", "PW", "PR"});
+        EXPECT_FALSE(result.allOk);
+        EXPECT_EQ(host.shown.back(), c.ending) << c.cause;
+        EXPECT_EQ(host.causes, std::vector<std::string>{c.cause});
+        EXPECT_EQ(device.commands.size(), c.commands) << c.cause;
+        for (const auto& command : device.commands) EXPECT_NE(command.substr(2, 2), "06");
+        EXPECT_FALSE(wentToApplication());
+    }
 }
 
 TEST_F(SequenceTest, ProjectMismatchStaysInTheBootLoader) {

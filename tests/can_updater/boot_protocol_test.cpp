@@ -91,6 +91,12 @@ TEST(BootProtocol, BootCheckLooksAtTheSecondReportLine) {
     EXPECT_FALSE(isInBootAnswer(boot));
     EXPECT_FALSE(isInBootAnswer(boot + "PR= 220559FF 4F4B000000000000"))
         << "the second line must begin directly with the identifier";
+
+    // Its verdict is fixed once the second line's identifier is in, whatever it says.
+    EXPECT_TRUE(isInBootAnswerComplete(boot + other));
+    EXPECT_TRUE(isInBootAnswerComplete(boot + "PR=220559FF"));
+    EXPECT_FALSE(isInBootAnswerComplete(boot + "PR=220559F"));
+    EXPECT_FALSE(isInBootAnswerComplete(boot));
 }
 
 }  // namespace

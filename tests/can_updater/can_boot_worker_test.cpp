@@ -70,6 +70,7 @@ TEST_F(WorkerTest, OpensThePortAtTheAdapterRate) {
     ASSERT_EQ(link.openedPorts.size(), 1u);
     EXPECT_EQ(link.openedPorts[0], "ttyUSB0");
     EXPECT_EQ(link.settings().baudRate, 3000000u);
+    EXPECT_EQ(link.settings().writeTimeoutMs, 2000u);
     EXPECT_GE(clock.totalSlept(), 200u);
 }
 

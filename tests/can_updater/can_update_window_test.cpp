@@ -7,9 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <sstream>
 
 #include "common/build_settings.h"
@@ -29,6 +32,15 @@ using weaver::testing::RecordingPrompter;
 using weaver::testing::TempDir;
 
 constexpr std::uint32_t kExpected = build::kExpectedProtectionCode;
+
+// The command texts the device received with command code `code` (two hex digits).
+std::vector<std::string> commandsWithCode(const FakeCanDevice& device, const std::string& code) {
+    std::vector<std::string> found;
+    for (const std::string& command : device.commands) {
+        if (command.size() >= 14 && command.substr(8, 2) == code) found.push_back(command);
+    }
+    return found;
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -54,7 +66,8 @@ protected:
                           kExpected,
                           build::kExpectedProtectionCodeText,
                           statusOutput,
-                          protectionAutoCheck};
+                          protectionAutoCheck,
+                          configurationImageStart};
         auto created = std::make_unique<TFMain>(arguments, setup);
         created->show();
         return created;
@@ -76,6 +89,10 @@ protected:
         click(window, "Btn_SearchDevice");
     }
 
+    // Another product's layout, where "Write Project" is offered.
+    static constexpr std::uint32_t kImageElsewhere = 0x050000;
+
+    std::uint32_t configurationImageStart = boot::kProgramSections[boot::kProjectSection].start;
     FakeSerialLink link;
     FakeCanDevice device{link};
     FakeClock protocolClock;
@@ -109,6 +126,7 @@ TEST_F(WindowTest, ManualModeLayout) {
 }
 
 TEST_F(WindowTest, ButtonsNeedAConnectionAndAnAcceptedDevice) {
+    configurationImageStart = kImageElsewhere;
     auto shown = window();
     for (const char* button : {"Btn_SearchDevice", "Btn_ReadProject", "Btn_WriteFirmware",
                                "Btn_GoToApplication", "Btn_ReadProtection"}) {
@@ -182,7 +200,9 @@ TEST_F(WindowTest, RefusedProtectionAndDeviceNotFound) {
     EXPECT_EQ(text(*shown, "L_SearchResult"), "Error! Device Not Found");
 }
 
-TEST_F(WindowTest, WriteProjectAndProtectionPutTheirBytes) {
+TEST_F(WindowTest, WriteProjectPutsItsRecordWhereTheImageLiesElsewhere) {
+    configurationImageStart = kImageElsewhere;
+    device.put32LittleEndian(0x068008, 0xFFFFFFFF);  // an erased board identifier
     auto shown = window({}, false);
     connectAndSearch(*shown);
     EXPECT_FALSE(shown->Protection_OK()) << "no automatic check when it is switched off";
@@ -198,16 +218,86 @@ TEST_F(WindowTest, WriteProjectAndProtectionPutTheirBytes) {
     EXPECT_EQ(device.get32LittleEndian(0x06800C), 0u);
     EXPECT_EQ(device.commands.back().substr(0, 14), "00068000020010");
 
-    child<QLineEdit>(*shown, "E_Protection")->setText("0x0A0B0C0D");
-    click(*shown, "Btn_WriteProtection");
-    EXPECT_EQ(device.commands.back(), "000780000B00040A0B0C0D00");
-    EXPECT_EQ(device.memory[0x078000], 0x0A);
-    EXPECT_EQ(device.memory[0x078003], 0x0D);
+    // what "Read Project" shows goes back unchanged, the erased identifier included
+    device.put32LittleEndian(0x068008, 0xFFFFFFFF);
+    click(*shown, "Btn_ReadProject");
+    EXPECT_EQ(child<QLineEdit>(*shown, "E_ID_Board")->text(), "0xFFFFFFFF");
+    device.put32LittleEndian(0x068008, 0);
+    click(*shown, "Btn_WriteProject");
+    EXPECT_EQ(device.get32LittleEndian(0x068008), 0xFFFFFFFFu);
+}
 
+TEST_F(WindowTest, WriteProjectIsNotOfferedWhereItsRecordWouldOverwriteTheImage) {
+    auto shown = window();
+    connectAndSearch(*shown);
+    ASSERT_TRUE(shown->Protection_OK());
+    auto* button = child<QPushButton>(*shown, "Btn_WriteProject");
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().contains("overwrite the header of the configuration image"));
     const std::size_t before = device.commands.size();
-    child<QLineEdit>(*shown, "E_Protection")->setText("not a number");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(device.commands.size(), before);
+    EXPECT_TRUE(child<QPushButton>(*shown, "Btn_ReadProject")->isEnabled());
+}
+
+TEST_F(WindowTest, WriteProtectionAsksNamingBothCodesAndShowsWhatWasReadBack) {
+    auto shown = window({}, false);
+    connectAndSearch(*shown);
+    auto* edit = child<QLineEdit>(*shown, "E_Protection");
+    edit->setText("0x0A0B0C0D");
+    const QString expectedHex =
+        "0x" + QString::number(kExpected, 16).toUpper().rightJustified(8, '0');
+
+    prompter.answers = {false};
+    click(*shown, "Btn_WriteProtection");
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.questions[0], "Do you really want to change the protection code from " +
+                                         expectedHex +
+                                         " to 0x0A0B0C0D?\nThe updaters accept only " +
+                                         expectedHex + ": they will refuse this device.");
+    EXPECT_TRUE(commandsWithCode(device, "0B").empty());
+
+    click(*shown, "Btn_WriteProtection");
+    EXPECT_EQ(commandsWithCode(device, "0B").back(), "000780000B00040A0B0C0D00");
+    EXPECT_EQ(device.commands.back(), "00078000030010") << "read back after the write";
+    EXPECT_EQ(text(*shown, "L_ProtectionResult"), "NO 0A0B0C0D");
+    EXPECT_FALSE(shown->Protection_OK());
+    EXPECT_TRUE(prompter.errors.empty());
+
+    // back to the accepted code: the question names the code now on the device, and no warning
+    edit->setText(build::kExpectedProtectionCodeText);
+    click(*shown, "Btn_WriteProtection");
+    EXPECT_EQ(
+        prompter.questions.back(),
+        "Do you really want to change the protection code from 0x0A0B0C0D to " + expectedHex + "?");
+    EXPECT_EQ(text(*shown, "L_ProtectionResult"), "OK " + expectedHex.mid(2));
+    EXPECT_TRUE(shown->Protection_OK());
+
+    // a write the device does not take: the label shows what it still holds, and a box says so
+    edit->setText("0x11223344");
+    device.refuseNextWrites = 1;
+    click(*shown, "Btn_WriteProtection");
+    EXPECT_EQ(text(*shown, "L_ProtectionResult"), "OK " + expectedHex.mid(2));
+    EXPECT_EQ(prompter.errors, QStringList{"Error! The device holds the protection code " +
+                                           expectedHex + ", not 0x11223344"});
+
+    // a text that is not a number asks nothing and sends nothing
+    const std::size_t before = device.commands.size();
+    const auto asked = prompter.questions.size();
+    edit->setText("not a number");
     click(*shown, "Btn_WriteProtection");
     EXPECT_EQ(device.commands.size(), before);
+    EXPECT_EQ(prompter.questions.size(), asked);
+}
+
+TEST_F(WindowTest, WriteProtectionWritesNothingWhenTheCurrentCodeCannotBeRead) {
+    auto shown = window({}, false);
+    connectAndSearch(*shown);
+    device.silent = true;
+    click(*shown, "Btn_WriteProtection");
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(prompter.errors, QStringList{"Error! The protection code could not be read"});
+    EXPECT_TRUE(commandsWithCode(device, "0B").empty());
 }
 
 TEST_F(WindowTest, ManualFirmwareFromTheMasterFolderInAnyCase) {
@@ -217,7 +307,10 @@ TEST_F(WindowTest, ManualFirmwareFromTheMasterFolderInAnyCase) {
     connectAndSearch(*shown);
     prompter.answers = {false};
     click(*shown, "Btn_WriteFirmware");
-    EXPECT_EQ(prompter.questions, QStringList{"Do you really want to update the firmware?"});
+    EXPECT_EQ(
+        prompter.questions,
+        QStringList{"Do you really want to update the firmware with \"" +
+                    QString::fromStdString((folder / "MASTER" / "Sim40xxx.sim").string()) + "\"?"});
     EXPECT_EQ(device.memory[0x8000], 0xFF) << "No writes nothing";
 
     click(*shown, "Btn_WriteFirmware");
@@ -258,6 +351,65 @@ TEST_F(WindowTest, AutomaticModeRunsFromItsTimerAndPrintsEachStatusChange) {
     EXPECT_EQ(text(*shown, "LProj"), "OK");
     EXPECT_EQ(link.openedPorts, std::vector<std::string>{"ttyUSB3"});
     EXPECT_EQ(device.commands.back(), "00000000410000");
+}
+
+TEST_F(WindowTest, IsCentredOnItsScreenAndKeepsItsTitleBarOnIt) {
+    auto shown = window();
+    const QRect available = shown->screen()->availableGeometry();
+    // the frame's width is all the difference there may be
+    const int frame = shown->frameGeometry().width() - shown->width();
+    EXPECT_LE((shown->geometry().center() - available.center()).manhattanLength(), frame);
+
+    // the layout of a command line without FW and PW is taller than this screen
+    auto tall = window({"ttyUSB3", "8", "NO", "NO", "NO", "NO", "", ""});
+    ASSERT_GT(tall->height(), available.height());
+    EXPECT_GE(tall->frameGeometry().top(), available.top());
+}
+
+// Closing while the device is being written must not cut the write short: the window says it
+// will close, stays until the work has ended, and then closes.
+TEST_F(WindowTest, ClosedDuringAManualWriteItStaysUntilTheWriteHasEnded) {
+    weaver::testing::writeFile(folder / "MASTER" / "Sim40xxx.sim", std::string(300, '\x33'));
+    auto shown = window();
+    connectAndSearch(*shown);
+    QStringList titlesWhileWriting;
+    QObject::connect(child<QProgressBar>(*shown, "GPB"), &QProgressBar::valueChanged, [&] {
+        if (shown->isVisible()) titlesWhileWriting << shown->windowTitle();
+    });
+    QTimer::singleShot(0, shown.get(), &QWidget::close);
+    click(*shown, "Btn_WriteFirmware");
+
+    EXPECT_EQ(text(*shown, "L_FirmwareResult"), "Update Done");
+    EXPECT_EQ(child<QProgressBar>(*shown, "GPB")->value(), 100);
+    ASSERT_FALSE(titlesWhileWriting.isEmpty());
+    EXPECT_EQ(titlesWhileWriting.back(), "DA40510 CAN Update - closes when the update has ended");
+    EXPECT_EQ(std::string(device.memory.begin() + 0x8000, device.memory.begin() + 0x8000 + 300),
+              std::string(300, '\x33'));
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "DA40510 CAN Update");
+
+    // with nothing running, a close is a close
+    shown->show();
+    shown->close();
+    EXPECT_FALSE(shown->isVisible());
+}
+
+TEST_F(WindowTest, ClosedDuringTheAutomaticSequenceItClosesWhenTheSequenceHasEnded) {
+    weaver::testing::writeFile(folder / "raz40510.ova", std::string(200, '\x55'));
+    auto shown =
+        window({"ttyUSB3", "8", "FW", "FR", "NO", "NO", (folder / "raz40510.ova").string(), ""});
+    bool visibleAtTheEnd = false;
+    QObject::connect(shown.get(), &TFMain::automaticSequenceFinished,
+                     [&] { visibleAtTheEnd = shown->isVisible(); });
+    auto* start = child<QTimer>(*shown, "T_Avvio_Auto");
+    start->stop();
+    QTimer::singleShot(0, shown.get(), &QWidget::close);
+    QMetaObject::invokeMethod(start, "timeout");
+
+    EXPECT_TRUE(visibleAtTheEnd);
+    EXPECT_EQ(text(*shown, "LFirm"), "OK");
+    EXPECT_EQ(child<QProgressBar>(*shown, "PB_Auto")->value(), 100);
+    EXPECT_FALSE(shown->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The real CAN updater against the simulated adapter and device (weaver-devsim), through a
 // pseudo-terminal, in real time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -96,7 +99,7 @@ TEST_F(EndToEnd, ProjectAloneIsWrittenVerifiedAndTheDeviceGoesBackToItsApplicati
     EXPECT_EQ(entriesIn(projectFile().parent_path()), 1u) << "the read-back copy is deleted";
 }
 
-TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
+TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceGoesBackToItsApplication) {
     SimulatedCanDevice device(folder.path(),
                               {"--protection", kGoodProtection, "--bitrate", "250000"});
     const ProgramRun run = update(device, "8", {"FW", "NO", "NO", "NO"});
@@ -109,7 +112,10 @@ TEST_F(EndToEnd, FirmwareAloneGetsItsRecordAndTheDeviceStaysInItsBootLoader) {
     EXPECT_EQ(device.memory32LittleEndian(kRecordAddress + 4), kFirmwareAddress + firmware.size());
     EXPECT_EQ(device.memory32LittleEndian(kRecordAddress + 8), byteSum(firmware));
     EXPECT_EQ(device.memory(kProjectAddress, 16), std::string(16, '\xFF'));
-    EXPECT_FALSE(wentToApplication(device));
+    EXPECT_TRUE(wentToApplication(device));
+    const std::string log = device.log();
+    EXPECT_GT(log.find("back to the application"), log.rfind("boot loader: write"))
+        << "after the record, not before";
 }
 
 TEST_F(EndToEnd, MissingFirmwareFileSendsTheDeviceBackToItsApplication) {
@@ -159,6 +165,53 @@ TEST_F(EndToEnd, RefusedProtectionWritesNothingAndLeavesTheDeviceAsItIs) {
     EXPECT_EQ(device.memory(kFirmwareAddress, 64), std::string(64, '\xFF'));
     EXPECT_EQ(device.memory(kProjectAddress, 64), std::string(64, '\xFF'));
     EXPECT_FALSE(wentToApplication(device));
+}
+
+// The reason goes to standard error; not one block of the project reaches the device, and the
+// device stays in its boot loader as after a failed write.
+TEST_F(EndToEnd, ProjectTooLargeForItsAreaIsRefusedWithoutSendingABlock) {
+    weaver::testing::writeFile(projectFile(), std::string(0x10000, 'P'));
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
+    const ProgramRun run = update(device, "8", {"NO", "NO", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput,
+              "INIT: Waiting...\nFIRMWARE: Not Used\nPROJECT: Waiting...\nINIT: OK\n"
+              "PROJECT: Error\n");
+    EXPECT_NE(weaver::testing::readFile(folder / "updater.err")
+                  .find("PROJECT: project file \"" + projectFile().string() +
+                        "\" is too large: 65536 bytes; the project area takes at most 65535 "
+                        "bytes\n"),
+              std::string::npos);
+    EXPECT_EQ(device.log().find("boot loader: write"), std::string::npos) << device.log();
+    EXPECT_FALSE(wentToApplication(device));
+}
+
+// A firmware whose read-back differs leaves the device in its boot loader, to be written again;
+// it never runs an image that was not verified.
+TEST_F(EndToEnd, FailedFirmwareVerifyStaysInTheBootLoader) {
+    SimulatedCanDevice device(folder.path(), {"--protection", kGoodProtection, "--bitrate",
+                                              "250000", "--stuck-byte", "0x8010"});
+    const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardOutput.ends_with("FIRMWARE: Error After Read\n")) << run.standardOutput;
+    EXPECT_EQ(device.memory(kProjectAddress, 16), std::string(16, '\xFF')) << "no project";
+    EXPECT_FALSE(wentToApplication(device));
+}
+
+TEST_F(EndToEnd, ASilentDeviceIsNotFound) {
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000", "--silent"});
+    const ProgramRun run = update(device, "8", {"FW", "FR", "PW", "PR"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput,
+              "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Waiting...\n"
+              "INIT: Device Not Found\n");
+    EXPECT_NE(weaver::testing::readFile(folder / "updater.err")
+                  .find("INIT: no answer from the device's boot loader after the enter-boot "
+                        "request at 250 Kbit/s\n"),
+              std::string::npos);
+    EXPECT_EQ(device.log().find("boot loader: write"), std::string::npos) << device.log();
 }
 
 // Index 0 tries the rates from 20000 bit/s up (each rate without an answer costs about 15 s, so
@@ -221,6 +274,56 @@ TEST_F(EndToEnd, ReadProjectShowsTheRatesOfTheDevicesRecord) {
     EXPECT_EQ(window.findChild<QLineEdit*>("E_ID_Board")->text(), "0x2A");
     window.findChild<QPushButton*>("Btn_Disconnect")->click();
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// The adapter's port must be a terminal that no one else holds; flow control that another
+// program left on is switched off.
+TEST_F(EndToEnd, ClaimsOnlyAFreeTerminalAndSwitchesOffFlowControl) {
+    const std::string portError =
+        "INIT: Waiting...\nFIRMWARE: Not Used\nPROJECT: Waiting...\nINIT: COM Port Error\n";
+    const std::vector<std::string> projectOnly = {
+        "NO", "NO", "PW", "NO", firmwareFile().string(), projectFile().string()};
+    const auto runOn = [&](const std::string& port) {
+        std::vector<std::string> arguments = {port, "8"};
+        arguments.insert(arguments.end(), projectOnly.begin(), projectOnly.end());
+        return weaver::testing::runCanUpdater(folder.path(), arguments);
+    };
+
+    ProgramRun run = runOn(projectFile().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardOutput, portError);
+    EXPECT_EQ(weaver::testing::readFile(projectFile()), project)
+        << "the project file was written as a port";
+
+    SimulatedCanDevice device(folder.path(),
+                              {"--protection", kGoodProtection, "--bitrate", "250000"});
+    ASSERT_FALSE(device.port().empty());
+    {
+        PosixSerialLink otherUpdater;
+        ASSERT_TRUE(otherUpdater.open(device.port(), {})) << otherUpdater.lastError();
+        run = runOn(device.port());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardOutput, portError);
+        EXPECT_NE(weaver::testing::readFile(folder / "updater.err").find("in use"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(device.log().find("adapter:"), std::string::npos) << "nothing reached the adapter";
+
+    // The simulator holds its end open, so what is set here stays until the updater opens it.
+    const int previous = ::open(device.port().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(previous, 0);
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    settings.c_cflag |= CRTSCTS;
+    settings.c_iflag |= IXON | IXOFF | IXANY;
+    ASSERT_EQ(::tcsetattr(previous, TCSANOW, &settings), 0);
+    run = runOn(device.port());
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    ::close(previous);
+    EXPECT_EQ(settings.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(device.memory(kProjectAddress, project.size()), project);
 }
 
 }  // namespace

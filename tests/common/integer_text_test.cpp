@@ -36,5 +36,21 @@ TEST(IntegerText, RefusesEverythingElse) {
     EXPECT_EQ(IntegerTextOr("12", -1), 12);
 }
 
+// A word read from a device (an erased board identifier) must be writable as it was shown.
+TEST(Unsigned32Text, ReachesTheWholeWordAndRefusesWhatIntegerTextRefuses) {
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"0xFFFFFFFF", 0xFFFFFFFFu}, {"4294967295", 0xFFFFFFFFu},
+        {"$80000000", 0x80000000u},  {"0x55", 0x55u},
+        {"-1", 0xFFFFFFFFu},         {"-2147483648", 0x80000000u},
+    };
+    for (const auto& [text, value] : cases) {
+        ASSERT_TRUE(Unsigned32Text(text).has_value()) << text;
+        EXPECT_EQ(*Unsigned32Text(text), value) << text;
+    }
+    for (const char* text : {"", "0x100000000", "4294967296", "-2147483649", "0xFFFFFFFFF", "1 "}) {
+        EXPECT_FALSE(Unsigned32Text(text).has_value()) << '"' << text << '"';
+    }
+}
+
 }  // namespace
 }  // namespace weaver

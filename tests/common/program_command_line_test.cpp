@@ -83,5 +83,22 @@ TEST(ProgramCommandLines, AnUpdaterWithTooFewArgumentsNeverTouchesThePort) {
     }
 }
 
+TEST(ProgramCommandLines, TheUsbServiceModeTakesExactlyOnePort) {
+    DevsimProcess device({"usb", "--protection", "0x00040510"});
+    ASSERT_FALSE(device.terminalPath().empty());
+    for (const auto& arguments :
+         {std::vector<std::string>{"--service"},
+          std::vector<std::string>{"--service", device.terminalPath(), "FW"},
+          std::vector<std::string>{"--service", "--bogus"}}) {
+        const Outcome refused = run("USB_40510_Update", arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(refused.errors.starts_with("USB_40510_Update: --service takes one port\n"))
+            << refused.errors;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    device.stop();
+    EXPECT_EQ(device.lines().size(), 1u) << "the device received: " << device.lines().back();
+}
+
 }  // namespace
 }  // namespace weaver

@@ -142,6 +142,16 @@ TEST(BootLoader, WritesLandAtTheirAddressesAndReadsReturnThem) {
     EXPECT_EQ(program.read(0x068000, 4), std::vector<std::uint8_t>(4, 0xFF));
 }
 
+TEST(BootLoader, AStuckByteKeepsItsValueWhileTheRestOfTheWriteLands) {
+    DeviceMemory program(kProgramMemorySize);
+    DeviceMemory external(kExternalMemorySize);
+    BootLoader bootLoader(BootLink::Can, program, external, 0x008002);
+    ASSERT_EQ(bootLoader.execute(write(0, 0x008000, 0x02, {1, 2, 3, 4})).kind, Kind::Acknowledged);
+    EXPECT_EQ(program.read(0x008000, 4), (std::vector<std::uint8_t>{1, 2, 0xFF, 4}));
+    ASSERT_EQ(bootLoader.execute(write(0, 0x008004, 0x02, {5, 6, 7, 8})).kind, Kind::Acknowledged);
+    EXPECT_EQ(program.read(0x008004, 4), (std::vector<std::uint8_t>{5, 6, 7, 8}));
+}
+
 TEST(BootLoader, ErasingExternalMemoryLeavesProgramMemoryAlone) {
     DeviceMemory program(kProgramMemorySize);
     DeviceMemory external(kExternalMemorySize);

@@ -23,6 +23,8 @@ TEST(DevsimOptions, ReadsEveryOptionOfTheAgreedCommandLine) {
     EXPECT_TRUE(options.faults.noise);
     EXPECT_TRUE(options.faults.silent);
     EXPECT_EQ(options.faults.vanishAfter, 9u);
+    EXPECT_EQ(parseDevsimOptions({"usb", "--stuck-byte", "0x8010"}).options->faults.stuckByte,
+              0x8010u);
 
     const ParsedOptions plain = parseDevsimOptions({"usb"});
     ASSERT_TRUE(plain.options);
@@ -48,6 +50,7 @@ TEST(DevsimOptions, RefusesWhatItCannotMeanExactly) {
         {"can", "--vanish-after", "0"},
         {"can", "--corrupt-every", "2x"},
         {"can", "--quiet"},
+        {"can", "--stuck-byte", "8g"},
     };
     for (const auto& arguments : refused) {
         const ParsedOptions parsed = parseDevsimOptions(arguments);

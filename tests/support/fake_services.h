@@ -13,11 +13,15 @@ namespace weaver::testing {
 // dialog. The test keeps its own prompter to read what the windows said.
 class FakeServices {
 public:
-    // A pinger whose requests cannot be sent: tests send nothing onto the network.
+    // A pinger that sends nothing onto the network: its requests cannot be sent, or, with
+    // `answers`, every device answers at once.
     class NoPinger final : public Pinger {
     public:
-        std::string send(const std::string&) override { return "no network in tests"; }
-        bool answered() override { return false; }
+        std::string send(const std::string&) override {
+            return answers ? "" : "no network in tests";
+        }
+        bool answered() override { return answers; }
+        bool answers = false;
     };
 
     // Answers every save dialog with `answer` (cancel while it is empty).

@@ -24,9 +24,13 @@ using Status = std::tuple<int, int, int>;
 
 struct RecordingView final : SequenceView {
     std::vector<Status> statuses;
+    std::vector<std::string> causes;  // as "FIRMWARE: ..."
     int progressStarts = 0;
     void showStatus(int init, int firmware, int project) override {
         statuses.emplace_back(init, firmware, project);
+    }
+    void showCause(StatusLine line, const std::string& text) override {
+        causes.push_back(std::string(statusLineName(line)) + ": " + text);
     }
     void resetProgress() override {}
     void startProgress() override { ++progressStarts; }
@@ -146,7 +150,71 @@ TEST_F(Sequence, ReportsADeviceWhosePortDoesNotOpen) {
     const SequenceResult result = run();
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1}, {2, 1, 1}}));
+    EXPECT_EQ(view.causes,
+              (std::vector<std::string>{"INIT: port \"/dev/fake-usb\" cannot be opened"}));
     EXPECT_TRUE(link.written.empty());
+}
+
+// A device that never answers is not found; "PROTECTION" is for a code that was read and refused.
+TEST_F(Sequence, ASilentDeviceIsNotFound) {
+    device.dropAnswer = [](const std::string&) { return true; };
+    const SequenceResult result = run();
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(view.statuses.back(), Status(2, 1, 1));
+    EXPECT_EQ(
+        view.causes,
+        (std::vector<std::string>{"INIT: no answer from the device to the protection code read"}));
+    EXPECT_EQ(device.commands, (std::vector<std::string>{"GO_TO_BOOTO", "00078000030080"}));
+}
+
+// A file its area cannot take ends as a failed write of it: "Error" and its reason, not one of its
+// blocks sent, and the sequence goes on as after a failed write.
+TEST_F(Sequence, RefusesAFileItsAreaCannotTakeBeforeSendingABlock) {
+    const std::string firmwareFile = (folder / "MASTER" / "raz40510.ova").string();
+    const std::string projectFile = (folder / "bin" / "bank.bin").string();
+    struct Case {
+        std::string firmware;  // the firmware file's contents
+        std::string project;
+        Status ending;
+        std::size_t blockWrites;  // all of them the firmware's 3 blocks when it was written
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"",
+         project,
+         {1, 5, 1},
+         0,
+         "FIRMWARE: firmware file \"" + firmwareFile +
+             "\" is empty; the firmware area takes 1 to 114687 bytes"},
+        {std::string(0x1C000, 'F'),
+         project,
+         {1, 5, 1},
+         0,
+         "FIRMWARE: firmware file \"" + firmwareFile +
+             "\" is too large: 114688 bytes; the firmware area takes at most 114687 bytes"},
+        {firmware,
+         std::string(0x10000, 'P'),
+         {1, 2, 5},
+         3,
+         "PROJECT: project file \"" + projectFile +
+             "\" is too large: 65536 bytes; the project area takes at most 65535 bytes"},
+    };
+    for (const Case& c : cases) {
+        writeFile(firmwareFile, c.firmware);
+        writeFile(projectFile, c.project);
+        device.commands.clear();
+        view.causes.clear();
+        device.resets = 0;
+        const SequenceResult result = run();
+        EXPECT_FALSE(result.allOk);
+        EXPECT_EQ(view.statuses.back(), c.ending) << c.cause;
+        EXPECT_EQ(view.causes, std::vector<std::string>{c.cause});
+        const auto writes = device.commandsWithCode("02");
+        EXPECT_EQ(writes.size(), c.blockWrites) << c.cause;
+        for (const std::string& command : writes) EXPECT_EQ(command.substr(0, 5), "00008");
+        EXPECT_EQ(device.resets, 0) << "the device stays in its boot loader, to be written again";
+    }
+    EXPECT_EQ(memory(0x68000, 16), std::string(16, '\xFF'));
 }
 
 // Every write of the image goes unanswered: the line says "Error", and no record declares the
@@ -160,6 +228,22 @@ TEST_F(Sequence, WritesNoFirmwareRecordForAnImageThatWasNotWritten) {
     EXPECT_EQ(device.commandsWithCode("02").size(), std::size_t{Tarm_SER::kMaxAttemptsPerCommand});
     EXPECT_TRUE(device.commandsWithCode("0B").empty());
     EXPECT_EQ(device.commandsWithCode("03").size(), 1u);  // no read-back of a failed write
+    EXPECT_EQ(device.resets, 0);
+    EXPECT_EQ(
+        view.causes,
+        (std::vector<std::string>{
+            "FIRMWARE: no valid answer to the write of the block at 0x008000 after 5 attempts"}));
+}
+
+TEST_F(Sequence, SaysWhenTheReadBackFileCannotBeCreated) {
+    const auto readBack = folder / "MASTER" / "USB20261215.b79";
+    std::filesystem::create_directory(readBack);
+    const SequenceResult result = run();
+    EXPECT_FALSE(result.allOk);
+    EXPECT_EQ(view.statuses.back(), Status(1, 5, 1));
+    EXPECT_EQ(view.causes, (std::vector<std::string>{"FIRMWARE: read-back file \"" +
+                                                     readBack.string() + "\" cannot be created"}));
+    EXPECT_EQ(device.commandsWithCode("03").size(), 1u) << "nothing is read";
     EXPECT_EQ(device.resets, 0);
 }
 

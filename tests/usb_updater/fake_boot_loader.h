@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/fake_serial_link.h"
@@ -115,5 +118,19 @@ private:
         }
     }
 };
+
+// A FakeBootLoader::dropAnswer that answers everything, but holds the answer to the command at
+// `address` (6 hex digits) until `released` is set (at most 10 s): a test can then act while an
+// operation is surely under way. Runs on the worker's thread.
+inline std::function<bool(const std::string&)> holdAnswerAt(std::string address,
+                                                            const std::atomic<bool>& released) {
+    return [address = std::move(address), &released](const std::string& command) {
+        if (command.size() < 8 || command.substr(2, 6) != address) return false;
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!released.load() && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    };
+}
 
 }  // namespace weaver::usb::testing

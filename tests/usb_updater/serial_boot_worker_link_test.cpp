@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
@@ -70,6 +71,7 @@ TEST_F(TarmSerLink, OpensThePortWithTheFixedSettings) {
     EXPECT_EQ(fake.settings().parity, Parity::None);
     EXPECT_EQ(fake.settings().stopBits, 1);
     EXPECT_TRUE(fake.settings().raiseDtr);
+    EXPECT_EQ(fake.settings().writeTimeoutMs, 1000u);
 }
 
 TEST(TarmSerOpen, ReportsAPortThatCannotBeOpened) {
@@ -96,6 +98,45 @@ TEST_F(TarmSerLink, AnswerWaitsEndWhileCharactersKeepArriving) {
     ASSERT_EQ(worker.read_protection(), Tarm_SER::kStarted);
     ASSERT_TRUE(becameIdle(worker));
     EXPECT_EQ(worker.Protection(), 0u);
+}
+
+// Whole answers are taken at once; an answer in pieces is joined across silent waits; an
+// acknowledgement whose line end never comes is taken after one silent wait.
+TEST_F(TarmSerLink, AnswersAreTakenAsSoonAsTheyAreWhole) {
+    weaver::testing::writeFile(folder / "image.bin", std::string(300, 'a'));
+    worker.filename = (folder / "image.bin").string();
+    std::string acknowledgement = "O.K.\r";
+    fake.onWrite = [&](const std::string&, FakeSerialLink& device) {
+        device.deliver(acknowledgement);
+    };
+    int size = 0;
+    ASSERT_EQ(worker.write_mem_prg(1, size), Tarm_SER::kStarted);
+    ASSERT_TRUE(becameIdle(worker));
+    EXPECT_FALSE(worker.LastOperationFailed());
+    EXPECT_EQ(clock.totalSlept(), 0u) << "three blocks, no wait";
+
+    acknowledgement = "O.K.";
+    ASSERT_EQ(worker.write_mem_prg(1, size), Tarm_SER::kStarted);
+    ASSERT_TRUE(becameIdle(worker));
+    EXPECT_FALSE(worker.LastOperationFailed());
+    EXPECT_EQ(clock.totalSlept(), 3u * 10);
+
+    // 0x00040510 and zeros, its XOR 0x11: the first 100 characters, then 40 ms of silence
+    const std::string answer = "00040510" + std::string(248, '0') + "11";
+    std::string rest;
+    std::uint64_t sentAt = 0;
+    fake.onWrite = [&](const std::string&, FakeSerialLink& device) {
+        device.deliver(answer.substr(0, 100));
+        rest = answer.substr(100);
+        sentAt = clock.now();
+    };
+    link.onPoll = [&](FakeSerialLink& device) {
+        if (!rest.empty() && clock.now() - sentAt >= 40) device.deliver(std::exchange(rest, ""));
+    };
+    ASSERT_EQ(worker.read_protection(), Tarm_SER::kStarted);
+    ASSERT_TRUE(becameIdle(worker));
+    EXPECT_FALSE(worker.ErrorLastCommand());
+    EXPECT_EQ(worker.Protection(), 0x00040510u);
 }
 
 TEST_F(TarmSerLink, AnswerBuffersNeverTakeMoreThanTheirSize) {

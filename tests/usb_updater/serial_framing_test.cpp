@@ -76,6 +76,22 @@ std::string readAnswerFor(const std::vector<std::uint8_t>& data, const std::stri
     return text + digits;
 }
 
+// An answer is whole by its own grammar; anything else is left to the silence rule.
+TEST(BootCommand, AnswersAreWholeByTheirGrammar) {
+    EXPECT_TRUE(acknowledgementComplete("O.K.\r"));
+    EXPECT_TRUE(acknowledgementComplete("O.K.\n"));
+    EXPECT_FALSE(acknowledgementComplete("O.K.")) << "its line end is still on the way";
+    EXPECT_FALSE(acknowledgementComplete("OK\r"));
+    EXPECT_FALSE(acknowledgementComplete(std::string("\xFF\x00#?~\r\nO.K.\r", 12)));
+
+    const std::string whole = readAnswerFor(std::vector<std::uint8_t>(128, 0x5A));
+    EXPECT_TRUE(readAnswerComplete(whole));
+    EXPECT_FALSE(readAnswerComplete(whole.substr(0, whole.size() - 1)));
+    EXPECT_TRUE(readAnswerComplete(readAnswerFor(std::vector<std::uint8_t>(128, 0x5A), "\r\n")));
+    EXPECT_FALSE(readAnswerComplete(readAnswerFor(std::vector<std::uint8_t>(127, 0x5A), "\r\n")))
+        << "line ends are no digits";
+}
+
 TEST(BootCommand, ReadAnswerSkipsNoiseBetweenDigitsAndChecksTheXor) {
     std::vector<std::uint8_t> block(128);
     std::iota(block.begin(), block.end(), std::uint8_t{7});

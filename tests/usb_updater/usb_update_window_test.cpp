@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <sstream>
 
 #include "common/build_settings.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/temp_dir.h"
 #include "tests/usb_updater/fake_boot_loader.h"
+#include "usb_updater/usb_service_window.h"
 
 namespace weaver::usb {
 namespace {
@@ -23,6 +29,7 @@ using weaver::testing::TempDir;
 using weaver::testing::writeFile;
 
 struct Window : ::testing::Test {
+    std::optional<std::filesystem::path> chosenFile;  // what the file dialogs answer
     FakeSerialLink link;
     testing::FakeBootLoader device{link};
     FakeClock workerClock;
@@ -34,7 +41,9 @@ struct Window : ::testing::Test {
                              [](const std::string&) { return true; },
                              [] { return std::string("1"); },
                              output,
-                             build::kExpectedProtectionCode};
+                             build::kExpectedProtectionCode,
+                             [] { return std::vector<std::string>{"ttyACM0"}; },
+                             [this](QWidget*, const QString&, bool) { return chosenFile; }};
     TempDir folder;
 
     boot::UpdateRequest automaticRequest() {
@@ -99,7 +108,21 @@ TEST_F(Window, RunsTheSequenceOnceAndShowsEveryStatusChange) {
               "FIRMWARE: Write in Progress...\nFIRMWARE: Read in Progress...\nFIRMWARE: OK\n"
               "PROJECT: Write in Progress...\nPROJECT: Read in Progress...\nPROJECT: OK\n");
     EXPECT_EQ(device.resets, 1);
+    EXPECT_EQ(text(window, "LCause"), "");
     EXPECT_TRUE(window.isVisible());  // the window stays open after the sequence
+}
+
+TEST_F(Window, ShowsWhyALineEndedInAnError) {
+    device.setProtectionCode(build::kExpectedProtectionCode);
+    const boot::UpdateRequest request = automaticRequest();
+    writeFile(request.Firm_File, "");
+    TFUpdate window(request, services);
+    fireStartTimer(window);
+    EXPECT_EQ(text(window, "LFirm"), "Error");
+    EXPECT_EQ(text(window, "LCause"),
+              QString::fromStdString("FIRMWARE: firmware file \"" + request.Firm_File +
+                                     "\" is empty; the firmware area takes 1 to 114687 bytes"));
+    EXPECT_TRUE(device.commandsWithCode("02").empty());
 }
 
 TEST_F(Window, ShowsRefusalInRed) {
@@ -128,6 +151,119 @@ TEST_F(Window, ClosesOnlyAfterTheSequenceWhenClosedDuringIt) {
     EXPECT_TRUE(window.result()->allOk);
     EXPECT_EQ(device.resets, 1);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The service window, driven by its buttons; its logic's own cases are in service_session_test.
+struct Service : Window {
+    void SetUp() override {
+        device.setProtectionCode(build::kExpectedProtectionCode);
+        for (std::uint32_t i = 0; i < 0x10000; ++i)
+            device.programMemory[0x068000 + i] = static_cast<std::uint8_t>(i * 5 + i / 255);
+    }
+    static void click(ServiceWindow& window, const char* button) {
+        auto* found = window.findChild<QPushButton*>(button);
+        ASSERT_NE(found, nullptr) << button;
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    static QString result(ServiceWindow& window) {
+        return window.findChild<QLabel*>("L_Result")->text();
+    }
+    std::string configurationArea() const {
+        return {device.programMemory.begin() + 0x068000, device.programMemory.begin() + 0x078000};
+    }
+};
+
+TEST_F(Service, EntersTheBootLoaderSavesAndComparesAnAreaAndGoesBack) {
+    ServiceWindow window(services, "/dev/fake-usb");
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "DA40510 USB Update - Service");
+    EXPECT_EQ(window.findChild<QComboBox*>("CB_Port")->currentText(), "/dev/fake-usb");
+
+    click(window, "Btn_EnterBoot");
+    EXPECT_TRUE(device.inBootLoader);
+    EXPECT_TRUE(result(window).startsWith("In the boot loader. Protection code "))
+        << result(window);
+
+    window.findChild<QComboBox*>("CB_Area")->setCurrentIndex(1);
+    chosenFile = folder / "configuration.bin";
+    click(window, "Btn_SaveArea");
+    EXPECT_EQ(result(window),
+              QString::fromStdString("Saved the configuration area (65536 bytes) to " +
+                                     chosenFile->string()));
+    EXPECT_TRUE(weaver::testing::readFile(*chosenFile) == configurationArea());
+    EXPECT_EQ(window.findChild<QProgressBar*>("PB_Service")->value(), 100);
+
+    click(window, "Btn_CompareFile");
+    EXPECT_TRUE(result(window).startsWith("Equal: ")) << result(window);
+    device.programMemory[0x068010] ^= 0xFF;
+    click(window, "Btn_CompareFile");
+    EXPECT_TRUE(result(window).startsWith("Different: ")) << result(window);
+
+    // a dialog the user cancels starts nothing
+    chosenFile.reset();
+    const std::size_t before = device.commands.size();
+    click(window, "Btn_SaveArea");
+    EXPECT_EQ(device.commands.size(), before);
+
+    click(window, "Btn_GoToApplication");
+    EXPECT_EQ(device.resets, 1);
+    EXPECT_EQ(result(window), "Sent the device back to its application");
+    EXPECT_TRUE(device.commandsWithCode("02").empty());
+    EXPECT_TRUE(device.commandsWithCode("0B").empty());
+}
+
+// While a save runs only Cancel is offered; a close then waits for the save to end.
+TEST_F(Service, CancelEndsASaveAndACloseWaitsForItsEnd) {
+    device.inBootLoader = true;
+    ServiceWindow window(services, "/dev/fake-usb");
+    window.show();
+    chosenFile = folder / "firmware.bin";
+    // the device holds its answer for the block at 0x00A000 until the save is cancelled
+    std::atomic<bool> cancelled{false};
+    device.dropAnswer = testing::holdAnswerAt("00A000", cancelled);
+    bool operationsOffered = true;
+    bool cancelOffered = false;
+    QTimer::singleShot(0, &window, [&] {
+        operationsOffered = window.findChild<QPushButton*>("Btn_EnterBoot")->isEnabled();
+        cancelOffered = window.findChild<QPushButton*>("Btn_Cancel")->isEnabled();
+        window.close();
+        click(window, "Btn_Cancel");
+        cancelled = true;
+    });
+    click(window, "Btn_SaveArea");
+    EXPECT_FALSE(operationsOffered);
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_EQ(result(window), "Cancelled");
+    EXPECT_FALSE(std::filesystem::exists(*chosenFile));
+    EXPECT_FALSE(window.isVisible()) << "closed once the save had ended";
+    EXPECT_FALSE(window.findChild<QPushButton*>("Btn_Cancel")->isEnabled());
+}
+
+TEST_F(Service, TheUpdateWindowsMenuOpensItOnTheCommandLinesPort) {
+    device.setProtectionCode(build::kExpectedProtectionCode);
+    TFUpdate window(automaticRequest(), services);
+    auto* entry = window.findChild<QAction*>("A_ServiceMode");
+    ASSERT_NE(entry, nullptr);
+    std::optional<bool> offeredDuringTheSequence;
+    QTimer::singleShot(0, &window, [&] { offeredDuringTheSequence = entry->isEnabled(); });
+    fireStartTimer(window);
+    EXPECT_EQ(offeredDuringTheSequence, false);
+    EXPECT_TRUE(entry->isEnabled());
+    ASSERT_TRUE(link.isOpen());
+    EXPECT_EQ(entry->text(), "Service Mode...");
+    EXPECT_TRUE(window.actions().contains(entry));
+    entry->trigger();
+    auto* service = window.findChild<ServiceWindow*>();
+    ASSERT_NE(service, nullptr);
+    EXPECT_TRUE(service->isVisible());
+    EXPECT_FALSE(link.isOpen()) << "the update window gave the port up";
+    EXPECT_EQ(service->findChild<QComboBox*>("CB_Port")->currentText(), "/dev/fake-usb");
+    // the sequence sent the device back to its application
+    click(*service, "Btn_ReadProtection");
+    EXPECT_EQ(result(*service), "The device does not answer: is it in its boot loader?");
+    click(*service, "Btn_EnterBoot");
+    EXPECT_TRUE(result(*service).startsWith("In the boot loader. ")) << result(*service);
+    EXPECT_TRUE(link.isOpen());
 }
 
 }  // namespace

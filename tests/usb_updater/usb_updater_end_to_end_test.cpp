@@ -1,10 +1,14 @@
 // The real USB_40510_Update against the simulated device weaver-devsim on a pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "common/build_settings.h"
 #include "common/firmware_record.h"
+#include "common/posix_serial_link.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -193,6 +197,63 @@ TEST_F(EndToEnd, ComparesEachReadBackWithTheFileThatWasWritten) {
     EXPECT_TRUE(noReadBackFilesLeft());
 }
 
+// A file its area cannot take: the line says "Error", the reason goes to standard error beside
+// the status lines, not one of its blocks reaches the device, and the device stays in its boot
+// loader as after a failed write.
+TEST_F(EndToEnd, RefusesAFileItsAreaCannotTakeWithoutSendingABlock) {
+    struct Case {
+        std::string firmware;
+        std::string project;
+        std::string ending;  // the last status lines
+        std::string cause;   // on standard error
+        std::string unwritten;
+    };
+    const Case cases[] = {
+        {"", project, "FIRMWARE: Error\n",
+         "FIRMWARE: firmware file \"" + firmwareFile.string() +
+             "\" is empty; the firmware area takes 1 to 114687 bytes\n",
+         "boot loader: write"},
+        {imageOf(0x1C000, 7), project, "FIRMWARE: Error\n",
+         "FIRMWARE: firmware file \"" + firmwareFile.string() +
+             "\" is too large: 114688 bytes; the firmware area takes at most 114687 bytes\n",
+         "boot loader: write"},
+        {firmware, imageOf(0x10000, 13), "FIRMWARE: OK\nPROJECT: Error\n",
+         "PROJECT: project file \"" + projectFile.string() +
+             "\" is too large: 65536 bytes; the project area takes at most 65535 bytes\n",
+         "boot loader: write 00:06"},
+    };
+    for (const Case& c : cases) {
+        writeFile(firmwareFile, c.firmware);
+        writeFile(projectFile, c.project);
+        startSimulator(build::kExpectedProtectionCode);
+        const UpdaterRun run = runUpdater({"FW", "FR", "PW", "PR"});
+        simulator.reset();
+
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(run.output.ends_with(c.ending)) << run.output;
+        EXPECT_NE(run.errors.find(c.cause), std::string::npos) << run.errors;
+        const std::string log = simulatorLog();
+        EXPECT_EQ(count(log, c.unwritten), 0) << log;
+        EXPECT_EQ(count(log, "back to the application"), 0);
+        EXPECT_EQ(memory(0x068000, 256), std::string(256, '\xFF'));
+    }
+}
+
+// A device that answers nothing is not found; PROTECTION is for a code read and refused.
+TEST_F(EndToEnd, ASilentDeviceIsNotFound) {
+    startSimulator(build::kExpectedProtectionCode, {"--silent"});
+    const UpdaterRun run = runUpdater({"FW", "FR", "PW", "PR"});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output,
+              "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Waiting...\n"
+              "INIT: Device Not Found\n");
+    EXPECT_NE(run.errors.find("INIT: no answer from the device to the protection code read\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(count(simulatorLog(), "boot loader: write"), 0);
+}
+
 // Damaged answers are refused and their blocks sent again; the update still ends well.
 TEST_F(EndToEnd, RecoversFromDamagedAnswers) {
     startSimulator(build::kExpectedProtectionCode, {"--corrupt-every", "9"});
@@ -232,6 +293,46 @@ TEST_F(EndToEnd, EndsAsFailedWhenTheDeviceDisappearsDuringTheWrite) {
         << run.output;
     EXPECT_EQ(memory(0x078100, 12), std::string(12, '\xFF'));
     EXPECT_NE(simulatorLog().find("is gone"), std::string::npos);
+}
+
+// The port must be a terminal that no one else holds; flow control that another program left on
+// is switched off.
+TEST_F(EndToEnd, ClaimsOnlyAFreeTerminalAndSwitchesOffFlowControl) {
+    startSimulator(build::kExpectedProtectionCode);
+    const std::string simulatorPort = port;
+    const std::string notFound =
+        "INIT: Waiting...\nFIRMWARE: Waiting...\nPROJECT: Not Used\nINIT: Device Not Found\n";
+
+    port = firmwareFile.string();
+    UpdaterRun run = runUpdater({"FW", "NO", "NO", "NO"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, notFound);
+    EXPECT_EQ(readFile(firmwareFile), firmware) << "the firmware file was written as a port";
+
+    port = simulatorPort;
+    {
+        PosixSerialLink otherUpdater;
+        ASSERT_TRUE(otherUpdater.open(port, {})) << otherUpdater.lastError();
+        run = runUpdater({"FW", "NO", "NO", "NO"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, notFound);
+    }
+    EXPECT_EQ(simulatorLog(), port + "\n") << "nothing reached the device";
+
+    // The simulator holds its end open, so what is set here stays until the updater opens it.
+    const int previous = ::open(port.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(previous, 0);
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    settings.c_cflag |= CRTSCTS;
+    settings.c_iflag |= IXON | IXOFF | IXANY;
+    ASSERT_EQ(::tcsetattr(previous, TCSANOW, &settings), 0);
+    run = runUpdater({"FW", "NO", "NO", "NO"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    ASSERT_EQ(::tcgetattr(previous, &settings), 0);
+    ::close(previous);
+    EXPECT_EQ(settings.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | IXANY), 0u);
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
     transmitJ1939_ = std::make_unique<TFTransmitJ1939>(state_, prompter);
     defineRecJ1939_ = std::make_unique<TFDefineRecJ1939>(state_, prompter);
     defineTransJ1939_ = std::make_unique<TFDefineTransJ1939>(state_, prompter);
+    if (hasGatewayFrameTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFReceive_J1939_Frame_550>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFTransmit_J1939_Frame_550>(state_, prompter));
+    }
+    if (hasCanFrameTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFReceive_CAN_Frames>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFTransmit_CAN_Frames>(state_, prompter));
+    }
     bootCan_ = std::make_unique<TFBootCAN>(state_, prompter, services_.programLauncher,
                                            services_.listPorts);
     boot_ = std::make_unique<TFBoot>(state_, prompter, services_.programLauncher,
@@ -69,17 +77,23 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
              defineTransJ1939_.get()}) {
         if (window) mainWindow_->addLanguageWindow(window);
     }
+    for (const auto& table : gatewayTables_) mainWindow_->addLanguageWindow(table.get());
 }
 
 ConfiguratorApp::~ConfiguratorApp() = default;
 
 std::map<std::string, WindowAction> ConfiguratorApp::windowActions() {
-    return {
+    std::map<std::string, WindowAction> actions{
         windowAction(receiveJ1939Table(), [this] { receiveJ1939_->exec(); }),
         windowAction(transmitJ1939Table(), [this] { transmitJ1939_->exec(); }),
         windowAction(receiveMapping(), [this] { defineRecJ1939_->exec(); }),
         windowAction(transmitMapping(), [this] { defineTransJ1939_->exec(); }),
     };
+    for (const auto& table : gatewayTables_) {
+        actions.insert(
+            windowAction(table->description(), [window = table.get()] { window->exec(); }));
+    }
+    return actions;
 }
 
 // A step opens the window its record names only when that window edits the documents the record

@@ -7,7 +7,8 @@
 
 namespace weaver {
 
-ImageBuffer::ImageBuffer(std::size_t capacity) : bytes_(capacity, 0) {}
+ImageBuffer::ImageBuffer(std::size_t capacity, std::uint32_t firstAddress)
+    : bytes_(capacity, 0), firstAddress_(firstAddress) {}
 
 void ImageBuffer::setLength(std::size_t length) {
     if (length > capacity()) requireRoom(length_, length - length_);

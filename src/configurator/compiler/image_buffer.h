@@ -19,7 +19,9 @@ public:
     // The capacity of the images that grow with their tables.
     static constexpr std::size_t ImageCapacity = 100000;
 
-    explicit ImageBuffer(std::size_t capacity = ImageCapacity);
+    // `firstAddress`: the device address the updaters write the image's first byte to.
+    explicit ImageBuffer(std::size_t capacity = ImageCapacity,
+                         std::uint32_t firstAddress = ImageBaseAddress);
 
     std::size_t capacity() const { return bytes_.size(); }
     std::size_t length() const { return length_; }
@@ -27,8 +29,9 @@ public:
     void setLength(std::size_t length);
     // The device address of the current end of the image.
     std::uint32_t deviceAddress() const {
-        return ImageBaseAddress + static_cast<std::uint32_t>(length_);
+        return firstAddress_ + static_cast<std::uint32_t>(length_);
     }
+    std::uint32_t firstAddress() const { return firstAddress_; }
 
     // Append at ImageLength and advance it.
     void appendByte(std::uint32_t value);
@@ -50,6 +53,7 @@ private:
     void requireRoom(std::size_t offset, std::size_t count) const;
 
     std::vector<std::uint8_t> bytes_;
+    std::uint32_t firstAddress_;
     std::size_t length_ = 0;
 };
 

@@ -26,7 +26,8 @@ bool filesMatch(const VariantImageLayout& layout, const ImageFiles& files) {
     if (files.size() != layout.files.size()) return false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].name != layout.files[i].name ||
-            files[i].image.capacity() != layout.files[i].capacity) {
+            files[i].image.capacity() != layout.files[i].capacity ||
+            files[i].image.firstAddress() != layout.files[i].firstAddress) {
             return false;
         }
     }
@@ -62,7 +63,8 @@ void BuildImage(int variant, const std::filesystem::path& projectDir, ImageFiles
     if (!filesMatch(*layout, files)) {
         files.clear();
         for (const ImageFileLayout& file : layout->files) {
-            files.push_back({file.name, ImageBuffer(file.capacity), file.fixedLength});
+            files.push_back(
+                {file.name, ImageBuffer(file.capacity, file.firstAddress), file.fixedLength});
         }
     }
     layout->build(projectDir, files);

@@ -18,13 +18,7 @@ std::string DescribeVariant0Image(std::span<const std::uint8_t> image) {
     out << "Header:\n  ";
     variant0HeaderLayout().describe(out, header, "\n  ");
     out << "\n";
-    const std::uint32_t sum = byteSum(image.first(kHeaderChecksumOffset));
-    const std::uint32_t stored = readLittleEndian(image, kHeaderChecksumOffset, 4);
-    out << "  HeaderChecksum " << stored;
-    if (stored == sum)
-        out << " (correct)\n";
-    else
-        out << " (WRONG: the header's bytes add up to " << sum << ")\n";
+    describeChecksum(out, image, kHeaderChecksumOffset);
 
     describeTable(out, image, header, receiveFrameTable());
     describeTable(out, image, header, transmitFrameTable());

@@ -37,6 +37,15 @@ struct ImageTable {
     std::size_t maxRows = 0;
 };
 
+// Stops the compilation when `document` holds more than the `maxRows` frames the device keeps.
+inline void requireAtMostRows(const ProjectDocument& document, std::size_t rows,
+                              std::size_t maxRows) {
+    if (rows <= maxRows) return;
+    throw CompileError(document.name() + " holds " + std::to_string(rows) +
+                           " frames; the device takes at most " + std::to_string(maxRows) + ".",
+                       document.name());
+}
+
 // Appends the table at the end of the image and sets its count and address in the header. A
 // missing document gives an empty table whose address is where it would begin.
 template <typename Build, typename Record>
@@ -46,12 +55,7 @@ void compileTable(Build& build, const ImageTable<Build, Record>& table) {
     const ProjectDocument document(build.projectDir, table.document);
     if (!document.exists()) return;
     const std::vector<TableRow> rows = document.rows();
-    if (table.maxRows != 0 && rows.size() > table.maxRows) {
-        throw CompileError(document.name() + " holds " + std::to_string(rows.size()) +
-                               " frames; the device takes at most " +
-                               std::to_string(table.maxRows) + ".",
-                           document.name());
-    }
+    if (table.maxRows != 0) requireAtMostRows(document, rows.size(), table.maxRows);
     for (const TableRow& row : rows) {
         if (const std::optional<Record> record = table.fromRow(row, build)) {
             table.layout.append(build.image, *record);
@@ -63,35 +67,48 @@ void compileTable(Build& build, const ImageTable<Build, Record>& table) {
 // The sum of the byte values, as the device checks its header.
 std::uint32_t byteSum(std::span<const std::uint8_t> bytes);
 
-// Writes the header over the image's first bytes (reserved by setting the image's length past
-// them before the tables were appended), then the sum of the bytes before `checksumOffset` there.
+// Writes the header at `at` (reserved before the tables were appended), then at `at` +
+// `checksumOffset` the sum of the header block's bytes before it.
 template <typename Header>
 void writeHeader(ImageBuffer& image, const RecordLayout<Header>& layout, const Header& header,
-                 std::size_t checksumOffset) {
-    layout.writeAt(image, 0, header);
-    image.writeAt(checksumOffset, 4, byteSum(image.bytes().first(checksumOffset)));
+                 std::size_t checksumOffset, std::size_t at = 0) {
+    layout.writeAt(image, at, header);
+    image.writeAt(at + checksumOffset, 4, byteSum(image.allBytes().subspan(at, checksumOffset)));
 }
 
-// "Title (count):" and a line per record, or a note when the table lies outside the image.
-template <typename Build, typename Record>
-void describeTable(std::ostream& out, std::span<const std::uint8_t> image,
-                   const typename Build::Header& header, const ImageTable<Build, Record>& table) {
-    const std::uint64_t count = header.*table.count;
-    const std::uint32_t address = header.*table.address;
-    out << table.title << " (" << count << "):\n";
+// "  HeaderChecksum N (correct)", or what the bytes of `block` before `checksumOffset` add up
+// to when N is not their sum. `block` holds at least checksumOffset + 4 bytes.
+void describeChecksum(std::ostream& out, std::span<const std::uint8_t> block,
+                      std::size_t checksumOffset);
+
+// "Title (count):" and a line per record of the table at device address `address`, or a note
+// when the table lies outside the image, whose first byte is at device address `imageAddress`.
+template <typename Record>
+void describeRecords(std::ostream& out, std::span<const std::uint8_t> image,
+                     std::uint32_t imageAddress, const char* title, std::uint64_t count,
+                     std::uint32_t address, const RecordLayout<Record>& layout) {
+    out << title << " (" << count << "):\n";
     const std::uint64_t offset =
-        address >= ImageBaseAddress ? address - ImageBaseAddress : image.size() + 1;
-    if (offset + count * table.layout.size > image.size()) {
+        address >= imageAddress ? address - imageAddress : image.size() + 1;
+    if (offset + count * layout.size > image.size()) {
         out << "  the table lies outside the image\n";
         return;
     }
     for (std::uint64_t n = 0; n < count; ++n) {
         out << "  " << n << ": ";
-        table.layout.describe(
-            out, table.layout.read(image, static_cast<std::size_t>(offset + n * table.layout.size)),
-            ", ");
+        layout.describe(out, layout.read(image, static_cast<std::size_t>(offset + n * layout.size)),
+                        ", ");
         out << "\n";
     }
+}
+
+// describeRecords for a table whose count and address the header keeps.
+template <typename Build, typename Record>
+void describeTable(std::ostream& out, std::span<const std::uint8_t> image,
+                   const typename Build::Header& header, const ImageTable<Build, Record>& table,
+                   std::uint32_t imageAddress = ImageBaseAddress) {
+    describeRecords(out, image, imageAddress, table.title, header.*table.count,
+                    header.*table.address, table.layout);
 }
 
 }  // namespace weaver

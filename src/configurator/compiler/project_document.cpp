@@ -46,8 +46,8 @@ bool TableRow::reads(const char* attribute, KeywordRule rule, std::string_view k
     return readsAs(rule, node_.attribute(attribute).value(), keyword);
 }
 
-std::int32_t TableRow::index(const char* attribute) const {
-    return IntegerTextOr(node_.attribute(attribute).value(), -1);
+std::int32_t TableRow::integerOr(const char* attribute, std::int32_t fallback) const {
+    return IntegerTextOr(node_.attribute(attribute).value(), fallback);
 }
 
 ProjectDocument::ProjectDocument(const std::filesystem::path& folder, DocumentId id)

@@ -24,8 +24,10 @@ public:
     // True when the attribute's text reads as `keyword` by `rule`; a missing attribute reads as
     // empty text.
     bool reads(const char* attribute, KeywordRule rule, std::string_view keyword) const;
+    // IntegerText of the attribute, `fallback` when it is missing or not an integer.
+    std::int32_t integerOr(const char* attribute, std::int32_t fallback) const;
     // IntegerText of the attribute, -1 when it is missing or not an integer.
-    std::int32_t index(const char* attribute) const;
+    std::int32_t index(const char* attribute) const { return integerOr(attribute, -1); }
     const std::string& document() const { return document_; }
     int rowNumber() const { return rowNumber_; }
 

@@ -17,6 +17,8 @@ using ShowField = void (*)(std::ostream& out, const char* name, std::uint32_t va
 
 // "name 42".
 void showDecimal(std::ostream& out, const char* name, std::uint32_t value);
+// "name 0x0CFFC400", for identifiers and device addresses.
+void showHex(std::ostream& out, const char* name, std::uint32_t value);
 
 // One field of a record as the device reads it: `width` bytes (1, 2 or 4), least significant
 // first, at `offset` from the record's start. Its value is the record member `source`: the

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/integer_text.h"
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/field_values.h"
 #include "configurator/compiler/mapped_bytes.h"
 #include "configurator/compiler/project_document.h"
 
@@ -14,30 +14,10 @@ namespace weaver {
 
 namespace {
 
-// Bit rates by the index that the communication settings store.
-constexpr std::array<std::uint32_t, 9> kJ1939BitRates = {10000,  20000,  50000,  100000, 125000,
-                                                         250000, 500000, 800000, 1000000};
 constexpr std::array<std::uint32_t, 8> kModbusBaudRates = {1200,  2400,  4800,  9600,
                                                            19200, 38400, 57600, 115200};
 // How the variant-0 device reads the keywords of its tables.
 constexpr KeywordRule kTrimmedUpperCase = KeywordRule::TrimmedUpperCase;
-
-template <std::size_t N>
-std::uint32_t byIndex(const std::array<std::uint32_t, N>& table, std::int32_t index,
-                      std::uint32_t otherwise) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N) return otherwise;
-    return table[static_cast<std::size_t>(index)];
-}
-
-std::uint32_t low8(std::int32_t value) {
-    return static_cast<std::uint32_t>(value) & 0xFF;
-}
-std::uint32_t low16(std::int32_t value) {
-    return static_cast<std::uint32_t>(value) & 0xFFFF;
-}
-std::uint32_t word(std::int32_t value) {
-    return static_cast<std::uint32_t>(value);
-}
 
 // ---- How a person reads the fields ------------------------------------------------------------
 
@@ -184,13 +164,11 @@ void ReadGeneralSettings(Variant0Build& build) {
     using namespace par_gen;
     const ProjectDocument document(build.projectDir, DocumentId::ParGen);
     if (!document.exists()) return;
-    // A missing element and a text that is not an integer both give the setting's default.
-    const auto integer = [&document](const char* element, std::int32_t fallback) {
-        return IntegerTextOr(document.settingText(element).value_or(""), fallback);
+    const SettingsReader settings(document);
+    const auto integer = [&settings](const char* element, std::int32_t fallback) {
+        return settings.integer(element, fallback);
     };
-    const auto flag = [&document](const char* element) {
-        return readsAs(KeywordRule::Exact, document.settingText(element).value_or(""), kFlagOn);
-    };
+    const auto flag = [&settings](const char* element) { return settings.flag(element); };
     GeneralSettings& header = build.header;
     header.j1939BitRate = byIndex(kJ1939BitRates, integer(J1939BitRate, 5), kJ1939BitRateOtherwise);
     header.j1939BitRateCopy = header.j1939BitRate;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "configurator/compiler/field_values.h"
 #include "configurator/compiler/image_buffer.h"
 #include "configurator/compiler/image_table.h"
 #include "configurator/compiler/record_layout.h"
@@ -20,7 +21,6 @@ inline constexpr std::size_t kMapRecordSize = 12;
 inline constexpr std::size_t kMaxReceiveFrames = 250;
 // The receive-frame table follows the header at once.
 inline constexpr std::uint32_t kRxFrameTableAddress = ImageBaseAddress + kHeaderSize;
-inline constexpr std::uint32_t kJ1939BitRateOtherwise = 250000;
 inline constexpr std::uint32_t kModbusBaudRateOtherwise = 9600;
 
 // Flags byte of a receive-frame record.

@@ -1,7 +1,9 @@
 #include "configurator/compiler/variant_images.h"
 
+#include "configurator/compiler/can_header_images.h"
 #include "configurator/compiler/image_description.h"
 #include "configurator/compiler/variant0_image.h"
+#include "configurator/compiler/variant10_image.h"
 
 namespace weaver {
 
@@ -19,8 +21,13 @@ constexpr std::size_t kGrowing = ImageBuffer::ImageCapacity;
 // would reach the protection code.
 constexpr std::size_t kVariant0DeviceLimit = 0x078000 - 0x068000 - 1;
 
-void buildVariant0(const std::filesystem::path& projectDir, ImageFiles& files) {
-    BuildVariant0Image(projectDir, files.front().image);
+// Variant 6's image lies from 0x064000 up to the same protection code.
+constexpr std::size_t kVariant6DeviceLimit = 0x078000 - kVariant6FirstAddress - 1;
+
+// The builders of the variants whose only file is "bank.bin".
+template <void (*Build)(const std::filesystem::path&, ImageBuffer&)>
+void buildBank(const std::filesystem::path& projectDir, ImageFiles& files) {
+    Build(projectDir, files.front().image);
 }
 
 std::vector<VariantImageLayout> declareLayouts() {
@@ -31,21 +38,29 @@ std::vector<VariantImageLayout> declareLayouts() {
     return {
         {0,
          {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}},
-         buildVariant0},
+         buildBank<BuildVariant0Image>},
         {1, {slaveBank}},
         {2, {bank1, bank2}},
         {3, {bank}},
         {4, {bank}},
         {5, {bank1, bank2}},
-        {6, {bank}},
+        {6,
+         {{"bank.bin", kGrowing, false, DescribeVariant6Image, kVariant6DeviceLimit,
+           kVariant6FirstAddress}},
+         buildBank<BuildVariant6Image>},
         {7,
          {{"bank_pg.bin", kProgramImageLength, true},
           {"bank_data.bin", kDataImageLength, true},
           slaveBank}},
         {8, {bank}},
         {9, {{"bank_k.bin", kGrowing, false}, bank}},
-        {10, {bank}},
-        {1006, {bank}},
+        {10,
+         {{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,
+           kVariant10FirstAddress}},
+         buildBank<BuildVariant10Image>},
+        {1006,
+         {{"bank.bin", kCanHeaderBlockSize, true, DescribeVariant1006Image}},
+         buildBank<BuildVariant1006Image>},
     };
 }
 

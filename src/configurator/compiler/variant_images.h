@@ -21,6 +21,8 @@ struct ImageFileLayout {
     // The longest file the updaters can write into the device's area for it, where that is less
     // than `capacity`; 0: `capacity` is the limit.
     std::size_t deviceLimit = 0;
+    // The device address of the file's first byte.
+    std::uint32_t firstAddress = ImageBaseAddress;
 };
 
 // How the project of one product variant becomes image files: the files in the order they are

@@ -16,7 +16,9 @@
 #include "common/program_help.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/compiler/project_document.h"
 #include "configurator/compiler/variant_images.h"
+#include "configurator/documents/communication_registers.h"
 
 namespace {
 
@@ -71,6 +73,27 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
     return call;
 }
 
+// The editors refuse a mapping register that the communication settings use; a document made by
+// hand may still hold one, and the device would then fill one register two ways.
+void warnOfRegistersInSettings(const std::filesystem::path& projectDir) {
+    const weaver::ProjectDocument settings(projectDir, weaver::DocumentId::ParGen);
+    const auto registers = weaver::communicationRegisters(
+        [&settings](const char* element) { return settings.settingText(element); });
+    if (registers.empty()) return;
+    for (const weaver::DocumentId id :
+         {weaver::DocumentId::DefineJ1939Rec, weaver::DocumentId::DefineJ1939Tra}) {
+        const weaver::ProjectDocument mapping(projectDir, id);
+        for (const weaver::TableRow& row : mapping.rows()) {
+            const std::int32_t index = row.index(weaver::register_map::RegisterIndex);
+            if (const auto setting = weaver::registerUsing(registers, index)) {
+                std::cerr << "Warning: " << mapping.name() << " row " << row.rowNumber()
+                          << ": register " << index << " is also the register of "
+                          << setting->element << " in " << settings.name() << ".\n";
+            }
+        }
+    }
+}
+
 int compile(int variant, const std::filesystem::path& projectDir) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir, error)) {
@@ -81,6 +104,7 @@ int compile(int variant, const std::filesystem::path& projectDir) {
         for (const auto& file : weaver::CompileProject(variant, projectDir)) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
+        warnOfRegistersInSettings(projectDir);
     } catch (const weaver::CompileError& failure) {
         std::cerr << failure.what() << "\n";
         return 1;

@@ -1,11 +1,26 @@
 #include "configurator/documents/document_schema.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace weaver {
 
 namespace {
+
+// The CAN documents' editors write the version text of their variant after the root; this one
+// stands for it where no variant is given.
+constexpr const char* kGatewayDocumentComment = "SW_VERSION = 1.101";
+
+// Cob-ID, Type, Dimension, Byte1 to Byte8, the `timing` attributes of the direction, Mnemonic.
+std::vector<const char*> canFrameNames(std::initializer_list<const char*> timing) {
+    std::vector<const char*> names{can_frame::CobId, can_frame::Type, can_frame::Dimension};
+    names.insert(names.end(), std::begin(can_frame::Bytes), std::end(can_frame::Bytes));
+    names.insert(names.end(), timing);
+    names.push_back(can_frame::Mnemonic);
+    return names;
+}
 
 std::vector<DocumentSchema> declareDocuments() {
     using enum DocumentId;
@@ -69,8 +84,11 @@ std::vector<DocumentSchema> declareDocuments() {
         table(CanopenClientSdo, "CANopen_Define_Client_SDO.xml"),
         table(CanopenNodeGuard, "CANopen_Define_NodeGuard.xml"),
         table(CanopenNodeGuardFrames, "CANopen_Define_NG_J1939_Frames.xml"),
-        table(CanDefineReceive, "CAN_Define_Receive.xml"),
-        table(CanDefineTransmit, "CAN_Define_Transmit.xml"),
+        {CanDefineReceive, "CAN_Define_Receive.xml", DocumentShape::Table, "Receive_CAN",
+         kGatewayDocumentComment, canFrameNames({can_frame::TimeOut})},
+        {CanDefineTransmit, "CAN_Define_Transmit.xml", DocumentShape::Table, "Transmit_CAN",
+         kGatewayDocumentComment,
+         canFrameNames({can_frame::DataChange, can_frame::Time, can_frame::TimeMs})},
     };
     return documents;
 }

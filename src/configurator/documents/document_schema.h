@@ -97,6 +97,80 @@ inline constexpr const char* LowByte = "Byte_LoPart";
 inline constexpr const char* SendOnWrite = "Send_on_Write";
 }  // namespace register_map
 
+// The elements of "ParGen.xml" that the J1939 / CAN converters add to the J1939 ones above.
+namespace can_par_gen {
+inline constexpr const char* J1939DeviceId = "J1939_Device_ID";
+inline constexpr const char* CanBitRate = "CAN_Baudrate";
+inline constexpr const char* CustomCanRx = "CUSTOM_CAN_RX";
+inline constexpr const char* CustomCanTx = "CUSTOM_CAN_TX";
+inline constexpr const char* CustomJ1939Rx = "CUSTOM_J1939_RX";
+inline constexpr const char* CustomJ1939Tx1 = "CUSTOM_J1939_TX1";
+inline constexpr const char* CustomJ1939Tx2 = "CUSTOM_J1939_TX2";
+inline constexpr const char* CustomCanTimeout = "CUSTOM_CAN_TIMEOUT";
+inline constexpr const char* CustomJ1939Timeout = "CUSTOM_J1939_TIMEOUT";
+inline constexpr const char* EthernetIp[4] = {"ETHERNET_IP1", "ETHERNET_IP2", "ETHERNET_IP3",
+                                              "ETHERNET_IP4"};
+inline constexpr const char* EthernetSubnetMask[4] = {"ETHERNET_SM1", "ETHERNET_SM2",
+                                                      "ETHERNET_SM3", "ETHERNET_SM4"};
+inline constexpr const char* EthernetGateway[4] = {"ETHERNET_GAT1", "ETHERNET_GAT2",
+                                                   "ETHERNET_GAT3", "ETHERNET_GAT4"};
+inline constexpr const char* EthernetGatewayOn = "ETHERNET_EN_GAT";
+}  // namespace can_par_gen
+
+// The J1939 frame documents of the gateway variants keep the variant-0 file names with a root,
+// a comment and request and timer attributes of their own: their editors and builders spell them
+// from here.
+inline constexpr const char* kGatewayFrameRoot = "ReceiveNMEA2000";
+
+// The attributes of a row of the gateway variants' "J1939_Receive.xml", in the order their
+// table editor writes them.
+namespace gateway_receive_frame {
+inline constexpr const char* DataPage = "DataPage";
+inline constexpr const char* Pgn = "PGN";
+inline constexpr const char* SourceAddress = "SourceAddress";
+inline constexpr const char* TransportProtocol = "TransportProtocol";
+inline constexpr const char* StartByte = "StartByte";
+inline constexpr const char* NumBytes = "NumBytes";
+inline constexpr const char* CancelData = "CancelData";
+inline constexpr const char* OnRequest = "OnRequest";
+inline constexpr const char* OnRequestTime = "OnReq_Time";
+inline constexpr const char* Mnemonic = "Mnemonic";
+}  // namespace gateway_receive_frame
+
+// The attributes of a row of the gateway variants' "J1939_Transmit.xml", in the order their
+// table editor writes them.
+namespace gateway_transmit_frame {
+inline constexpr const char* Priority = "Priority";
+inline constexpr const char* DataPage = "DataPage";
+inline constexpr const char* Pgn = "PGN";
+inline constexpr const char* SourceAddress = "SourceAddress";
+inline constexpr const char* NumByte = "NumByte";
+inline constexpr const char* OnRequest = "OnRequest";
+inline constexpr const char* DataChange = "DataChange";
+inline constexpr const char* OnTimer = "OnTimer";
+inline constexpr const char* OnTimerTime = "OnTimer_Time";
+inline constexpr const char* Mnemonic = "Mnemonic";
+}  // namespace gateway_transmit_frame
+
+// The attributes of a row of "CAN_Define_Receive.xml" and "CAN_Define_Transmit.xml", in the
+// order their table editors write them: the receive table has TimeOut where the transmit table
+// has DataChange, Time and Time_ms.
+namespace can_frame {
+inline constexpr const char* CobId = "Cob-ID";
+inline constexpr const char* Type = "Type";
+inline constexpr const char* Dimension = "Dimension";
+inline constexpr const char* Bytes[8] = {"Byte1", "Byte2", "Byte3", "Byte4",
+                                         "Byte5", "Byte6", "Byte7", "Byte8"};
+inline constexpr const char* TimeOut = "TimeOut";
+inline constexpr const char* DataChange = "DataChange";
+inline constexpr const char* Time = "Time";
+inline constexpr const char* TimeMs = "Time_ms";
+inline constexpr const char* Mnemonic = "Mnemonic";
+// The Type list items, as the editor stores them.
+inline constexpr const char* Standard = "2.0A (11bits)";
+inline constexpr const char* Extended = "2.0B (29bits)";
+}  // namespace can_frame
+
 // A check box cell ticked, as every table editor stores it.
 inline constexpr std::string_view kTicked = "Y";
 // A settings flag switched on.

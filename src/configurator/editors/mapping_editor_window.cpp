@@ -10,9 +10,11 @@
 #include <QStyledItemDelegate>
 
 #include "common/xml_document.h"
+#include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/discard_question.h"
 #include "configurator/editors/table_description.h"
 #include "configurator/shell/window_style.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -68,6 +70,9 @@ QComboBox* addGreenList(QWidget* window, const char* name, int top) {
     list->setObjectName(name);
     list->setGeometry(407, top, 210, 22);
     list->setMaxVisibleItems(9);
+    // Styles that open a list as a menu show every item however many there are; as a list it
+    // keeps to nine lines and scrolls.
+    list->setStyleSheet("QComboBox { combobox-popup: 0; }");
     setBackground(list, kActionGreen);
     return list;
 }
@@ -285,6 +290,12 @@ bool MappingEditorWindow::report(MappingVerdict verdict) {
         case MappingVerdict::IndexInUse:
             prompter_.error(this, langText(state_, texts.indexInUse));
             return false;
+        case MappingVerdict::IndexInSettings:
+            prompter_.error(
+                this, qt("Error!! Index of Modbus Register is already used by the "
+                         "communication settings as \"" +
+                         settingLabel(mapping_.settingUsing(fromQt(index_->text()))) + "\"."));
+            return false;
         case MappingVerdict::HighByteNotInFrame:
             prompter_.error(this, qt("Error!! " + state_.text(texts.highLabel) + " " +
                                      state_.text(texts.highLabel2)));
@@ -295,6 +306,21 @@ bool MappingEditorWindow::report(MappingVerdict verdict) {
             return false;
     }
     return false;
+}
+
+std::string MappingEditorWindow::settingLabel(
+    const std::optional<CommunicationRegister>& setting) const {
+    if (!setting) return {};
+    // The label the "Set Communication" window shows beside the field; the element name where
+    // the form has no such field.
+    if (const std::optional<ParGenForm> form = parGenForm(state_.variant)) {
+        for (const ParGenField* field : form->fields()) {
+            if (field->node == setting->element && field->label.row >= 0) {
+                return trimmed(state_.text(static_cast<std::size_t>(field->label.row)));
+            }
+        }
+    }
+    return setting->element;
 }
 
 int MappingEditorWindow::selectedRow(QListWidget* list) {

@@ -86,6 +86,11 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     lossQuestion_.clear();
     notice_.clear();
     std::string error;
+    // A settings document that cannot be read occupies no register here; its own window
+    // reports it.
+    const LoadedXml settings = loadXmlFile(files.document(DocumentId::ParGen));
+    settingRegisters_ = communicationRegisters(
+        [&settings](const char* element) { return rootChildText(settings.document, element); });
 
     const std::filesystem::path framePath = files.document(description_.frameDocument);
     const LoadedXml frameXml = loadXmlFile(framePath);
@@ -220,6 +225,13 @@ bool RegisterMapping::Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame,
     return false;
 }
 
+std::optional<CommunicationRegister> RegisterMapping::settingUsing(
+    const std::string& indexText) const {
+    const std::optional<std::int32_t> index = IntegerText(indexText);
+    if (!index) return std::nullopt;
+    return registerUsing(settingRegisters_, *index);
+}
+
 bool RegisterMapping::valid(int frame, int reg) const {
     if (frame < 0 || static_cast<std::size_t>(frame) >= Lista_J1939_Frame_.size()) return false;
     return reg < 0 || static_cast<std::size_t>(reg) <
@@ -231,6 +243,7 @@ MappingVerdict RegisterMapping::check(int frame, int frameToSkip, int regToSkip,
     const std::optional<std::int32_t> index = IntegerText(definition.Ind_Mod);
     if (!index || *index < 0 || *index > kMaxRegisterIndex) return MappingVerdict::IndexOutOfRange;
     if (Check_Mod_Reg_in_Use(*index, frameToSkip, regToSkip)) return MappingVerdict::IndexInUse;
+    if (registerUsing(settingRegisters_, *index)) return MappingVerdict::IndexInSettings;
     const int bytes =
         std::clamp(Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Num_Byte, 0, kMaxFrameBytes);
     if (definition.HiPart < 0 || definition.HiPart > bytes)

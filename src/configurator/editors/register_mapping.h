@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "configurator/documents/communication_registers.h"
 #include "configurator/shell/lang_strings.h"
 #include "configurator/shell/project.h"
 
@@ -66,6 +67,7 @@ enum class MappingVerdict {
     NoSelection,         // nothing happens
     IndexOutOfRange,     // not integer text from 0 to 65535
     IndexInUse,          // another register of this direction has the same value
+    IndexInSettings,     // the communication settings use a register of that value
     HighByteNotInFrame,  // the high or low byte names no byte of the selected frame
     LowByteNotInFrame,
 };
@@ -97,6 +99,9 @@ public:
     // value equals `value`; -1, -1 skips nothing.
     bool Check_Mod_Reg_in_Use(std::int32_t value, int skipFrame, int skipRegister) const;
 
+    // The setting whose register has the value of `indexText`, as read at the showing.
+    std::optional<CommunicationRegister> settingUsing(const std::string& indexText) const;
+
     // Add_Mod_Reg and Modify_Mod_Reg; a byte of -1 means the list shows no byte.
     MappingVerdict add(int frame, const TMod_Reg& definition);
     MappingVerdict modify(int frame, int reg, const TMod_Reg& definition);
@@ -114,6 +119,7 @@ private:
 
     const MappingDescription& description_;
     std::vector<TJ1939_Frame> Lista_J1939_Frame_;
+    std::vector<CommunicationRegister> settingRegisters_;
     std::string bytesNotInFrameNotice(const std::string& mappingName) const;
 
     std::string lossQuestion_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct TableColumn {
     // Value taken when a row of the document lacks the attribute. Without one the attribute is
     // required and its absence stops the reading at that row.
     std::optional<std::string> defaultWhenMissing = std::nullopt;
+    // A column the grid does not show: its cells stay empty, and every saved row carries this
+    // text whatever the document held.
+    std::optional<std::string> savedAs = std::nullopt;
 };
 
 // The data cells of one row, in column order (the number column is not among them).
@@ -53,8 +57,10 @@ struct RuleFailure {
     std::size_t column;
 };
 
-// One check of a row: its failure when the row breaks it, nothing when the row passes.
-using TableRule = std::function<std::optional<RuleFailure>(const RowCells&, const LangStrings&)>;
+// One check of a row: its failure when the row breaks it, nothing when the row passes. `above`
+// holds the table's rows before it, for rules that limit the table as a whole.
+using TableRule = std::function<std::optional<RuleFailure>(
+    const RowCells& row, std::span<const RowCells> above, const LangStrings&)>;
 
 // Which rows form the table.
 enum class TableExtent {
@@ -66,6 +72,10 @@ enum class TableExtent {
 struct TableDescription {
     std::string windowName;  // object name of the window (its class name)
     DocumentId document;     // its root, comment and file name come from the document schema
+    // Where a variant keeps its own form of the document: the root and the comment written
+    // instead of the schema's.
+    const char* rootElement = nullptr;
+    const char* comment = nullptr;
     // The mapping document whose rows name this table's frames by position ("Num_Frame"); kept in
     // step when rows are deleted or inserted. None for a table that no mapping refers to.
     std::optional<DocumentId> mappingDocument;

@@ -76,7 +76,9 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
         RowCells cells;
         for (const TableColumn& column : table.columns) {
             const pugi::xml_attribute attribute = rows[r].attribute(column.attribute.c_str());
-            if (attribute) {
+            if (column.savedAs) {
+                cells.emplace_back();
+            } else if (attribute) {
                 cells.emplace_back(attribute.value());
             } else if (column.defaultWhenMissing) {
                 cells.push_back(*column.defaultWhenMissing);
@@ -140,14 +142,16 @@ std::string droppedRowsQuestion(const TableDescription& table, const TableConten
 
 std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
                                      const LangStrings& lang) {
+    std::vector<RowCells> checked;
     for (std::size_t r : tableRows(table, content)) {
         for (const TableRule& rule : table.rules) {
-            if (std::optional<RuleFailure> failure = rule(content.row(r), lang)) {
+            if (std::optional<RuleFailure> failure = rule(content.row(r), checked, lang)) {
                 return TableFault{
                     lang.get(table.errorPrefixRow) + std::to_string(r + 1) + failure->message, r,
                     failure->column};
             }
         }
+        checked.push_back(content.row(r));
     }
     return std::nullopt;
 }
@@ -161,12 +165,15 @@ std::optional<std::string> Controllo_dati(const TableDescription& table,
 void buildTableDocument(const TableDescription& table, const TableContent& content,
                         pugi::xml_document& document) {
     const DocumentSchema& schema = documentSchema(table.document);
-    pugi::xml_node root = startDocument(document, schema.rootElement, schema.comment);
+    pugi::xml_node root =
+        startDocument(document, table.rootElement ? table.rootElement : schema.rootElement,
+                      table.comment ? table.comment : schema.comment);
     for (std::size_t r : tableRows(table, content)) {
         pugi::xml_node row = root.append_child(kTableRowElement);
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            row.append_attribute(table.columns[c].attribute.c_str())
-                .set_value(content.cell(r, c).c_str());
+            const TableColumn& column = table.columns[c];
+            row.append_attribute(column.attribute.c_str())
+                .set_value(column.savedAs ? column.savedAs->c_str() : content.cell(r, c).c_str());
         }
     }
 }

@@ -139,6 +139,7 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         header->setFont(bold);
         setHorizontalHeaderItem(gridColumn(c), header);
         setColumnWidth(gridColumn(c), column.width);
+        setColumnHidden(gridColumn(c), column.savedAs.has_value());
         if (column.editor == CellEditor::List) {
             setItemDelegateForColumn(gridColumn(c), new ListDelegate(column.items, this));
         } else if (column.editor == CellEditor::CheckBox) {
@@ -248,7 +249,7 @@ void TableGrid::copySelection() {
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
         RowCells cells;
         for (int c = std::max(range.leftColumn(), 1); c <= range.rightColumn(); ++c) {
-            cells.push_back(fromQt(item(r, c)->text()));
+            if (!isColumnHidden(c)) cells.push_back(fromQt(item(r, c)->text()));
         }
         if (!cells.empty()) block.push_back(std::move(cells));
     }
@@ -261,7 +262,7 @@ void TableGrid::pasteClipboard() {
     const QScopedValueRollback<bool> batch(batch_, true);
     QStringList unmatched;
     const auto pasteInto = [&](int row, int gridCol, const std::string& value) {
-        if (gridCol < 1 || gridCol >= columnCount()) return;
+        if (gridCol < 1 || gridCol >= columnCount() || isColumnHidden(gridCol)) return;
         const std::optional<std::string> text =
             pastedCellText(table_.columns[static_cast<std::size_t>(gridCol - 1)], value);
         if (text) {
@@ -290,8 +291,11 @@ void TableGrid::pasteClipboard() {
                 ++leftOut;
                 continue;
             }
-            for (std::size_t c = 0; c < block[r].size(); ++c) {
-                pasteInto(row, left + static_cast<int>(c), block[r][c]);
+            // The values go to the columns shown, as they were copied from them.
+            int gridCol = left;
+            for (const std::string& value : block[r]) {
+                while (gridCol < columnCount() && isColumnHidden(gridCol)) ++gridCol;
+                pasteInto(row, gridCol++, value);
             }
         }
     }

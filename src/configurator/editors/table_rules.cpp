@@ -21,7 +21,8 @@ TableRule outsideRange(std::size_t column, std::int32_t low, std::int32_t high,
 TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t messageRow,
                     std::size_t column) {
     return [fails = std::move(fails), messageRow, column](
-               const RowCells& row, const LangStrings& lang) -> std::optional<RuleFailure> {
+               const RowCells& row, std::span<const RowCells>,
+               const LangStrings& lang) -> std::optional<RuleFailure> {
         if (fails(row)) return RuleFailure{lang.get(messageRow), column};
         return std::nullopt;
     };
@@ -29,9 +30,22 @@ TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t mess
 
 TableRule onlyWhen(std::function<bool(const RowCells&)> condition, TableRule rule) {
     return [condition = std::move(condition), rule = std::move(rule)](
-               const RowCells& row, const LangStrings& lang) -> std::optional<RuleFailure> {
+               const RowCells& row, std::span<const RowCells> above,
+               const LangStrings& lang) -> std::optional<RuleFailure> {
         if (!condition(row)) return std::nullopt;
-        return rule(row, lang);
+        return rule(row, above, lang);
+    };
+}
+
+TableRule totalAbove(std::function<std::int64_t(const RowCells&)> amount, std::int64_t limit,
+                     std::size_t messageRow, std::size_t column) {
+    return [amount = std::move(amount), limit, messageRow, column](
+               const RowCells& row, std::span<const RowCells> above,
+               const LangStrings& lang) -> std::optional<RuleFailure> {
+        std::int64_t total = amount(row);
+        for (const RowCells& earlier : above) total += amount(earlier);
+        if (total > limit) return RuleFailure{lang.get(messageRow), column};
+        return std::nullopt;
     };
 }
 

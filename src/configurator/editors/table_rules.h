@@ -24,4 +24,9 @@ TableRule failsWhen(std::function<bool(const RowCells&)> fails, std::size_t mess
 // Applies `rule` only to rows for which `condition` holds.
 TableRule onlyWhen(std::function<bool(const RowCells&)> condition, TableRule rule);
 
+// Fails with LangStrings `messageRow`, pointing at `column`, at the row where the sum of
+// `amount` over the table's rows from the first passes `limit`.
+TableRule totalAbove(std::function<std::int64_t(const RowCells&)> amount, std::int64_t limit,
+                     std::size_t messageRow, std::size_t column);
+
 }  // namespace weaver

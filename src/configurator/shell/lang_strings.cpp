@@ -2,6 +2,7 @@
 
 #include "common/bounded_file.h"
 #include "common/integer_text.h"
+#include "configurator/shell/workspace.h"
 
 namespace weaver {
 
@@ -192,20 +193,35 @@ std::string readLanguageFile(const std::filesystem::path& file, LangStrings& str
     return {};
 }
 
+std::optional<std::filesystem::path> findLanguageFile(const std::filesystem::path& languageDir,
+                                                      const std::string& language) {
+    const bool staysInFolder =
+        language.find_first_of("/\\") == std::string::npos && language != "." && language != "..";
+    if (!staysInFolder || language.empty()) return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path exact = languageDir / (language + ".lng");
+    if (std::filesystem::exists(exact, error)) return exact;
+    const std::string wanted = foldAsciiUpper(language + ".lng");
+    std::optional<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(languageDir, error)) {
+        if (foldAsciiUpper(entry.path().filename().string()) != wanted) continue;
+        if (found) return std::nullopt;  // which of them was meant is anyone's guess
+        found = entry.path();
+    }
+    return found;
+}
+
 std::string loadLanguage(const std::filesystem::path& languageDir, std::string& language,
                          LangStrings& strings) {
     strings.buildDefaults();
-    const bool staysInFolder =
-        language.find_first_of("/\\") == std::string::npos && language != "." && language != "..";
-    std::error_code error;
-    std::filesystem::path file = languageDir / (language + ".lng");
-    if (!staysInFolder || language.empty() || !std::filesystem::exists(file, error)) {
+    std::optional<std::filesystem::path> file = findLanguageFile(languageDir, language);
+    if (!file) {
         language = "English";
-        file = languageDir / "English.lng";
-        if (!std::filesystem::exists(file, error)) return {};
+        file = findLanguageFile(languageDir, language);
+        if (!file) return {};
     }
-    const std::string problem = readLanguageFile(file, strings);
-    return problem.empty() ? problem : file.string() + ": " + problem;
+    const std::string problem = readLanguageFile(*file, strings);
+    return problem.empty() ? problem : file->string() + ": " + problem;
 }
 
 }  // namespace weaver

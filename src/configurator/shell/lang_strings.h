@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,16 @@ void applyLanguageLines(const std::vector<std::u32string>& lines, LangStrings& s
 // Decodes the bytes of a language file into its lines.
 std::vector<std::u32string> decodeLanguageFile(const std::string& bytes);
 
-// Rebuilds the defaults, then reads `languageDir`/<language>.lng. When that file does not exist
-// (or the name would leave the folder), `language` becomes "English" and English.lng is read if
-// present. Returns why a language file that exists could not be read, naming it (the built-in
-// texts stay then); empty otherwise.
+// The file of `language` in `languageDir`: <language>.lng, or else the one file whose name is
+// that in other letter case ("Italiano.LNG" for "italiano"); nothing when there is none, when
+// several differ only in case, or when the name would leave the folder.
+std::optional<std::filesystem::path> findLanguageFile(const std::filesystem::path& languageDir,
+                                                      const std::string& language);
+
+// Rebuilds the defaults, then reads the file of `language` (findLanguageFile); `language` is kept
+// as it is. When there is no such file, `language` becomes "English" and the file of English is
+// read if present. Returns why a language file that exists could not be read, naming it (the
+// built-in texts stay then); empty otherwise.
 std::string loadLanguage(const std::filesystem::path& languageDir, std::string& language,
                          LangStrings& strings);
 

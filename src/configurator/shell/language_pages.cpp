@@ -13,10 +13,8 @@ std::vector<std::string> Create_Lang_List(const std::filesystem::path& languageD
         const std::string file = entry.path().filename().string();
         std::error_code statusError;
         const std::filesystem::file_status status = entry.status(statusError);
-        const bool ownerMayWrite = (status.permissions() & std::filesystem::perms::owner_write) !=
-                                   std::filesystem::perms::none;
-        if (file.size() < 4 || !file.ends_with(".lng") || statusError ||
-            !std::filesystem::is_regular_file(status) || !ownerMayWrite) {
+        if (file.size() < 4 || !foldAsciiUpper(file).ends_with(".LNG") || statusError ||
+            !std::filesystem::is_regular_file(status)) {
             continue;
         }
         names.push_back(file.substr(0, file.size() - 4));

@@ -10,9 +10,9 @@ namespace weaver {
 // The options window shows the installed languages six to a page.
 inline constexpr int kLanguagesPerPage = 6;
 
-// Create_Lang_List: the names (file name without ".lng") of the language files in
-// `languageDir`, sorted without regard to letter case. Only regular files count, and, as with
-// the read-only attribute where the program came from, not those the owner may not write.
+// Create_Lang_List: the names (file name without ".lng", in any letter case) of the language
+// files in `languageDir`, sorted without regard to letter case. Only regular files count;
+// read-only ones too, as a language installed for every user usually is.
 std::vector<std::string> Create_Lang_List(const std::filesystem::path& languageDir);
 
 // Pages needed for `languages` names; 0 for none.

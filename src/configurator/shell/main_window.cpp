@@ -223,6 +223,7 @@ void TFWeaverFirmWare::layOut() {
     lVelnor_->move(565, layout.velnorTop());
     shape1_->setGeometry(10, layout.lineTop(), 674, 1);
     setFixedSize(layout.clientWidth(), layout.clientHeight());
+    centreOnScreen(this);
 }
 
 void TFWeaverFirmWare::setStepAction(StepButton button, std::function<void()> action) {
@@ -276,10 +277,10 @@ void TFWeaverFirmWare::Set_Lang() {
 void TFWeaverFirmWare::showProjectLabels() {
     if (state_.hasProject()) {
         lNameConf_->setText(langText(state_, 10));
-        lNameConfL2_->setText(qt(state_.settings.projectName));
+        setElidedText(lNameConfL2_, qt(state_.settings.projectName));
     } else {
         lNameConf_->setText(langText(state_, 8));
-        lNameConfL2_->setText(langText(state_, 9));
+        setElidedText(lNameConfL2_, langText(state_, 9));
     }
 }
 
@@ -293,7 +294,8 @@ void TFWeaverFirmWare::Create_New_Project() {
 }
 
 void TFWeaverFirmWare::Open_Project() {
-    if (openProject_.exec() != QDialog::Accepted) return;
+    // OK on an empty list chose nothing, so the active project stays.
+    if (openProject_.exec() != QDialog::Accepted || openProject_.Name_Conf().isEmpty()) return;
     state_.setProject(fromQt(openProject_.Name_Conf()));
     showProjectLabels();
 }

@@ -25,13 +25,13 @@ TFNew_Project::TFNew_Project(ConfiguratorState& state, Prompter& prompter, QWidg
     btnOk_ = new QPushButton(this);
     btnOk_->setObjectName("Btn_OK");
     btnOk_->setGeometry(60, 120, 100, 30);
+    // Enter in the name field presses OK, and only OK: the dialog passes it to the default button.
     btnOk_->setDefault(true);
     btnCancel_ = new QPushButton(this);
     btnCancel_->setObjectName("Btn_Cancel");
     btnCancel_->setGeometry(172, 120, 100, 30);
     btnCancel_->setAutoDefault(false);
     connect(btnOk_, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(eNewProj_, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
 }

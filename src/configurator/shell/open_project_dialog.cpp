@@ -73,6 +73,9 @@ void TFOpenConf::showEvent(QShowEvent* event) {
     if (selected >= 0) {
         listBox1_->setCurrentRow(selected);
         nameConf_ = sl_[selected];
+    } else {
+        // Nothing listed, nothing to open: a name from an earlier showing may be long gone.
+        nameConf_.clear();
     }
     QDialog::showEvent(event);
 }

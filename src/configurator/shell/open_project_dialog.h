@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace weaver {
 
-// TFOpenConf: lists the project folders and returns the chosen name in Name_Conf.
+// TFOpenConf: lists the project folders and returns the chosen name in Name_Conf, which is empty
+// when the list is.
 class TFOpenConf : public QDialog, public LanguageAware {
     Q_OBJECT
 public:

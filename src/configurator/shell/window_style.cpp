@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace weaver {
@@ -40,6 +41,19 @@ TitleStrip addTitleStrip(QWidget* window, const QString& productCode) {
     strip.L_SW_Desc->move(16, 42);
     strip.L_SW_Code->adjustSize();
     return strip;
+}
+
+void centreOnScreen(QWidget* window) {
+    if (const QScreen* display = window->screen()) {
+        window->move(display->availableGeometry().center() - window->rect().center());
+    }
+}
+
+void setElidedText(QLabel* label, const QString& text) {
+    const QString shown =
+        label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 }  // namespace weaver

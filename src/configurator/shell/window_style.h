@@ -24,4 +24,11 @@ struct TitleStrip {
 };
 TitleStrip addTitleStrip(QWidget* window, const QString& productCode);
 
+// Moves a top-level window to the middle of its screen's available area.
+void centreOnScreen(QWidget* window);
+
+// Shows `text` in `label`, elided at the end when it is wider than the label; the whole text is
+// then its tooltip.
+void setElidedText(QLabel* label, const QString& text);
+
 }  // namespace weaver

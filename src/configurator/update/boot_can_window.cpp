@@ -9,6 +9,7 @@
 
 #include "common/app_dir.h"
 #include "configurator/shell/window_style.h"
+#include "configurator/update/port_combo_box.h"
 #include "configurator/update/update_command_line.h"
 
 namespace weaver {
@@ -44,7 +45,7 @@ TFBootCAN::TFBootCAN(ConfiguratorState& state, Prompter& prompter, ProgramLaunch
 
     lComList_ = named<QLabel>(this, "L_COM_List");
     lComList_->move(16, 75);
-    cbCom_ = named<QComboBox>(this, "CB_Com");
+    cbCom_ = named<PortComboBox>(this, "CB_Com");
     cbCom_->setGeometry(36, 97, 145, 22);
     btnComList_ = named<QToolButton>(this, "Btn_COM_List");
     btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -152,9 +153,10 @@ void TFBootCAN::Btn_UpdateClick() {
     choices.readFirmware = cbReadFirm_->isChecked();
     choices.writeConfiguration = cbConf_->isChecked();
     choices.readConfiguration = cbReadConf_->isChecked();
+    const std::filesystem::path firmware = firmwarePath(*target, state_.workspace.masterDir);
+    if (choices.writeFirmware && !firmwareAvailable(prompter_, this, firmware)) return;
     const auto arguments =
-        canUpdateArguments(choices, firmwarePath(*target, state_.workspace.masterDir),
-                           imageArgument(*target, state_.projectDir()));
+        canUpdateArguments(choices, firmware, imageArgument(*target, state_.projectDir()));
     launchUpdater(launcher_, prompter_, this, programPath(state_.workspace.appDir, target->program),
                   arguments);
 }

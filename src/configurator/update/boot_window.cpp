@@ -17,6 +17,7 @@
 #include "common/serial_link.h"
 #include "configurator/shell/window_style.h"
 #include "configurator/update/ethernet_update_document.h"
+#include "configurator/update/port_combo_box.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/update/valid_ip.h"
 
@@ -64,7 +65,7 @@ TFBoot::TFBoot(ConfiguratorState& state, Prompter& prompter, ProgramLauncher& la
     pSerial_ = panel(this, "P_Serial", kSerialHeight);
     lComPort_ = named<QLabel>(pSerial_, "L_COM_Port");
     lComPort_->move(16, 4);
-    cbComPort_ = named<QComboBox>(pSerial_, "CB_COM_Port");
+    cbComPort_ = named<PortComboBox>(pSerial_, "CB_COM_Port");
     cbComPort_->setGeometry(36, 22, 200, 22);
     btnComList_ = named<QToolButton>(pSerial_, "Btn_COM_List");
     btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -98,8 +99,11 @@ TFBoot::TFBoot(ConfiguratorState& state, Prompter& prompter, ProgramLauncher& la
     pButton_ = panel(this, "P_Button", kButtonHeight);
     btnCancel_ = named<QPushButton>(pButton_, "Btn_Cancel");
     btnCancel_->setGeometry(kWidth - 296, 7, 86, 26);
+    btnCancel_->setAutoDefault(false);
     btnUpdate_ = named<QPushButton>(pButton_, "Btn_Update");
     btnUpdate_->setGeometry(kWidth - 202, 7, 186, 26);
+    // Enter anywhere in the window starts the update, as the button that does the work.
+    btnUpdate_->setDefault(true);
 
     connect(btnComList_, &QToolButton::clicked, this, &TFBoot::update_ComPort);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -204,10 +208,17 @@ void TFBoot::updateUsb() {
     rememberedReadBack_ = cbReadBack_->isChecked();
     const std::optional<UpdaterTarget> target = usbUpdaterTarget(state_.variant);
     if (!target) return;
-    const auto arguments =
-        usbUpdateArguments(portDevicePath(fromQt(cbComPort_->currentText())), rememberedOption_,
-                           rememberedReadBack_, firmwarePath(*target, state_.workspace.masterDir),
-                           imageArgument(*target, state_.projectDir()));
+    if (cbComPort_->currentText().isEmpty()) {
+        prompter_.error(this, langText(state_, 188));
+        return;
+    }
+    const std::filesystem::path firmware = firmwarePath(*target, state_.workspace.masterDir);
+    const bool writesFirmware =
+        rememberedOption_ == FirmwareAndConfiguration || rememberedOption_ == FirmwareOnly;
+    if (writesFirmware && !firmwareAvailable(prompter_, this, firmware)) return;
+    const auto arguments = usbUpdateArguments(portDevicePath(fromQt(cbComPort_->currentText())),
+                                              rememberedOption_, rememberedReadBack_, firmware,
+                                              imageArgument(*target, state_.projectDir()));
     launchUpdater(launcher_, prompter_, this, programPath(state_.workspace.appDir, target->program),
                   arguments);
 }

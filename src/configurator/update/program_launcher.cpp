@@ -42,10 +42,13 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// How often a program left running at the time-out is looked at, to reap it once it ended.
+constexpr int kReapIntervalMs = 500;
+
 // PosixProgramRunner that tells the hook the process id of what it started.
 class ObservedRunner final : public ProgramRunner {
 public:
-    explicit ObservedRunner(const std::function<void(pid_t)>& hook) : hook_(hook) {}
+    explicit ObservedRunner(std::function<void(pid_t)> hook) : hook_(std::move(hook)) {}
     std::string start(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments) override {
         std::string error = runner_.start(program, arguments);
@@ -56,25 +59,61 @@ public:
 
 private:
     PosixProgramRunner runner_;
-    const std::function<void(pid_t)>& hook_;
+    std::function<void(pid_t)> hook_;
 };
 
 }  // namespace
 
+BlockingProgramLauncher::BlockingProgramLauncher(std::uint32_t timeoutMs) : timeoutMs_(timeoutMs) {
+    reaper_.setInterval(kReapIntervalMs);
+    reaper_.callOnTimeout([this] {
+        // running() collects the exit status of a program that has ended.
+        if (outstanding_ && outstanding_->running()) return;
+        outstanding_.reset();
+        reaper_.stop();
+    });
+}
+
 StartProgramResult BlockingProgramLauncher::launch(const std::filesystem::path& program,
                                                    const std::vector<std::string>& arguments) {
+    if (outstanding_ && outstanding_->running()) {
+        return {ProgramEnd::Busy, outstandingProgram_.filename().string()};
+    }
+    reaper_.stop();
     const InputBlocker blocker;
     const WaitCursor cursor;
     SystemClock clock;
-    ObservedRunner runner(startedHook_);
+    outstanding_ = std::make_unique<ObservedRunner>(startedHook_);
+    outstandingProgram_ = program;
     const ProgramWait wait{clock, timeoutMs_, [] { QApplication::processEvents(); }};
-    return Start_Program(runner, program, arguments, wait);
+    const StartProgramResult result = Start_Program(*outstanding_, program, arguments, wait);
+    if (result.end == ProgramEnd::TimedOut) {
+        reaper_.start();
+    } else {
+        outstanding_.reset();
+    }
+    return result;
+}
+
+bool firmwareAvailable(Prompter& prompter, QWidget* parent, const std::filesystem::path& firmware) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(firmware, error)) return true;
+    prompter.error(parent, QString("The firmware file %1 is missing. Put it into the folder %2 "
+                                   "and start the update again.")
+                               .arg(qtPath(firmware.filename()), qtPath(firmware.parent_path())));
+    return false;
 }
 
 bool launchUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,
                    const std::filesystem::path& program,
                    const std::vector<std::string>& arguments) {
     const StartProgramResult result = launcher.launch(program, arguments);
+    if (result.end == ProgramEnd::Busy) {
+        prompter.error(parent, QString("%1 is still running the previous update. Start the next "
+                                       "update when it has ended.")
+                                   .arg(qt(result.error)));
+        return false;
+    }
     if (result.end != ProgramEnd::NotStarted) return true;
     prompter.error(parent, QString("Cannot start %1: %2").arg(qtPath(program), qt(result.error)));
     return false;

@@ -48,11 +48,17 @@ struct ProgramWait {
     std::function<void()> betweenPolls;                // e.g. to keep the windows painted
 };
 
-enum class ProgramEnd { Ended, TimedOut, NotStarted };
+enum class ProgramEnd {
+    Ended,
+    TimedOut,
+    NotStarted,
+    Busy,  // the program started before still runs: nothing was started
+};
 
 struct StartProgramResult {
     ProgramEnd end;
-    std::string error;  // why it could not be started, with NotStarted
+    std::string error;  // why it could not be started, with NotStarted; the program that still
+                        // runs, with Busy
 };
 
 // Start_Program: starts `NomeSW` with the argument vector `Parameter` and waits, polling every

@@ -10,6 +10,11 @@ std::vector<DocumentId> j1939Documents(std::initializer_list<DocumentId> more) {
     return documents;
 }
 
+std::vector<DocumentId> j1939AndCanFrameDocuments() {
+    using enum DocumentId;
+    return {ParGen, J1939Receive, J1939Transmit, CanDefineReceive, CanDefineTransmit};
+}
+
 std::vector<StepRecord> j1939AndCanFrameSteps() {
     using B = StepButton;
     using enum DocumentId;

@@ -17,6 +17,7 @@ const VariantRecord& variant10() {
         .steps = j1939AndCanFrameSteps(),
         .updateTop = 376,
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
+        .compileDocuments = j1939AndCanFrameDocuments(),
         .update = {.updateDevice = Launcher::Ethernet,
                    .updateDeviceUsb = Launcher::Ethernet,
                    .ethernet = UpdaterTarget{"Sim40610.sim", false, "Ethernet_Update"},

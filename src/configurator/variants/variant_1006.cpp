@@ -16,6 +16,7 @@ const VariantRecord& variant1006() {
         .lastStepLabel = 3,
         .updateTop = 200,
         .documents = j1939Documents(),
+        .compileDocuments = {DocumentId::ParGen},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"simQRT001.sim", false, "CAN_QRT001_Update"}},

@@ -17,6 +17,7 @@ const VariantRecord& variant6() {
         .updateTop = 376,
         .updateUsb = Placement{258, 376},
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
+        .compileDocuments = j1939AndCanFrameDocuments(),
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40570.sim", false, "CAN_40570_Update"},

@@ -84,12 +84,13 @@ TEST(RecordLayout, OneTableWritesReadsAndDescribesTheRecord) {
     EXPECT_EQ(bytesOf(image.bytes()), (std::vector<std::uint8_t>{0xEE, 1, 0, 0, 0, 2, 0, 3, 0}));
 }
 
-TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnceAndOnlyVariant0IsBuilt) {
+TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnceAndTheBuiltOnesHaveBuilders) {
+    const std::set<int> built{0, 6, 10, 1006};
     std::set<int> variants;
     for (const VariantImageLayout& layout : variantImageLayouts()) {
         EXPECT_TRUE(variants.insert(layout.variant).second) << layout.variant;
         EXPECT_EQ(variantImageLayout(layout.variant), &layout);
-        EXPECT_EQ(layout.build != nullptr, layout.variant == 0) << layout.variant;
+        EXPECT_EQ(layout.build != nullptr, built.contains(layout.variant)) << layout.variant;
         std::set<std::string> names;
         for (const ImageFileLayout& file : layout.files) {
             EXPECT_TRUE(names.insert(file.name).second) << layout.variant << " " << file.name;

@@ -12,7 +12,7 @@
 
 namespace weaver::testing {
 
-// A project folder in a fresh temporary folder, compiled for variant 0.
+// A project folder in a fresh temporary folder, compiled for variant_ (0 unless a test sets it).
 class ProjectFixture : public ::testing::Test {
 protected:
     std::filesystem::path projectDir() const { return temp_ / "Project"; }
@@ -33,7 +33,7 @@ protected:
 
     std::vector<std::uint8_t> compile() {
         std::filesystem::create_directories(projectDir() / "bin");
-        CompileProject(0, projectDir(), files_);
+        CompileProject(variant_, projectDir(), files_);
         const std::string bytes = readFile(imageFile());
         return {bytes.begin(), bytes.end()};
     }
@@ -55,6 +55,7 @@ protected:
 
     TempDir temp_;
     ImageFiles files_;
+    int variant_ = 0;
 };
 
 }  // namespace weaver::testing

@@ -59,6 +59,28 @@ TEST_F(WeaverCompile, ErrorGoesToStandardErrorAndWritesNothing) {
     EXPECT_EQ(runWeaverCompile("'" + (temp_ / "none").string() + "'").status, 1);
 }
 
+TEST_F(WeaverCompile, WarnsOfMappingRegistersTheSettingsUse) {
+    writeSettings(
+        "<J1939_TIMEOUT>5</J1939_TIMEOUT><J1939_ModReg_TO>100</J1939_ModReg_TO>"
+        "<J1939_Remote_Request>1</J1939_Remote_Request><J1939_RTR_PGN2>202</J1939_RTR_PGN2>");
+    writeTable(
+        "J1939_Receive.xml",
+        {R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")"});
+    writeTable("Define_J1939_Rec.xml",
+               {R"(Num_Frame="0" Mod_Index="7" Byte_HiPart="1" Byte_LoPart="0")",
+                R"(Num_Frame="0" Mod_Index="0xCA" Byte_HiPart="2" Byte_LoPart="0")",
+                R"(Num_Frame="0" Mod_Index="100" Byte_HiPart="3" Byte_LoPart="0")"});
+    const ProgramRun run = runWeaverCompile("'" + projectDir().string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Warning: Define_J1939_Rec.xml row 2: register 202 is also the "
+                              "register of J1939_RTR_PGN2 in ParGen.xml.\n"
+                              "Warning: Define_J1939_Rec.xml row 3: register 100 is also the "
+                              "register of J1939_ModReg_TO in ParGen.xml.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::exists(imageFile()));
+}
+
 TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
     writeTable(
         "J1939_Receive.xml",
@@ -87,6 +109,45 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
 
     EXPECT_EQ(runWeaverCompile("--variant 11 " + project).status, 2);
     EXPECT_EQ(runWeaverCompile("--variant " + project).status, 2);
+}
+
+TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
+    writeTable("CAN_Define_Receive.xml",
+               {R"-(Cob-ID="0x123" Type="2.0A (11bits)" Dimension="1" Byte1="4" TimeOut="9")-"});
+    const std::string project = "'" + projectDir().string() + "'";
+    const struct {
+        int variant;
+        std::size_t size;
+        const char* decoded;  // a line the description holds
+    } cases[] = {
+        {6, 18432,
+         "CAN receive frames (1):\n  0: id 0x00000123, time 0, time-out 9, flags 0, dimension 1, "
+         "byte1 4, byte2 65535"},
+        {10, 34816, "CAN receive frames (1):\n  0: id 0x00000123"},
+        {1006, 2048, "CustomJ1939ReceiveId 0x0CFFC400\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(projectDir() / "bin");
+        const std::string variant = "--variant " + std::to_string(c.variant) + " ";
+        const ProgramRun run = runWeaverCompile(variant + project);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, imageFile().string() + " " + std::to_string(c.size) + " bytes\n");
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "bin"))
+            written.push_back(entry.path().filename());
+        EXPECT_EQ(written, std::vector<std::string>{"bank.bin"}) << c.variant;
+
+        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        EXPECT_EQ(described.status, 0) << described.output;
+        EXPECT_EQ(described.output.rfind(imageFile().string() + ":\nImage: " +
+                                             std::to_string(c.size) + " bytes\nHeader:\n",
+                                         0),
+                  0u)
+            << described.output;
+        EXPECT_NE(described.output.find("HeaderChecksum "), std::string::npos);
+        EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
+        EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
+    }
 }
 
 TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {

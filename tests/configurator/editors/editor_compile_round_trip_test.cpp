@@ -8,6 +8,7 @@
 
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/editors/frame_table_windows.h"
+#include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
 #include "configurator/editors/table_grid.h"
 #include "tests/support/recording_prompter.h"
@@ -20,9 +21,9 @@ using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
 
-std::vector<std::uint8_t> compiled(const std::filesystem::path& projectDir) {
+std::vector<std::uint8_t> compiled(const std::filesystem::path& projectDir, int variant = 0) {
     ImageFiles files;
-    BuildImage(0, projectDir, files);
+    BuildImage(variant, projectDir, files);
     const auto bytes = files.front().bytes();
     return {bytes.begin(), bytes.end()};
 }
@@ -112,6 +113,69 @@ TEST(EditorCompileRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) 
     EXPECT_EQ(edited.size(), 2048u + 16 * 4 + 12 * 4);
     EXPECT_EQ(edited, compiled(byHand));
 }
+
+// The J1939 / CAN converters: their four table windows against documents written by hand in
+// another layout, with J1939 rows that lack the request and timer check boxes. The times stay
+// written: a missing one compiles as 0, where the editor shows and saves 1000.
+class GatewayRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(GatewayRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
+    const int variant = GetParam();
+    TempDir appDir;
+    ConfiguratorState state(variant, appDir.path());
+    state.startUp();
+    RecordingPrompter prompter;
+    ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Edited"),
+              NewProjectVerdict::Created);
+    state.setProject("Edited");
+
+    TFReceive_J1939_Frame_550 receive(state, prompter);
+    fillTable(receive, {{"0", "65265", "0", "N", "", "", "N", "N", "1000", "speed"},
+                        {"1", "0xFEEE", "3", "Y", "1", "20", "Y", "Y", "500", ""}});
+    TFTransmit_J1939_Frame_550 transmit(state, prompter);
+    fillTable(transmit, {{"6", "0", "61444", "0", "", "N", "N", "N", "1000", ""},
+                         {"3", "1", "65226", "128", "", "Y", "Y", "Y", "100", "alarm"}});
+    TFReceive_CAN_Frames receiveCan(state, prompter);
+    fillTable(receiveCan,
+              {{"0x7FF", "2.0A (11bits)", "2", "0", "1", "abc", "", "", "", "", "", "100", ""}});
+    TFTransmit_CAN_Frames transmitCan(state, prompter);
+    fillTable(transmitCan, {{"0x18FF0001", "2.0B (29bits)", "8", "2", "3", "4", "5", "6", "7", "8",
+                             "9", "Y", "Y", "250", "out"}});
+    ASSERT_EQ(prompter.shown(), 0) << prompter.errors.join("\n").toStdString();
+
+    const std::filesystem::path byHand = state.workspace.projectsDir / "ByHand";
+    writeFile(
+        byHand / "J1939_Receive.xml",
+        "<?xml version=\"1.0\"?>\n<ReceiveNMEA2000>\n"
+        "  <row PGN=\"65265\" DataPage=\"0\" SourceAddress=\"0\" TransportProtocol=\"N\" "
+        "StartByte=\"\" NumBytes=\"\" CancelData=\"N\" OnReq_Time=\"1000\" Mnemonic=\"speed\"/>\n"
+        "  <row OnReq_Time=\"500\" OnRequest=\"Y\" PGN=\"0xFEEE\" DataPage=\"1\" "
+        "SourceAddress=\"3\" TransportProtocol=\"Y\" StartByte=\"1\" NumBytes=\"20\" "
+        "CancelData=\"Y\"/>\n</ReceiveNMEA2000>\n");
+    writeFile(byHand / "J1939_Transmit.xml",
+              "<ReceiveNMEA2000>\n"
+              "  <row PGN=\"61444\" Priority=\"6\" DataPage=\"0\" SourceAddress=\"0\" "
+              "OnTimer_Time=\"1000\"/>\n"
+              "  <row OnTimer_Time=\"100\" OnTimer=\"Y\" DataChange=\"Y\" OnRequest=\"Y\" "
+              "PGN=\"65226\" Priority=\"3\" DataPage=\"1\" SourceAddress=\"128\"/>\n"
+              "</ReceiveNMEA2000>\n");
+    writeFile(byHand / "CAN_Define_Receive.xml",
+              "<Receive_CAN>\n  <row TimeOut=\"100\" Byte2=\"1\" Byte1=\"0\" Dimension=\"2\" "
+              "Type=\"2.0A (11bits)\" Cob-ID=\"2047\"/>\n</Receive_CAN>\n");
+    writeFile(byHand / "CAN_Define_Transmit.xml",
+              "<Transmit_CAN>\n  <row Cob-ID=\"0x18FF0001\" Type=\"2.0B (29bits)\" "
+              "Dimension=\"8\" Byte1=\"2\" Byte2=\"3\" Byte3=\"4\" Byte4=\"5\" Byte5=\"6\" "
+              "Byte6=\"7\" Byte7=\"8\" Byte8=\"9\" DataChange=\"Y\" Time=\"Y\" "
+              "Time_ms=\"250\"/>\n</Transmit_CAN>\n");
+
+    const std::vector<std::uint8_t> edited = compiled(state.projectDir(), variant);
+    EXPECT_EQ(edited, compiled(byHand, variant));
+    // Not two empty images: the frames reached the CAN slots.
+    EXPECT_EQ(edited.at(0), 0xFF);
+    EXPECT_EQ(edited.at(1), 0x07);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, GatewayRoundTrip, ::testing::Values(6, 10));
 
 }  // namespace
 }  // namespace weaver

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "configurator/editors/frame_table_windows.h"
@@ -460,6 +462,77 @@ TEST_F(MappingWindowTest, OkAsksWhetherToKeepOrRemoveRegistersNamingMissingBytes
               "<DefineRecJ1939>"
               "<row Num_Frame=\"1\" Mod_Index=\"6\" Byte_HiPart=\"20\" Byte_LoPart=\"19\"/>"
               "</DefineRecJ1939><!--SW_VERSION = 1.101-->");
+}
+
+std::string parGen(const char* timeout, const char* remoteRequest) {
+    return std::string("<Par_Gen><J1939_TIMEOUT>") + timeout +
+           "</J1939_TIMEOUT><J1939_ModReg_TO>100</J1939_ModReg_TO><J1939_Remote_Request>" +
+           remoteRequest +
+           "</J1939_Remote_Request><J1939_RTR_Pri_Dest>200</J1939_RTR_Pri_Dest>"
+           "<J1939_RTR_PGN1>201</J1939_RTR_PGN1><J1939_RTR_PGN2>0xCA</J1939_RTR_PGN2>"
+           "<J1939_RTR_SA>203</J1939_RTR_SA></Par_Gen>";
+}
+
+TEST_F(MappingWindowTest, RegistersTheCommunicationSettingsUseAreRefusedNamingTheSetting) {
+    writeFile(state.files().document(DocumentId::ParGen), parGen("5", "1"));
+    writeTransmitFrames(transmitFrame("1"));
+    TFDefineTransJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+    ui.clickItem(ui.frames, 0);
+    const auto create = [&](const char* index) {
+        ui.typeIndex(index);
+        ui.clickButton("Btn_Create");
+    };
+    create("0x64");
+    create("202");
+    create("7");
+    EXPECT_EQ(prompter.errors,
+              (QStringList{"Error!! Index of Modbus Register is already used by the "
+                           "communication settings as \"Modbus Reg. TimeOut\".",
+                           "Error!! Index of Modbus Register is already used by the "
+                           "communication settings as \"PGN (RTR)\"."}));
+    ui.clickItem(ui.registers, 0);
+    ui.typeIndex("203");
+    ui.clickButton("Btn_Modify");
+    EXPECT_EQ(prompter.errors.last(),
+              "Error!! Index of Modbus Register is already used by the communication settings "
+              "as \"Source Address (RTR)\".");
+    EXPECT_EQ(items(ui.registers), QStringList{"7; None; None;"});
+}
+
+TEST_F(MappingWindowTest, RegistersOfSettingsSwitchedOffAreFree) {
+    // No data time-out, no remote request: neither function reads its registers.
+    writeFile(state.files().document(DocumentId::ParGen), parGen("0", "0"));
+    writeReceiveFrames(receiveFrame("1"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+    ui.clickItem(ui.frames, 0);
+    for (const char* index : {"100", "200"}) {
+        ui.typeIndex(index);
+        ui.clickButton("Btn_Create");
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(items(ui.registers), (QStringList{"100; None; None;", "200; None; None;"}));
+}
+
+TEST_F(MappingWindowTest, ByteListsOpenWithAtMostNineLinesAndScroll) {
+    writeReceiveFrames(receiveFrame("1", "Y", "20"));
+    TFDefineRecJ1939 window(state, prompter);
+    Controls ui(window);
+    ui.showActive();
+    ui.clickItem(ui.frames, 0);
+    for (QComboBox* list : {ui.high, ui.low}) {
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* popup = list->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+        const int lines = popup->viewport()->height() / popup->sizeHintForRow(0);
+        EXPECT_EQ(lines, 9);
+        EXPECT_GT(popup->verticalScrollBar()->maximum(), 0);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_FALSE(popup->window()->isVisible());
+    }
 }
 
 }  // namespace

@@ -32,13 +32,14 @@ inline std::string receiveDocumentWithRows(int count) {
     return "<ReceiveJ1939>" + rows + "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
 }
 
-// A receive table window in a fresh project, with the means to use it as a person does: mouse
-// clicks on the grid's cells and keys typed into whatever has the keyboard focus.
-template <typename Window = TFReceiveJ1939>
+// A table window (the receive table unless given) of product variant `Variant` in a fresh
+// project, with the means to use it as a person does: mouse clicks on the grid's cells and keys
+// typed into whatever has the keyboard focus.
+template <typename Window = TFReceiveJ1939, int Variant = 0>
 class TableWindowFixture : public ::testing::Test {
 public:
     TempDir appDir;
-    ConfiguratorState state{0, appDir.path()};
+    ConfiguratorState state{Variant, appDir.path()};
     RecordingPrompter prompter;
     Window window{state, prompter};
     TableGrid* grid = window.grid();

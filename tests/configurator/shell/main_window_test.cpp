@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -207,6 +209,82 @@ TEST_F(MainWindowTest, OpenWithNoProjectsLeavesNoneActive) {
     window.Open_Project();
     EXPECT_FALSE(app->state().hasProject());
     EXPECT_EQ(labelText(window, "L_Name_Conf"), "None Configuration Opened ");
+}
+
+// Types into the name field of the new-project dialog and presses Enter, as a person does.
+void typeNameAndEnter(QDialog& dialog, const char* typed) {
+    auto* name = dialog.findChild<QLineEdit*>("E_New_Proj");
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, typed);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+TEST_F(MainWindowTest, OkOnAnEmptyOpenListKeepsTheActiveProject) {
+    std::filesystem::create_directories(appDir / "PROJECTS" / "alpha");
+    TFWeaverFirmWare& window = start();
+    TFOpenConf& open = app->openProjectDialog();
+    const auto openAndClickOk = [&] {
+        QTimer::singleShot(0, &open, [&open] {
+            QTest::mouseClick(open.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        });
+        window.Open_Project();
+    };
+    openAndClickOk();
+    ASSERT_EQ(app->state().projectDir(), appDir / "PROJECTS" / "alpha");
+    TFNew_Project& create = app->newProjectDialog();
+    QTimer::singleShot(0, &create, [&create] { typeNameAndEnter(create, "gamma"); });
+    window.Create_New_Project();
+    ASSERT_EQ(app->state().projectDir(), appDir / "PROJECTS" / "gamma");
+
+    for (const char* name : {"alpha", "gamma"}) {
+        std::filesystem::remove_all(appDir / "PROJECTS" / name);
+    }
+    openAndClickOk();
+    EXPECT_EQ(app->state().projectDir(), appDir / "PROJECTS" / "gamma");
+    EXPECT_EQ(labelText(window, "L_Name_Conf_L2"), "gamma");
+    EXPECT_EQ(open.findChild<QListWidget*>("ListBox1")->count(), 0);
+}
+
+TEST_F(MainWindowTest, EnterInTheNewProjectNameShowsEachRefusalOnce) {
+    start();
+    std::filesystem::create_directories(appDir / "PROJECTS" / "Plant");
+    TFNew_Project& dialog = app->newProjectDialog();
+    dialog.show();
+    typeNameAndEnter(dialog, "");
+    typeNameAndEnter(dialog, "Plant");
+    EXPECT_EQ(prompter.errors,
+              QStringList({"Error! Name Project is not valid",
+                           "Error! Name project is not valid because directory already exists"}));
+    EXPECT_TRUE(dialog.isVisible());
+    typeNameAndEnter(dialog, "Fresh");
+    EXPECT_EQ(prompter.errors.size(), 2);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(app->state().projectDir(), appDir / "PROJECTS" / "Fresh");
+}
+
+TEST_F(MainWindowTest, OpensCentredAndElidesALongProjectNameWithATooltip) {
+    TFWeaverFirmWare& window = start();
+    window.show();
+    const QRect screen = window.screen()->availableGeometry();
+    // Within a few pixels: the window frame may shift it a little.
+    EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 10)
+        << "window at " << window.geometry().x() << "," << window.geometry().y();
+
+    const std::string name(80, 'W');
+    TFNew_Project& create = app->newProjectDialog();
+    QTimer::singleShot(0, &create, [&] { typeNameAndEnter(create, name.c_str()); });
+    window.Create_New_Project();
+    auto* label = child<QLabel>(window, "L_Name_Conf_L2");
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), QString::fromStdString(name));
+
+    // A name that fits needs no tooltip.
+    QTimer::singleShot(0, &create, [&] { typeNameAndEnter(create, "Plant"); });
+    window.Create_New_Project();
+    EXPECT_EQ(label->text(), "Plant");
+    EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST_F(MainWindowTest, RestoreWithDeletedFolderKeepsTheNameForNextTime) {

@@ -110,11 +110,8 @@ TEST_F(OptionsWindow, SevenLanguagesSortedWithoutCaseFillSixThenOne) {
     for (const char* name : {"golf", "Delta", "alpha", "Foxtrot", "charlie", "echo", "Bravo"}) {
         writeFile(languageDir() / (std::string(name) + ".lng"), "STR0 = x\n");
     }
-    // Not languages: a folder, a read-only file, another extension.
+    // Not languages: a folder, another extension.
     std::filesystem::create_directory(languageDir() / "Hotel.lng");
-    writeFile(languageDir() / "Zulu.lng", "");
-    std::filesystem::permissions(languageDir() / "Zulu.lng", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
     writeFile(languageDir() / "India.txt", "");
     writeBitmap(languageDir() / "Bravo.bmp");
 
@@ -204,6 +201,21 @@ TEST_F(OptionsWindow, CheckAvailableUpdateShowsALinkToTheDownloadPageOrNoUpdate)
     EXPECT_TRUE(link->isHidden()) << "hidden again at every showing";
 }
 
+TEST_F(OptionsWindow, ListsLanguageFilesWhateverTheSuffixCaseAndReadOnlyOnes) {
+    writeFile(languageDir() / "Zulu.LNG", "STR189 = Izinketho\n");
+    writeFile(languageDir() / "Xhosa.lng", "STR189 = Ukhetho\n");
+    std::filesystem::permissions(languageDir() / "Xhosa.lng", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    window.open();
+    EXPECT_EQ(text(window, "L_L1"), "Xhosa");
+    EXPECT_EQ(text(window, "L_L2"), "Zulu");
+    QTest::mouseClick(child<QLabel>(window, "L_L2"), Qt::LeftButton);
+    EXPECT_EQ(languageChanges, 1);
+    EXPECT_EQ(state.text(189), "Izinketho");
+    QTest::mouseClick(child<QLabel>(window, "L_L1"), Qt::LeftButton);
+    EXPECT_EQ(state.text(189), "Ukhetho");
+}
+
 // The whole configurator, with a language file beside it.
 class Configurator : public ::testing::Test {
 protected:
@@ -276,6 +288,23 @@ TEST_F(Configurator, APickedLanguageSwitchesEveryWindowAtOnceAndCancelKeepsTheSe
     app.mainWindow().close();
     EXPECT_NE(readFile(folder / "Weaver.xml").find("<language>English</language>"),
               std::string::npos);
+}
+
+TEST_F(Configurator, ASettingInOtherLetterCaseFindsItsFileAndIsKept) {
+    Settings settings;
+    settings.language = "deutsch";
+    writeSettings(settings);
+    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    EXPECT_EQ(child<QPushButton>(app.mainWindow(), "Btn_Prm_Gen")->text(), "Kommunikation");
+    app.mainWindow().close();
+    EXPECT_NE(readFile(folder / "Weaver.xml").find("<language>deutsch</language>"),
+              std::string::npos);
+
+    // Two files that differ only in case: neither is guessed at.
+    writeFile(folder / "LANGUAGE" / "DEUTSCH.lng", "STR13 = Verbindung\n");
+    ConfiguratorApp again(0, folder.path(), services.services(prompter));
+    EXPECT_EQ(child<QPushButton>(again.mainWindow(), "Btn_Prm_Gen")->text(), "Set Communication");
+    EXPECT_EQ(again.state().settings.language, "English");
 }
 
 TEST_F(Configurator, OkSavesTheSwitchesAndTheLanguageAndSetsTheTimer) {

@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <csignal>
 
 #include "tests/configurator/update/launcher_fixture.h"
 
@@ -96,6 +99,69 @@ TEST_F(BootCanWindow, WithoutAPortNextSaysSoAndStays) {
     click("Btn_Next");
     EXPECT_TRUE(onPage2());
     EXPECT_EQ(prompter_.errors.size(), 1);
+}
+
+TEST_F(BootCanWindow, PortsThatDifferOnlyAtTheEndLookDifferentAndCarryTheirNameAsTooltip) {
+    ports_ = {"/tmp/weaver-devsim-bench/can", "/tmp/weaver-devsim-bench/usb"};
+    window_.show();
+    QComboBox* box = ports();
+    box->setFocus();
+    const QImage first = box->grab().toImage();
+    EXPECT_EQ(box->toolTip(), "/tmp/weaver-devsim-bench/can");
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(box->toolTip(), "/tmp/weaver-devsim-bench/usb");
+    EXPECT_NE(box->grab().toImage(), first) << "the two ports look alike";
+}
+
+TEST_F(BootCanWindow, MissingFirmwareIsNamedWithItsFolderAndNothingStarts) {
+    std::filesystem::remove(firmware());
+    window_.show();
+    click("Btn_Next");
+    QTest::mouseClick(child<QPushButton>("Btn_Update"), Qt::LeftButton);
+    EXPECT_TRUE(launcher_.programs.empty());
+    EXPECT_EQ(prompter_.errors,
+              QStringList{QString("The firmware file raz40510.ova is missing. Put it into the "
+                                  "folder %1 and start the update again.")
+                              .arg(QString::fromStdString(state_.workspace.masterDir.string()))});
+
+    // Without the firmware ticked, nothing needs the file.
+    QTest::mouseClick(child<QCheckBox>("CB_Firmware"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Btn_Update"), Qt::LeftButton);
+    ASSERT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_EQ(launcher_.argumentLists[0][2], "NO");
+    EXPECT_EQ(prompter_.errors.size(), 1);
+}
+
+TEST_F(BootCanWindow, AnUpdaterStillRunningAfterTheWaitRefusesASecondAndIsReaped) {
+    const std::filesystem::path updater = appDir() / "CAN_40510_Update";
+    writeFile(updater, "#!/bin/sh\nexec sleep 1\n");
+    std::filesystem::permissions(updater, std::filesystem::perms::owner_all);
+    BlockingProgramLauncher launcher(200);
+    std::vector<pid_t> started;
+    launcher.setStartedHook([&](pid_t pid) { started.push_back(pid); });
+    TFBootCAN window(state_, prompter_, launcher, enumPorts_);
+    window.show();
+    const auto clickButton = [&](const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
+    };
+    // A zombie still answers kill(pid, 0); only a reaped process is gone.
+    const auto reaped = [&](pid_t pid) {
+        return QTest::qWaitFor([&] { return kill(pid, 0) != 0 && errno == ESRCH; }, 5000);
+    };
+    clickButton("Btn_Next");
+    clickButton("Btn_Update");
+    ASSERT_EQ(started.size(), 1u);
+    clickButton("Btn_Update");
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(prompter_.errors, QStringList{"CAN_40510_Update is still running the previous "
+                                            "update. Start the next update when it has ended."});
+    EXPECT_TRUE(reaped(started[0]));
+
+    clickButton("Btn_Update");
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(prompter_.errors.size(), 1);
+    EXPECT_TRUE(reaped(started[1]));
 }
 
 }  // namespace

@@ -89,6 +89,44 @@ TEST_F(BootWindow, UsbChoicesAreRememberedForTheNextShowing) {
                                                          "PW", "NO", firmware(), image()}));
 }
 
+TEST_F(BootWindow, UsbFormRefusesWithoutAPortOrWithoutTheFirmwareItWrites) {
+    const auto execute = [&] {
+        QTest::mouseClick(child<QPushButton>("Btn_Update"), Qt::LeftButton);
+    };
+    ports_.clear();
+    showForm(TFBoot::kUsbForm);
+    execute();
+    EXPECT_EQ(prompter_.errors, QStringList{"Error! Select the COM port to use for the Update"});
+
+    ports_ = {"ttyACM0"};
+    QTest::mouseClick(child<QToolButton>("Btn_COM_List"), Qt::LeftButton);
+    std::filesystem::remove(firmware());
+    for (const char* option : {"Firmware + Configuration", "Firmware"}) {
+        options()->setCurrentIndex(options()->findText(option));
+        execute();
+        EXPECT_EQ(prompter_.errors.last(),
+                  QString("The firmware file raz40510.ova is missing. Put it into the folder %1 "
+                          "and start the update again.")
+                      .arg(QString::fromStdString(state_.workspace.masterDir.string())))
+            << option;
+    }
+    EXPECT_EQ(prompter_.errors.size(), 3);
+    EXPECT_TRUE(launcher_.programs.empty());
+
+    options()->setCurrentIndex(options()->findText("Configuration"));
+    execute();
+    EXPECT_EQ(prompter_.errors.size(), 3);
+    ASSERT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_EQ(lastArguments()[0], "/dev/ttyACM0");
+}
+
+TEST_F(BootWindow, EnterInTheUsbFormExecutesTheUpdate) {
+    showForm(TFBoot::kUsbForm);
+    QTest::keyClick(child<QComboBox>("CB_COM_Port"), Qt::Key_Return);
+    EXPECT_EQ(launcher_.programs.size(), 1u);
+    EXPECT_TRUE(window_.isVisible());
+}
+
 TEST_F(BootWindow, EthernetFieldsTakeTheRememberedAddressAndDotsMoveOn) {
     state_.settings.ipaddress = " 10.1.2.3 ";
     showForm(TFBoot::kEthernetForm);

@@ -11,13 +11,14 @@
 namespace weaver::testing {
 
 // A configurator workspace whose folders have blanks in their names, with the active project
-// "Line 4", and a port list the test sets.
+// "Line 4", the firmware in MASTER, and a port list the test sets.
 class LauncherFixture : public ::testing::Test {
 protected:
     LauncherFixture() : state_(0, temp_ / "my app") {
         state_.startUp();
         std::filesystem::create_directories(state_.workspace.projectsDir / "Line 4" / "bin");
         state_.setProject("Line 4");
+        writeFile(firmware(), "firmware");
     }
 
     std::string firmware() const { return (state_.workspace.masterDir / "raz40510.ova").string(); }

@@ -22,6 +22,7 @@ protected:
     UpdateDeviceTest() {
         std::filesystem::create_directories(app_.state().workspace.projectsDir / "Plant" / "bin");
         app_.state().setProject("Plant");
+        writeFile(app_.state().workspace.masterDir / "raz40510.ova", "firmware");
     }
 
     std::filesystem::path document(const char* name) { return app_.state().projectDir() / name; }

@@ -1,0 +1,230 @@
+#include "configurator/editors/gateway_frame_tables.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "configurator/documents/keyword_rule.h"
+#include "configurator/editors/table_rules.h"
+
+namespace weaver {
+
+namespace {
+
+// The largest transport-protocol message: 255 packets of 7 bytes.
+constexpr std::int32_t kMaxTransportBytes = 1785;
+constexpr std::int32_t kMaxTime = 10000000;
+constexpr std::int32_t kMaxTransmitPgn = 0x1FFFF;
+// PGNs from here on carry into the bit above the data page of a transmit identifier.
+constexpr std::int32_t kFirstCarryingPgn = 0x10000;
+
+constexpr int kGatewayVariants[] = {1, 3, 4, 6, 7, 8, 9, 10};
+
+// The variants with board types keep the receive table in "RCobDef.xml" and the transmit table
+// in "TCobDef.xml", under the root "COBID" and with some attributes of their own.
+bool hasBoardTypes(int variant) {
+    return variant == 7 || variant == 9;
+}
+
+[[noreturn]] void refuseVariant(int variant) {
+    throw std::invalid_argument("product variant " + std::to_string(variant) +
+                                " has no J1939 gateway frame tables");
+}
+
+const char* versionComment(int variant) {
+    switch (variant) {
+        case 1: return "SW_VERSION = 1.001";
+        case 3:
+        case 4: return "SW_VERSION = 1.100";
+        case 6: return "SW_VERSION = 1.101";
+        case 7: return "SW_VERSION = 3.106";
+        case 8:
+        case 10: return "SW_VERSION = 1.000";
+        case 9: return "SW_VERSION = 2.000";
+        default: refuseVariant(variant);
+    }
+}
+
+// The device reads a ticked check box as "Y" in upper case, blanks kept.
+std::function<bool(const RowCells&)> ticked(std::size_t column) {
+    return [column](const RowCells& row) {
+        return readsAs(KeywordRule::UpperCase, row[column], kTicked);
+    };
+}
+
+void setForm(TableDescription& table, int variant, DocumentId document,
+             DocumentId boardTypeDocument) {
+    table.document = hasBoardTypes(variant) ? boardTypeDocument : document;
+    table.rootElement = hasBoardTypes(variant) ? "COBID" : kGatewayFrameRoot;
+    table.comment = versionComment(variant);
+    // The PROFIBUS slave keeps fewer frames.
+    table.rowCount = variant == 8 ? 30 : 250;
+}
+
+TableDescription makeReceiveTable(int variant) {
+    using namespace gateway_receive_column;
+    namespace attribute = gateway_receive_frame;
+    const bool boardTypes = hasBoardTypes(variant);
+    TableDescription table;
+    table.windowName = "TFReceive_J1939_Frame_550";
+    setForm(table, variant, DocumentId::J1939Receive, DocumentId::RCobDef);
+    table.captionRow = 522;
+    table.descriptionRow = 523;
+    table.okRow = 524;
+    table.cancelRow = 525;
+    table.deleteRowRow = 526;
+    table.insertRowRow = 527;
+    table.deleteQuestionRow = 547;
+    table.errorPrefixRow = 539;
+    table.numberHeaderRow = 528;
+    table.columns = {
+        {529, CellEditor::List, {"0", "1"}, attribute::DataPage, 65, kIdentityCyan},
+        {530, CellEditor::Text, {}, attribute::Pgn, 75, kIdentityCyan},
+        {531,
+         CellEditor::Text,
+         {},
+         boardTypes ? "ID_DEV" : attribute::SourceAddress,
+         95,
+         kIdentityCyan},
+        {532,
+         CellEditor::CheckBox,
+         {},
+         boardTypes ? "MultiFrame" : attribute::TransportProtocol,
+         115,
+         kDataYellow},
+        {533, CellEditor::Text, {}, attribute::StartByte, 65, kDataYellow},
+        {534, CellEditor::Text, {}, boardTypes ? "NByte" : attribute::NumBytes, 70, kDataYellow},
+        {535,
+         CellEditor::CheckBox,
+         {},
+         boardTypes ? "Delete" : attribute::CancelData,
+         75,
+         kActionGreen},
+        {536, CellEditor::CheckBox, {}, attribute::OnRequest, 75, kActionGreen, "N"},
+        {537, CellEditor::Text, {}, attribute::OnRequestTime, 65, kActionGreen, "1000"},
+        {538, CellEditor::Text, {}, attribute::Mnemonic, 140, kFreeWhite},
+    };
+    table.keyColumn = PGN;
+    table.clientWidth = 876;
+    table.clientHeight = 337;
+    const auto transportProtocol = ticked(TransportProtocol);
+    // The data bytes a row takes in the converter's data area.
+    const auto dataBytes = [transportProtocol](const RowCells& row) -> std::int64_t {
+        return transportProtocol(row) ? cellNumber(row, NumBytes) : 8;
+    };
+    const bool startsAtOne = variant == 9;
+    table.rules = {
+        outsideRange(DataPage, 0, 1, 540),
+        outsideRange(PGN, 0, 65535, 541),
+        outsideRange(SourceAddress, 0, 255, 542),
+        onlyWhen(transportProtocol, outsideRange(StartByte, startsAtOne ? 1 : 0, kMaxTransportBytes,
+                                                 startsAtOne ? 779 : 543)),
+        onlyWhen(transportProtocol, failsWhen(
+                                        [](const RowCells& row) {
+                                            const std::int64_t start = cellNumber(row, StartByte);
+                                            const std::int64_t count = cellNumber(row, NumBytes);
+                                            return count < 1 || start + count > kMaxTransportBytes;
+                                        },
+                                        544, NumBytes)),
+        // The PROFIBUS slave's 244-byte limit and its fixed texts come with its main window.
+        totalAbove(dataBytes, variant == 8 ? 244 : 2000, 545, NumBytes),
+        onlyWhen(ticked(OnRequest), outsideRange(RequestTime, 2, kMaxTime, 546)),
+    };
+    return table;
+}
+
+TableDescription makeTransmitTable(int variant) {
+    using namespace gateway_transmit_column;
+    namespace attribute = gateway_transmit_frame;
+    const bool boardTypes = hasBoardTypes(variant);
+    const bool numByteShown = variant == 7;
+    TableDescription table;
+    table.windowName = "TFTransmit_J1939_Frame_550";
+    setForm(table, variant, DocumentId::J1939Transmit, DocumentId::TCobDef);
+    table.captionRow = 548;
+    table.descriptionRow = 549;
+    table.okRow = 550;
+    table.cancelRow = 551;
+    table.deleteRowRow = 552;
+    table.insertRowRow = 553;
+    table.deleteQuestionRow = 570;
+    table.errorPrefixRow = 564;
+    table.numberHeaderRow = 554;
+    table.columns = {
+        {555, CellEditor::Text, {}, attribute::Priority, 65, kIdentityCyan},
+        {556,
+         CellEditor::List,
+         {"0", "1"},
+         boardTypes ? "DP" : attribute::DataPage,
+         65,
+         kIdentityCyan},
+        {557, CellEditor::Text, {}, attribute::Pgn, 75, kIdentityCyan},
+        {558,
+         CellEditor::Text,
+         {},
+         boardTypes ? "ID_DEV" : attribute::SourceAddress,
+         95,
+         kIdentityCyan},
+        {707,
+         CellEditor::Text,
+         {},
+         attribute::NumByte,
+         70,
+         kDataYellow,
+         "8",
+         numByteShown ? std::nullopt : std::optional<std::string>("8")},
+        {559, CellEditor::CheckBox, {}, attribute::OnRequest, 75, kActionGreen, "N"},
+        {560, CellEditor::CheckBox, {}, attribute::DataChange, 80, kActionGreen, "N"},
+        {561, CellEditor::CheckBox, {}, attribute::OnTimer, 70, kActionGreen, "N"},
+        {562, CellEditor::Text, {}, attribute::OnTimerTime, 65, kActionGreen, "1000"},
+        {563, CellEditor::Text, {}, attribute::Mnemonic, 140, kFreeWhite},
+    };
+    table.keyColumn = Priority;
+    table.clientWidth = 784;
+    table.clientHeight = 337;
+    table.rules = {
+        outsideRange(Priority, 0, 7, 565),
+        outsideRange(DataPage, 0, 1, 566),
+        outsideRange(PGN, 0, kMaxTransmitPgn, 567),
+        // With data page 1 such a PGN would carry into the priority bits of the identifier.
+        failsWhen(
+            [](const RowCells& row) {
+                return cellNumber(row, DataPage) == 1 && cellNumber(row, PGN) >= kFirstCarryingPgn;
+            },
+            567, PGN),
+        outsideRange(SourceAddress, 0, 255, 568),
+    };
+    if (numByteShown) table.rules.push_back(outsideRange(NumByte, 0, 8, 708));
+    table.rules.push_back(onlyWhen(ticked(OnTimer), outsideRange(TimerTime, 1, kMaxTime, 569)));
+    return table;
+}
+
+template <TableDescription (*Make)(int)>
+const TableDescription& describedFor(int variant) {
+    static const std::map<int, TableDescription> tables = [] {
+        std::map<int, TableDescription> byVariant;
+        for (int v : kGatewayVariants) byVariant.emplace(v, Make(v));
+        return byVariant;
+    }();
+    const auto table = tables.find(variant);
+    if (table == tables.end()) refuseVariant(variant);
+    return table->second;
+}
+
+}  // namespace
+
+bool hasGatewayFrameTables(int variant) {
+    return std::ranges::find(kGatewayVariants, variant) != std::end(kGatewayVariants);
+}
+
+const TableDescription& gatewayReceiveJ1939Table(int variant) {
+    return describedFor<makeReceiveTable>(variant);
+}
+
+const TableDescription& gatewayTransmitJ1939Table(int variant) {
+    return describedFor<makeTransmitTable>(variant);
+}
+
+}  // namespace weaver

@@ -1,0 +1,31 @@
+#include "configurator/update/port_combo_box.h"
+
+#include <QAbstractItemView>
+#include <QStylePainter>
+
+namespace weaver {
+
+PortComboBox::PortComboBox(QWidget* parent) : QComboBox(parent) {
+    view()->setTextElideMode(Qt::ElideMiddle);
+    connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+}
+
+void PortComboBox::showPopup() {
+    // Room for the longest port and the scroll bar beside it.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 20);
+    QComboBox::showPopup();
+}
+
+void PortComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect text =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText =
+        fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, text.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+}  // namespace weaver

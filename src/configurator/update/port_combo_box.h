@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace weaver {
+
+// A port list that shows a port too long for the box with its middle left out, so that ports
+// differing only at the end ("/tmp/…/can", "/tmp/…/usb") still look different; the whole name is
+// the tooltip, and the open list is as wide as its longest port.
+class PortComboBox final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PortComboBox(QWidget* parent = nullptr);
+
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace weaver

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "configurator/app/configurator_app.h"
+#include "configurator/editors/table_grid.h"
+#include "tests/support/fake_services.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_dir.h"
+
+namespace weaver::testing {
+namespace {
+
+// The J1939 / CAN converters from their main window: the tables filled in the windows their
+// step buttons open, then "Update Device" compiles and its launcher starts the product's updater.
+class GatewayUpdate : public ::testing::Test {
+protected:
+    void start(int variant) {
+        app_ = std::make_unique<ConfiguratorApp>(variant, appDir_.path(),
+                                                 services_.services(prompter_));
+        std::filesystem::create_directories(app_->state().workspace.projectsDir / "Plant");
+        app_->state().setProject("Plant");
+    }
+    QPushButton* button(const char* name) {
+        return app_->mainWindow().findChild<QPushButton*>(name);
+    }
+    // Clicks a step button and, in the table window it opens, fills the rows and presses OK.
+    void fillTable(const char* step, const std::vector<QStringList>& rows) {
+        bool filled = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TableEditorWindow*>(QApplication::activeModalWidget());
+            if (!window) return;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                for (int c = 0; c < rows[r].size(); ++c) {
+                    window->grid()->item(static_cast<int>(r), c + 1)->setText(rows[r][c]);
+                }
+            }
+            QTest::mouseClick(window->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+            filled = !window->isVisible();
+        });
+        QTest::mouseClick(button(step), Qt::LeftButton);
+        EXPECT_TRUE(filled) << step << ": " << prompter_.errors.join("\n").toStdString();
+    }
+    // Clicks an update button and, in the launcher it shows, presses `presses` in turn.
+    void update(const char* name, std::vector<const char*> presses) {
+        QTimer::singleShot(0, [&] {
+            QWidget* launcher = QApplication::activeModalWidget();
+            ASSERT_NE(launcher, nullptr);
+            for (const char* press : presses) {
+                QTest::mouseClick(launcher->findChild<QPushButton*>(press), Qt::LeftButton);
+            }
+            launcher->close();
+        });
+        QTest::mouseClick(button(name), Qt::LeftButton);
+    }
+    // The launchers refuse to start an update whose ticked firmware is missing.
+    void putFirmware(const char* firmware) {
+        writeFile(app_->state().workspace.masterDir / firmware, "firmware");
+    }
+    std::filesystem::path appDir() { return app_->state().workspace.appDir; }
+    std::filesystem::path image() { return app_->state().projectDir() / "bin" / "bank.bin"; }
+    std::vector<std::string> canArguments(const char* firmware) {
+        return {
+            "ttyUSB0",       "0", "FW", "FR", "PW", "PR", (appDir() / "MASTER" / firmware).string(),
+            image().string()};
+    }
+
+    TempDir appDir_;
+    RecordingPrompter prompter_;
+    FakeServices services_;
+    std::unique_ptr<ConfiguratorApp> app_;
+};
+
+TEST_F(GatewayUpdate, Variant6CompilesTheTablesAndStartsItsCanAndUsbUpdaters) {
+    start(6);
+    fillTable("Btn_Receive_J1939", {{"0", "65265", "0", "N", "", "", "N", "N", "1000", ""}});
+    fillTable("Btn_Transmit_J1939", {{"6", "0", "61444", "0", "", "N", "Y", "N", "1000", ""}});
+    fillTable("Btn_Receive_CAN",
+              {{"0x100", "2.0A (11bits)", "1", "0", "", "", "", "", "", "", "", "100", ""}});
+    fillTable("Btn_Transmit_CAN",
+              {{"0x200", "2.0A (11bits)", "1", "8", "", "", "", "", "", "", "", "Y", "N", "", ""}});
+
+    putFirmware("sim40570.sim");
+    update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_40570_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back(), canArguments("sim40570.sim"));
+    const std::string bytes = readFile(image());
+    ASSERT_EQ(bytes.size(), 18432u + 16 + 12);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x00\x01", 2));
+    EXPECT_EQ(bytes.substr(8192, 2), std::string("\x00\x02", 2));
+
+    update("Btn_CreateBin_USB", {"Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 2u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "USB_40570_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back().back(), image().string());
+}
+
+TEST_F(GatewayUpdate, Variant1006StartsTheCustomerUpdaterWithTheHeaderImage) {
+    start(1006);
+    putFirmware("simQRT001.sim");
+    update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_QRT001_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back(), canArguments("simQRT001.sim"));
+    EXPECT_EQ(readFile(image()).size(), 2048u);
+}
+
+TEST_F(GatewayUpdate, Variant10WritesTheEthernetUpdateDocumentForItsImage) {
+    start(10);
+    services_.pinger.answers = true;
+    fillTable("Btn_Receive_CAN",
+              {{"0x100", "2.0A (11bits)", "1", "0", "", "", "", "", "", "", "", "100", ""}});
+    update("Btn_CreateBin", {"Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "Ethernet_Update");
+    EXPECT_EQ(readFile(image()).size(), 34816u);
+    const std::string document = readFile(appDir() / "Ethernet_Update.xml");
+    EXPECT_NE(document.find("<Ope_FileName>" + image().string() + "</Ope_FileName>"),
+              std::string::npos)
+        << document;
+    EXPECT_NE(document.find("0x60000"), std::string::npos) << document;
+}
+
+}  // namespace
+}  // namespace weaver::testing
