@@ -73,7 +73,7 @@ ServiceReport ServiceSession::enterBootLoader() {
     if (!isOpen()) return notOpen();
     worker_->Go_To_Boot(find_Com_, processMessages_);
     if (!isOpen()) return {false, "Error: the port did not come back after the device restarted"};
-    const ServiceReport protection = readProtection();
+    ServiceReport protection = readProtection();
     if (!protection.ok) return protection;
     return {true, "In the boot loader. " + protection.text};
 }

@@ -86,7 +86,7 @@ StartProgramResult BlockingProgramLauncher::launch(const std::filesystem::path& 
     outstanding_ = std::make_unique<ObservedRunner>(startedHook_);
     outstandingProgram_ = program;
     const ProgramWait wait{clock, timeoutMs_, [] { QApplication::processEvents(); }};
-    const StartProgramResult result = Start_Program(*outstanding_, program, arguments, wait);
+    StartProgramResult result = Start_Program(*outstanding_, program, arguments, wait);
     if (result.end == ProgramEnd::TimedOut) {
         reaper_.start();
     } else {

@@ -137,7 +137,9 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
             written.push_back(entry.path().filename());
         EXPECT_EQ(written, std::vector<std::string>{"bank.bin"}) << c.variant;
 
-        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        std::string describe = variant;
+        describe += "--describe " + project;
+        const ProgramRun described = runWeaverCompile(describe);
         EXPECT_EQ(described.status, 0) << described.output;
         EXPECT_EQ(described.output.rfind(imageFile().string() + ":\nImage: " +
                                              std::to_string(c.size) + " bytes\nHeader:\n",
