@@ -22,6 +22,40 @@ inline constexpr std::uint32_t kGatewayTransmitOnRequest = 1;
 inline constexpr std::uint32_t kGatewayOnDataChange = 2;
 inline constexpr std::uint32_t kGatewayOnTimer = 4;
 
+// How a variant's start byte of a multi-frame row becomes the slot's: as written, one less, or
+// one less only when above 0.
+enum class StartByteRule { AsWritten, LessOne, LessOneAboveZero };
+
+// The attribute names of a receive frame row; the Ethernet variants with board types spell some
+// of them their own way.
+struct ReceiveFrameNames {
+    const char* dataPage;
+    const char* pgn;
+    const char* sourceAddress;
+    const char* transportProtocol;
+    const char* startByte;
+    const char* dataBytes;
+    const char* cancelData;
+    const char* onRequest;
+    const char* onRequestTime;
+    StartByteRule startByteRule = StartByteRule::AsWritten;
+};
+// The attribute names of a transmit frame row, and the timer a row without one gets.
+struct TransmitFrameNames {
+    const char* priority;
+    const char* dataPage;
+    const char* pgn;
+    const char* sourceAddress;
+    const char* dataBytes;
+    const char* onRequest;
+    const char* dataChange;
+    const char* onTimer;
+    const char* onTimerTime;
+    std::int32_t timerOtherwise = 0;
+};
+extern const ReceiveFrameNames kGatewayReceiveNames;
+extern const TransmitFrameNames kGatewayTransmitNames;
+
 struct GatewayReceiveFrame {
     std::uint32_t identifier = 0;
     std::uint32_t flags = 0;
@@ -34,15 +68,19 @@ struct GatewayReceiveFrame {
 struct GatewayTransmitFrame {
     std::uint32_t identifier = 0;
     std::uint32_t flags = 0;
+    std::uint32_t dataBytes = 8;
     std::uint32_t dataOffset = 0;
     std::uint32_t timerTime = 0;  // milliseconds
 };
 
 // The frame of a receive row whose data begin at `dataOffset`; the next frame's data begin
 // dataBytes later.
-GatewayReceiveFrame gatewayReceiveFrame(const TableRow& row, std::uint32_t dataOffset);
-// The frame of the transmit row at `position` (from 0); each transmit frame has 8 data bytes.
-GatewayTransmitFrame gatewayTransmitFrame(const TableRow& row, std::uint32_t position);
+GatewayReceiveFrame gatewayReceiveFrame(const TableRow& row, std::uint32_t dataOffset,
+                                        const ReceiveFrameNames& names = kGatewayReceiveNames);
+// The frame of the transmit row at `position` (from 0); each transmit frame takes 8 data bytes
+// of the device's buffer, whatever its own length.
+GatewayTransmitFrame gatewayTransmitFrame(const TableRow& row, std::uint32_t position,
+                                          const TransmitFrameNames& names = kGatewayTransmitNames);
 
 // The appended tables of the CanHeader images: 16-byte receive and 12-byte transmit records.
 const RecordLayout<GatewayReceiveFrame>& gatewayReceiveRecordLayout();

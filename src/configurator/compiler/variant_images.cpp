@@ -2,6 +2,7 @@
 
 #include "configurator/compiler/can_header_images.h"
 #include "configurator/compiler/image_description.h"
+#include "configurator/compiler/modbus_slave_image.h"
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant10_image.h"
 
@@ -9,8 +10,7 @@ namespace weaver {
 
 namespace {
 
-// The fixed lengths of the Modbus TCP slave images.
-constexpr std::size_t kSlaveImageLength = 83968;
+// The fixed lengths of the packed images of variant 7.
 constexpr std::size_t kProgramImageLength = 3000;
 constexpr std::size_t kDataImageLength = 65535;
 
@@ -34,12 +34,13 @@ std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank{"bank.bin", kGrowing, false};
     const ImageFileLayout bank1{"bank1.bin", kGrowing, false};
     const ImageFileLayout bank2{"bank2.bin", kGrowing, false};
-    const ImageFileLayout slaveBank{"bank.bin", kSlaveImageLength, true};
+    const ImageFileLayout slaveBank{"bank.bin", kSlaveImageLength, true, DescribeModbusSlaveImage,
+                                    0, kSlaveImageFirstAddress};
     return {
         {0,
          {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}},
          buildBank<BuildVariant0Image>},
-        {1, {slaveBank}},
+        {1, {slaveBank}, buildBank<BuildVariant1Image>},
         {2, {bank1, bank2}},
         {3, {bank}},
         {4, {bank}},
