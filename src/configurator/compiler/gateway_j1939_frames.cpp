@@ -33,6 +33,11 @@ const ReceiveFrameNames kGatewayReceiveNames = {
     gateway_receive_frame::OnRequestTime,
 };
 
+ReceiveFrameNames boardReceiveNames(StartByteRule rule) {
+    return {"DataPage", "PGN", "ID_DEV", "MultiFrame", "StartByte", "NByte", "Delete",
+            "OnRequest", "OnReq_Time", rule};
+}
+
 const TransmitFrameNames kGatewayTransmitNames = {
     gateway_transmit_frame::Priority,      gateway_transmit_frame::DataPage,
     gateway_transmit_frame::Pgn,           gateway_transmit_frame::SourceAddress,

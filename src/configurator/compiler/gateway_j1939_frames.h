@@ -54,6 +54,9 @@ struct TransmitFrameNames {
     std::int32_t timerOtherwise = 0;
 };
 extern const ReceiveFrameNames kGatewayReceiveNames;
+// The receive rows of the variants with board types ("RCobDef.xml"), whose start byte `rule`
+// turns into the slot's.
+ReceiveFrameNames boardReceiveNames(StartByteRule rule);
 extern const TransmitFrameNames kGatewayTransmitNames;
 
 struct GatewayReceiveFrame {

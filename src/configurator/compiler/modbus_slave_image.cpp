@@ -92,8 +92,7 @@ const SlaveNames kVariant1Names = {
 
 const SlaveNames kVariant7Names = {
     DocumentId::RCobDef,
-    {"DataPage", "PGN", "ID_DEV", "MultiFrame", "StartByte", "NByte", "Delete", "OnRequest",
-     "OnReq_Time", StartByteRule::LessOne},
+    boardReceiveNames(StartByteRule::LessOne),
     DocumentId::TCobDef,
     {"Priority", "DP", "PGN", "ID_DEV", "NumByte", "OnRequest", "DataChange", "OnTimer",
      "OnTimer_Time", 1000},

@@ -1,6 +1,8 @@
 #include "configurator/compiler/variant_images.h"
 
 #include "configurator/compiler/can_header_images.h"
+#include "configurator/compiler/compact_image.h"
+#include "configurator/compiler/ethernet_image.h"
 #include "configurator/compiler/image_description.h"
 #include "configurator/compiler/modbus_slave_image.h"
 #include "configurator/compiler/variant0_image.h"
@@ -30,6 +32,13 @@ void buildBank(const std::filesystem::path& projectDir, ImageFiles& files) {
     Build(projectDir, files.front().image);
 }
 
+// Variant 9: the packed "bank.bin" reads its documents strictly, so it is built first and a
+// project it refuses stops before the lenient image.
+void buildVariant9(const std::filesystem::path& projectDir, ImageFiles& files) {
+    BuildVariant9CompactImage(projectDir, files[1].image);
+    BuildVariant9EthernetImage(projectDir, files[0].image);
+}
+
 std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank{"bank.bin", kGrowing, false};
     const ImageFileLayout bank1{"bank1.bin", kGrowing, false};
@@ -42,7 +51,7 @@ std::vector<VariantImageLayout> declareLayouts() {
          buildBank<BuildVariant0Image>},
         {1, {slaveBank}, buildBank<BuildVariant1Image>},
         {2, {bank1, bank2}},
-        {3, {bank}},
+        {3, {{"bank.bin", kGrowing, false, DescribeEthernetImage}}, buildBank<BuildVariant3Image>},
         {4, {bank}},
         {5, {bank1, bank2}},
         {6,
@@ -54,7 +63,10 @@ std::vector<VariantImageLayout> declareLayouts() {
           {"bank_data.bin", kDataImageLength, true},
           slaveBank}},
         {8, {bank}},
-        {9, {{"bank_k.bin", kGrowing, false}, bank}},
+        {9,
+         {{"bank_k.bin", kGrowing, false, DescribeEthernetImage},
+          {"bank.bin", kGrowing, false, DescribeCompactImage}},
+         buildVariant9},
         {10,
          {{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,
            kVariant10FirstAddress}},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
@@ -147,6 +148,48 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
             << described.output;
         EXPECT_NE(described.output.find("HeaderChecksum "), std::string::npos);
         EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
+        EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
+    }
+}
+
+TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
+    writeTable("RCobDef.xml", {R"(DataPage="0" PGN="65265" ID_DEV="3")"});
+    const std::string project = "'" + projectDir().string() + "'";
+    const struct {
+        int variant;
+        std::vector<std::pair<std::string, std::size_t>> files;  // in the order written
+        const char* decoded;                                     // a line the description holds
+    } cases[] = {
+        {3, {{"bank.bin", 2048}}, "Port 10001\n"},
+        {9, {{"bank_k.bin", 2080}, {"bank.bin", 19}}, "  0: data page 0, PGN 65265"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        std::filesystem::remove_all(projectDir() / "bin");
+        const std::string variant = "--variant " + std::to_string(c.variant) + " ";
+        const ProgramRun run = runWeaverCompile(variant + project);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::string listed;
+        std::set<std::string> names;
+        for (const auto& [name, size] : c.files) {
+            listed += (projectDir() / "bin" / name).string() + " " + std::to_string(size) +
+                      " bytes\n";
+            names.insert(name);
+        }
+        EXPECT_EQ(run.output, listed);
+        std::set<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "bin"))
+            written.insert(entry.path().filename());
+        EXPECT_EQ(written, names);
+
+        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        EXPECT_EQ(described.status, 0) << described.output;
+        for (const auto& [name, size] : c.files) {
+            EXPECT_NE(described.output.find((projectDir() / "bin" / name).string() +
+                                            ":\nImage: " + std::to_string(size) + " bytes\n"),
+                      std::string::npos)
+                << described.output;
+        }
         EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
     }
 }
