@@ -7,14 +7,11 @@
 #include "configurator/compiler/modbus_slave_image.h"
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant10_image.h"
+#include "configurator/compiler/variant7_packed_images.h"
 
 namespace weaver {
 
 namespace {
-
-// The fixed lengths of the packed images of variant 7.
-constexpr std::size_t kProgramImageLength = 3000;
-constexpr std::size_t kDataImageLength = 65535;
 
 constexpr std::size_t kGrowing = ImageBuffer::ImageCapacity;
 
@@ -39,6 +36,13 @@ void buildVariant9(const std::filesystem::path& projectDir, ImageFiles& files) {
     BuildVariant9EthernetImage(projectDir, files[0].image);
 }
 
+// Variant 7: the packed images read their documents strictly and are built first, so a project
+// they refuse stops before "bank.bin".
+void buildVariant7(const std::filesystem::path& projectDir, ImageFiles& files) {
+    BuildVariant7PackedImages(projectDir, files[0].image, files[1].image);
+    BuildVariant7SlaveImage(projectDir, files[2].image);
+}
+
 std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank{"bank.bin", kGrowing, false};
     const ImageFileLayout bank1{"bank1.bin", kGrowing, false};
@@ -59,9 +63,10 @@ std::vector<VariantImageLayout> declareLayouts() {
            kVariant6FirstAddress}},
          buildBank<BuildVariant6Image>},
         {7,
-         {{"bank_pg.bin", kProgramImageLength, true},
-          {"bank_data.bin", kDataImageLength, true},
-          slaveBank}},
+         {{"bank_pg.bin", kProgramImageLength, true, DescribeVariant7ProgramImage},
+          {"bank_data.bin", kDataImageLength, true, DescribeVariant7DataImage},
+          slaveBank},
+         buildVariant7},
         {8, {bank}},
         {9,
          {{"bank_k.bin", kGrowing, false, DescribeEthernetImage},

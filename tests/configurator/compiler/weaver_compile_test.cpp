@@ -98,9 +98,9 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
         << described.output;
 
     std::filesystem::remove_all(projectDir() / "bin");
-    const ProgramRun variant7 = runWeaverCompile("--variant 7 " + project);
-    EXPECT_EQ(variant7.status, 1);
-    EXPECT_EQ(variant7.output, "The image of product variant 7 is not available in this build.\n");
+    const ProgramRun variant5 = runWeaverCompile("--variant 5 " + project);
+    EXPECT_EQ(variant5.status, 1);
+    EXPECT_EQ(variant5.output, "The image of product variant 5 is not available in this build.\n");
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
 
     const ProgramRun decode2 = runWeaverCompile("--variant 2 --describe " + project);
@@ -162,6 +162,8 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
     } cases[] = {
         {3, {{"bank.bin", 2048}}, "Port 10001\n"},
         {9, {{"bank_k.bin", 2080}, {"bank.bin", 19}}, "  0: data page 0, PGN 65265"},
+        {7, {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
+         "J1939 receive frames (1):\n  0: id 0x00FEF103"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
