@@ -84,8 +84,8 @@ void BuildVariant9CompactImage(const std::filesystem::path& projectDir, ImageBuf
     const ProjectDocument document(projectDir, DocumentId::ParGen);
     image.setLength(0);
     image.appendWord(kFramesOffset);
-    image.appendWord(static_cast<std::uint32_t>(kFramesOffset +
-                                                kBoardFrameRecordSize * frames.size()));
+    image.appendWord(
+        static_cast<std::uint32_t>(kFramesOffset + kBoardFrameRecordSize * frames.size()));
     std::uint32_t dataBytes = 0;
     for (const BoardReceiveFrame& frame : frames) {
         boardFrameRecordLayout().append(image, frame);

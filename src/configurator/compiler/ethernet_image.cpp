@@ -26,16 +26,11 @@ struct EthernetNames {
 };
 
 const EthernetNames kVariant3Names = {
-    DocumentId::J1939Receive,
-    kGatewayReceiveNames,
-    par_gen::J1939BitRate,
-    par_gen::J1939Timeout,
-    par_gen::J1939PeerToPeer,
-    can_par_gen::EthernetIp,
-    can_par_gen::EthernetSubnetMask,
-    can_par_gen::EthernetGateway,
-    can_par_gen::EthernetGatewayOn,
-    "ETHERNET_Port",
+    DocumentId::J1939Receive,        kGatewayReceiveNames,
+    par_gen::J1939BitRate,           par_gen::J1939Timeout,
+    par_gen::J1939PeerToPeer,        can_par_gen::EthernetIp,
+    can_par_gen::EthernetSubnetMask, can_par_gen::EthernetGateway,
+    can_par_gen::EthernetGatewayOn,  "ETHERNET_Port",
 };
 
 constexpr const char* kBoardIp[4] = {"IP1", "IP2", "IP3", "IP4"};
@@ -43,16 +38,11 @@ constexpr const char* kBoardSubnetMask[4] = {"SN1", "SN2", "SN3", "SN4"};
 constexpr const char* kBoardGateway[4] = {"GAT1", "GAT2", "GAT3", "GAT4"};
 
 const EthernetNames kVariant9Names = {
-    DocumentId::RCobDef,
-    boardReceiveNames(StartByteRule::LessOneAboveZero),
-    "BaudRateCAN",
-    "TimeOut_Data",
-    "Peer_to_Peer",
-    kBoardIp,
-    kBoardSubnetMask,
-    kBoardGateway,
-    "Enable_GAT",
-    "PORT",
+    DocumentId::RCobDef, boardReceiveNames(StartByteRule::LessOneAboveZero),
+    "BaudRateCAN",       "TimeOut_Data",
+    "Peer_to_Peer",      kBoardIp,
+    kBoardSubnetMask,    kBoardGateway,
+    "Enable_GAT",        "PORT",
 };
 
 using AddressBytes = std::array<std::uint32_t EthernetHeader::*, 4>;
@@ -172,9 +162,8 @@ std::string DescribeEthernetImage(std::span<const std::uint8_t> image) {
     ethernetHeaderLayout().describe(out, header, "\n  ");
     out << "\n";
     describeChecksum(out, image, kEthernetHeaderChecksumOffset);
-    describeRecords(out, image, ImageBaseAddress, "J1939 receive frames",
-                    header.receiveFrameCount, header.receiveFramesAddress,
-                    gatewayReceiveSlotLayout());
+    describeRecords(out, image, ImageBaseAddress, "J1939 receive frames", header.receiveFrameCount,
+                    header.receiveFramesAddress, gatewayReceiveSlotLayout());
     return out.str();
 }
 

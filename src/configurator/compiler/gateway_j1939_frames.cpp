@@ -12,39 +12,21 @@ bool ticked(const TableRow& row, const char* attribute) {
 
 std::uint32_t slotStartByte(std::int32_t written, StartByteRule rule) {
     switch (rule) {
-    case StartByteRule::AsWritten:
-        break;
-    case StartByteRule::LessOne:
-        return low16(written - 1);
-    case StartByteRule::LessOneAboveZero:
-        if (written > 0) return low16(written - 1);
-        break;
+        case StartByteRule::AsWritten: break;
+        case StartByteRule::LessOne: return low16(written - 1);
+        case StartByteRule::LessOneAboveZero:
+            if (written > 0) return low16(written - 1);
+            break;
     }
     return low16(written);
 }
 
 }  // namespace
 
-const ReceiveFrameNames kGatewayReceiveNames = {
-    gateway_receive_frame::DataPage,      gateway_receive_frame::Pgn,
-    gateway_receive_frame::SourceAddress, gateway_receive_frame::TransportProtocol,
-    gateway_receive_frame::StartByte,     gateway_receive_frame::NumBytes,
-    gateway_receive_frame::CancelData,    gateway_receive_frame::OnRequest,
-    gateway_receive_frame::OnRequestTime,
-};
-
 ReceiveFrameNames boardReceiveNames(StartByteRule rule) {
-    return {"DataPage", "PGN", "ID_DEV", "MultiFrame", "StartByte", "NByte", "Delete",
-            "OnRequest", "OnReq_Time", rule};
+    return {"DataPage", "PGN",    "ID_DEV",    "MultiFrame", "StartByte",
+            "NByte",    "Delete", "OnRequest", "OnReq_Time", rule};
 }
-
-const TransmitFrameNames kGatewayTransmitNames = {
-    gateway_transmit_frame::Priority,      gateway_transmit_frame::DataPage,
-    gateway_transmit_frame::Pgn,           gateway_transmit_frame::SourceAddress,
-    gateway_transmit_frame::NumByte,       gateway_transmit_frame::OnRequest,
-    gateway_transmit_frame::DataChange,    gateway_transmit_frame::OnTimer,
-    gateway_transmit_frame::OnTimerTime,
-};
 
 GatewayReceiveFrame gatewayReceiveFrame(const TableRow& row, std::uint32_t dataOffset,
                                         const ReceiveFrameNames& names) {

@@ -53,11 +53,23 @@ struct TransmitFrameNames {
     const char* onTimerTime;
     std::int32_t timerOtherwise = 0;
 };
-extern const ReceiveFrameNames kGatewayReceiveNames;
+inline constexpr ReceiveFrameNames kGatewayReceiveNames = {
+    gateway_receive_frame::DataPage,      gateway_receive_frame::Pgn,
+    gateway_receive_frame::SourceAddress, gateway_receive_frame::TransportProtocol,
+    gateway_receive_frame::StartByte,     gateway_receive_frame::NumBytes,
+    gateway_receive_frame::CancelData,    gateway_receive_frame::OnRequest,
+    gateway_receive_frame::OnRequestTime,
+};
+inline constexpr TransmitFrameNames kGatewayTransmitNames = {
+    gateway_transmit_frame::Priority,    gateway_transmit_frame::DataPage,
+    gateway_transmit_frame::Pgn,         gateway_transmit_frame::SourceAddress,
+    gateway_transmit_frame::NumByte,     gateway_transmit_frame::OnRequest,
+    gateway_transmit_frame::DataChange,  gateway_transmit_frame::OnTimer,
+    gateway_transmit_frame::OnTimerTime,
+};
 // The receive rows of the variants with board types ("RCobDef.xml"), whose start byte `rule`
 // turns into the slot's.
 ReceiveFrameNames boardReceiveNames(StartByteRule rule);
-extern const TransmitFrameNames kGatewayTransmitNames;
 
 struct GatewayReceiveFrame {
     std::uint32_t identifier = 0;

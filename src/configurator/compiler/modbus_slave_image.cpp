@@ -233,19 +233,18 @@ std::vector<std::uint32_t> writeTransmitSlots(const SlaveNames& names,
 std::array<std::uint32_t, 2> bytePositions(const TableRow& row, const MappingNames& names) {
     const auto number = [&row](const char* attribute) { return word(row.integerOr(attribute, 0)); };
     switch (names.positions) {
-    case BytePositions::Apart:
-        return {number(names.highByte), number(names.lowByte)};
-    case BytePositions::HighLowWords: {
-        const std::uint32_t position = number(names.highByte);
-        return {position >> 16, position & 0xFFFF};
-    }
-    case BytePositions::HighLowNibbles:
-    case BytePositions::ApartAsNibbles: {
-        const std::uint32_t position = names.positions == BytePositions::ApartAsNibbles
-                                           ? number(names.highByte) * 16 + number(names.lowByte)
-                                           : number(names.highByte);
-        return {(position >> 4) & 0xF, position & 0xF};
-    }
+        case BytePositions::Apart: return {number(names.highByte), number(names.lowByte)};
+        case BytePositions::HighLowWords: {
+            const std::uint32_t position = number(names.highByte);
+            return {position >> 16, position & 0xFFFF};
+        }
+        case BytePositions::HighLowNibbles:
+        case BytePositions::ApartAsNibbles: {
+            const std::uint32_t position = names.positions == BytePositions::ApartAsNibbles
+                                               ? number(names.highByte) * 16 + number(names.lowByte)
+                                               : number(names.highByte);
+            return {(position >> 4) & 0xF, position & 0xF};
+        }
     }
     return {0, 0};
 }

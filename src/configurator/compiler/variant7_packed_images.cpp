@@ -81,26 +81,25 @@ struct RequiredSettings {
 
 const RecordLayout<RequiredSettings>& requiredSettingsLayout() {
     using S = RequiredSettings;
-    static const RecordLayout<S> layout{kDeleteMaskAt,
-                                        {
-                                            {"BaudRateCAN+1", 0, 1, &S::bitRateIndex},
-                                            {"TimeOut_Data", 1, 1, &S::dataTimeout},
-                                            {"TO_ModReg", 2, 2, &S::registerTimeout},
-                                            {"Peer_to_Peer", 4, 1, &S::peerToPeer},
-                                            {"IP1", 5, 1, &S::ip1},
-                                            {"IP2", 6, 1, &S::ip2},
-                                            {"IP3", 7, 1, &S::ip3},
-                                            {"IP4", 8, 1, &S::ip4},
-                                            {"SN1", 9, 1, &S::subnetMask1},
-                                            {"SN2", 10, 1, &S::subnetMask2},
-                                            {"SN3", 11, 1, &S::subnetMask3},
-                                            {"SN4", 12, 1, &S::subnetMask4},
-                                            {"PORT", 13, 2, &S::port},
-                                            {"ReceiveFrameRows", kRowCountsAt, 2,
-                                             &S::receiveFrameRows},
-                                            {"ReceiveMappingRows", kRowCountsAt + 2, 2,
-                                             &S::receiveMappingRows},
-                                        }};
+    static const RecordLayout<S> layout{
+        kDeleteMaskAt,
+        {
+            {"BaudRateCAN+1", 0, 1, &S::bitRateIndex},
+            {"TimeOut_Data", 1, 1, &S::dataTimeout},
+            {"TO_ModReg", 2, 2, &S::registerTimeout},
+            {"Peer_to_Peer", 4, 1, &S::peerToPeer},
+            {"IP1", 5, 1, &S::ip1},
+            {"IP2", 6, 1, &S::ip2},
+            {"IP3", 7, 1, &S::ip3},
+            {"IP4", 8, 1, &S::ip4},
+            {"SN1", 9, 1, &S::subnetMask1},
+            {"SN2", 10, 1, &S::subnetMask2},
+            {"SN3", 11, 1, &S::subnetMask3},
+            {"SN4", 12, 1, &S::subnetMask4},
+            {"PORT", 13, 2, &S::port},
+            {"ReceiveFrameRows", kRowCountsAt, 2, &S::receiveFrameRows},
+            {"ReceiveMappingRows", kRowCountsAt + 2, 2, &S::receiveMappingRows},
+        }};
     return layout;
 }
 
@@ -187,11 +186,10 @@ std::vector<TableRow> rowsOf(const ProjectDocument& document, std::size_t maxRow
     return rows;
 }
 
-std::uint32_t writeTransmitIdentifiers(const std::filesystem::path& projectDir,
-                                       ImageBuffer& data) {
+std::uint32_t writeTransmitIdentifiers(const std::filesystem::path& projectDir, ImageBuffer& data) {
     const ProjectDocument document(projectDir, DocumentId::TCobDef);
-    const std::vector<TableRow> rows = rowsOf(
-        document, (kReceiveMappingsAt - kTransmitIdentifiersAt) / 4, "frames");
+    const std::vector<TableRow> rows =
+        rowsOf(document, (kReceiveMappingsAt - kTransmitIdentifiersAt) / 4, "frames");
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const TableRow& row = rows[n];
         const std::uint32_t identifier =
@@ -207,8 +205,7 @@ std::uint32_t writeReceiveMappings(const std::filesystem::path& projectDir,
                                    ImageBuffer& data) {
     const ProjectDocument document(projectDir, DocumentId::RInfoCob);
     const std::vector<TableRow> rows = rowsOf(
-        document, (kTransmitMappingsAt - kReceiveMappingsAt) / kReceiveMappingSize,
-        "mapping rows");
+        document, (kTransmitMappingsAt - kReceiveMappingsAt) / kReceiveMappingSize, "mapping rows");
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const TableRow& row = rows[n];
         ReceiveMapping mapping;
@@ -226,8 +223,7 @@ std::uint32_t writeReceiveMappings(const std::filesystem::path& projectDir,
         const std::uint32_t position = word(row.integer("PosComp"));
         mapping.highByte = position >> 16;
         mapping.lowByte = position & 0xFFFF;
-        receiveMappingLayout().writeAt(data, kReceiveMappingsAt + kReceiveMappingSize * n,
-                                       mapping);
+        receiveMappingLayout().writeAt(data, kReceiveMappingsAt + kReceiveMappingSize * n, mapping);
     }
     return static_cast<std::uint32_t>(rows.size());
 }
@@ -288,7 +284,8 @@ void describeArea(std::ostream& out, std::span<const std::uint8_t> image, const 
     for (std::size_t at = from, n = 0; at + layout.size <= std::min(to, image.size());
          at += layout.size, ++n) {
         bool unwritten = true;
-        for (std::size_t i = 0; i < layout.size; ++i) unwritten = unwritten && image[at + i] == 0xFF;
+        for (std::size_t i = 0; i < layout.size; ++i)
+            unwritten = unwritten && image[at + i] == 0xFF;
         if (unwritten) break;
         out << "  " << n << ": ";
         layout.describe(out, layout.read(image, at), ", ");
@@ -385,8 +382,7 @@ std::string DescribeVariant7ProgramImage(std::span<const std::uint8_t> image) {
 std::string DescribeVariant7DataImage(std::span<const std::uint8_t> image) {
     std::ostringstream out;
     out << "Image: " << image.size() << " bytes\n";
-    describeArea(out, image, "Receive frames", 0, kTransmitIdentifiersAt,
-                 boardFrameRecordLayout());
+    describeArea(out, image, "Receive frames", 0, kTransmitIdentifiersAt, boardFrameRecordLayout());
     out << "Transmit identifiers:";
     for (std::size_t at = kTransmitIdentifiersAt;
          at + 4 <= std::min(kReceiveMappingsAt, image.size()); at += 4) {

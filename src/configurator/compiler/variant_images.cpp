@@ -47,8 +47,8 @@ std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank{"bank.bin", kGrowing, false};
     const ImageFileLayout bank1{"bank1.bin", kGrowing, false};
     const ImageFileLayout bank2{"bank2.bin", kGrowing, false};
-    const ImageFileLayout slaveBank{"bank.bin", kSlaveImageLength, true, DescribeModbusSlaveImage,
-                                    0, kSlaveImageFirstAddress};
+    const ImageFileLayout slaveBank{
+        "bank.bin", kSlaveImageLength, true, DescribeModbusSlaveImage, 0, kSlaveImageFirstAddress};
     return {
         {0,
          {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}},

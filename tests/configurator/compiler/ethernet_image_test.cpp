@@ -34,9 +34,9 @@ protected:
     // Every setting the packed image needs, each 1 unless given in `replaced`.
     void writeBoardSettings(const std::string& replaced = "") {
         std::string elements = replaced;
-        for (const char* name : {"BaudRateCAN", "TimeOut_Data", "Peer_to_Peer", "Filter_FECA",
-                                 "TimeOut_FECA", "IP1", "IP2", "IP3", "IP4", "SN1", "SN2", "SN3",
-                                 "SN4", "PORT", "Protocol"}) {
+        for (const char* name :
+             {"BaudRateCAN", "TimeOut_Data", "Peer_to_Peer", "Filter_FECA", "TimeOut_FECA", "IP1",
+              "IP2", "IP3", "IP4", "SN1", "SN2", "SN3", "SN4", "PORT", "Protocol"}) {
             const std::string open = "<" + std::string(name) + ">";
             if (replaced.find(open) == std::string::npos) {
                 elements += open + "1</" + std::string(name) + ">";
@@ -115,7 +115,8 @@ TEST_F(EthernetImage, Variant3AppendsAFrameRecordPerReceiveRow) {
     ASSERT_EQ(image.size(), 2048u + 64);
     EXPECT_EQ(word(image, 404), 2u);
     EXPECT_EQ(word(image, 412), 28u);
-    std::vector<std::uint8_t> records = hexBytes("03 F1 FE 01  07 00 02 00 14 00 00 00 64 00 00 00");
+    std::vector<std::uint8_t> records =
+        hexBytes("03 F1 FE 01  07 00 02 00 14 00 00 00 64 00 00 00");
     records.resize(32, 0);
     const auto second = hexBytes("00 04 F0 00  00 00 00 00 08 00 14 00");
     records.insert(records.end(), second.begin(), second.end());
@@ -143,8 +144,9 @@ TEST_F(EthernetImage, Variant9WritesBothImagesFromTheBoardDocuments) {
         "  00 04 F0 F7  00 00 00 00 00 1C 00");
     EXPECT_EQ(compact_, frames);
 
-    writeBoardSettings("<BaudRateCAN>4</BaudRateCAN><TimeOut_FECA>300</TimeOut_FECA>"
-                       "<PORT>502</PORT><Peer_to_Peer>0</Peer_to_Peer>");
+    writeBoardSettings(
+        "<BaudRateCAN>4</BaudRateCAN><TimeOut_FECA>300</TimeOut_FECA>"
+        "<PORT>502</PORT><Peer_to_Peer>0</Peer_to_Peer>");
     compileVariant9();
     ASSERT_EQ(compact_.size(), 8u + 11 * 3 + 21 + 32 + 4 * 3);
     EXPECT_EQ(slice(compact_, 0, frames.size()), frames);
@@ -157,10 +159,9 @@ TEST_F(EthernetImage, Variant9WritesBothImagesFromTheBoardDocuments) {
 }
 
 TEST_F(EthernetImage, Variant9IdentifiersAreSortedAfterPeerToPeerClearsTheirLowByte) {
-    writeTable("RCobDef.xml", {R"(DataPage="0" PGN="65265" ID_DEV="3")",
-                               R"(DataPage="0" PGN="65265" ID_DEV="1")",
-                               R"(DataPage="1" PGN="0" ID_DEV="0")",
-                               R"(DataPage="0" PGN="61444" ID_DEV="200")"});
+    writeTable("RCobDef.xml",
+               {R"(DataPage="0" PGN="65265" ID_DEV="3")", R"(DataPage="0" PGN="65265" ID_DEV="1")",
+                R"(DataPage="1" PGN="0" ID_DEV="0")", R"(DataPage="0" PGN="61444" ID_DEV="200")"});
     writeBoardSettings("<Peer_to_Peer>1</Peer_to_Peer>");
     compileVariant9();
     EXPECT_EQ(slice(compact_, compact_.size() - 16, 16),

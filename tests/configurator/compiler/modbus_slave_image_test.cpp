@@ -1,9 +1,10 @@
+#include "configurator/compiler/modbus_slave_image.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 
 #include "configurator/compiler/compile_error.h"
-#include "configurator/compiler/modbus_slave_image.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
@@ -69,8 +70,7 @@ TEST_F(ModbusSlaveImage, SettingsWithoutElementsTakeTheElementDefaults) {
     writeSettings("");
     const auto variant1 = compile();
     EXPECT_EQ(word(variant1, kHeader + 2044), 3870u);
-    EXPECT_EQ(slice(variant1, kHeader + 40, 12),
-              hexBytes("C0 A8 00 0A  FF FF FF 00  FF FF FF FF"));
+    EXPECT_EQ(slice(variant1, kHeader + 40, 12), hexBytes("C0 A8 00 0A  FF FF FF 00  FF FF FF FF"));
     EXPECT_EQ(half(variant1, kHeader + 54), 502u);
     EXPECT_EQ(half(variant1, kHeader + 56), 502u);
     EXPECT_EQ(word(variant1, kHeader + 276), 5000u);
@@ -179,8 +179,7 @@ TEST_F(ModbusSlaveImage, Variant7ReadsItsOwnNamesAndPackedPositions) {
     EXPECT_EQ(slice(image, 64, 16), record("00 01 00 00  01 00 04 00 08 00 1C 00", 16));
     EXPECT_EQ(slice(image, kTransmitSlots, 8), hexBytes("09 00 01 19  00 00 00 00"));
     // High byte 2 and low byte 3 on the frame whose data begin at 20; rows naming no frame skipped.
-    EXPECT_EQ(slice(image, kReceiveMappings, 16),
-              record("28 00 01 00 16 00 17 00", 16));
+    EXPECT_EQ(slice(image, kReceiveMappings, 16), record("28 00 01 00 16 00 17 00", 16));
     EXPECT_EQ(slice(image, kTransmitMappings, 16),
               record("32 00 00 80 02 00 03 00  33 00 00 00 00 00 05 00", 16));
     EXPECT_EQ(word(image, kHeader + 260), 1u);

@@ -1,15 +1,16 @@
+#include "configurator/compiler/variant7_packed_images.h"
+
 #include <gtest/gtest.h>
 
 #include "configurator/compiler/compile_error.h"
-#include "configurator/compiler/variant7_packed_images.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
 namespace {
 
-constexpr const char* kRequiredSettings[] = {"BaudRateCAN", "TimeOut_Data", "TO_ModReg",
-                                             "Peer_to_Peer", "IP1", "IP2", "IP3", "IP4",
-                                             "SN1", "SN2", "SN3", "SN4", "PORT"};
+constexpr const char* kRequiredSettings[] = {
+    "BaudRateCAN", "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "IP1", "IP2", "IP3",
+    "IP4",         "SN1",          "SN2",       "SN3",          "SN4", "PORT"};
 
 class Variant7PackedImages : public ProjectFixture {
 protected:
@@ -76,12 +77,13 @@ TEST_F(Variant7PackedImages, FramesMappingsAndSettingsByteForByte) {
                 R"( Delete="y")"});
     writeTable("TCobDef.xml", {R"(Priority="6" DP="1" PGN="65280" ID_DEV="9")",
                                R"(Priority="3" DP="0" PGN="0" ID_DEV="256")"});
-    writeTable("RInfoCob.xml", {R"(Index="40" NrPdo="2" PosComp="131075")",
-                                R"(Index="41" NrPdo="1" PosComp="1")"});
+    writeTable("RInfoCob.xml",
+               {R"(Index="40" NrPdo="2" PosComp="131075")", R"(Index="41" NrPdo="1" PosComp="1")"});
     writeTable("TInfoCob.xml", {R"(Index="50" NrPdo="1" PosComp="35" Write_J1939="1")",
                                 R"(Index="51" NrPdo="2" PosComp="5")"});
-    writeRequiredSettings("<BaudRateCAN>4</BaudRateCAN><TO_ModReg>300</TO_ModReg>"
-                          "<Peer_to_Peer>0</Peer_to_Peer><IP1>192</IP1><PORT>502</PORT>");
+    writeRequiredSettings(
+        "<BaudRateCAN>4</BaudRateCAN><TO_ModReg>300</TO_ModReg>"
+        "<Peer_to_Peer>0</Peer_to_Peer><IP1>192</IP1><PORT>502</PORT>");
     const auto bank = compileAll();
 
     ASSERT_EQ(data_.size(), 65535u);
@@ -117,12 +119,13 @@ TEST_F(Variant7PackedImages, FramesMappingsAndSettingsByteForByte) {
 }
 
 TEST_F(Variant7PackedImages, OptionalSettingsReplaceTheirDefaults) {
-    writeRequiredSettings("<Filter_FECA>1</Filter_FECA><TimeOut_FECA>x</TimeOut_FECA>"
-                          "<Write_J1939>1</Write_J1939><Enable_SFE>1</Enable_SFE>"
-                          "<Deley_FE>70000</Deley_FE><GA1>10</GA1><GA4>bad</GA4>"
-                          "<Enable_GAT>1</Enable_GAT><Enable_FUN>1</Enable_FUN>"
-                          "<WMR_in_Read>1</WMR_in_Read><En_Rem_Req>1</En_Rem_Req>"
-                          "<Pri_Des>6</Pri_Des><PGN1>65280</PGN1><PGN2>61444</PGN2><SA>254</SA>");
+    writeRequiredSettings(
+        "<Filter_FECA>1</Filter_FECA><TimeOut_FECA>x</TimeOut_FECA>"
+        "<Write_J1939>1</Write_J1939><Enable_SFE>1</Enable_SFE>"
+        "<Deley_FE>70000</Deley_FE><GA1>10</GA1><GA4>bad</GA4>"
+        "<Enable_GAT>1</Enable_GAT><Enable_FUN>1</Enable_FUN>"
+        "<WMR_in_Read>1</WMR_in_Read><En_Rem_Req>1</En_Rem_Req>"
+        "<Pri_Des>6</Pri_Des><PGN1>65280</PGN1><PGN2>61444</PGN2><SA>254</SA>");
     compileAll();
     EXPECT_EQ(slice(program_, 60, 27),
               hexBytes("01 32 00  00 00  00 00  01 01 70 11  0A FF FF FF  01 01 01 01"
@@ -130,10 +133,9 @@ TEST_F(Variant7PackedImages, OptionalSettingsReplaceTheirDefaults) {
 }
 
 TEST_F(Variant7PackedImages, PeerToPeerClearsTheLowBytesBeforeSorting) {
-    writeTable("RCobDef.xml", {R"(DataPage="0" PGN="65265" ID_DEV="3")",
-                               R"(DataPage="0" PGN="65265" ID_DEV="1")",
-                               R"(DataPage="1" PGN="0" ID_DEV="0")",
-                               R"(DataPage="0" PGN="61444" ID_DEV="200")"});
+    writeTable("RCobDef.xml",
+               {R"(DataPage="0" PGN="65265" ID_DEV="3")", R"(DataPage="0" PGN="65265" ID_DEV="1")",
+                R"(DataPage="1" PGN="0" ID_DEV="0")", R"(DataPage="0" PGN="61444" ID_DEV="200")"});
     writeRequiredSettings();
     compileAll();
     EXPECT_EQ(slice(program_, 500, 16),
@@ -159,8 +161,8 @@ TEST_F(Variant7PackedImages, EachRequiredSettingStopsTheCompilationByName) {
 TEST_F(Variant7PackedImages, RowsTheImagesCannotTakeStop) {
     writeRequiredSettings();
     writeTable("RCobDef.xml", {R"(DataPage="0" PGN="1" ID_DEV="0")"});
-    writeTable("RInfoCob.xml", {R"(Index="1" NrPdo="1" PosComp="1")",
-                                R"(Index="2" NrPdo="2" PosComp="1")"});
+    writeTable("RInfoCob.xml",
+               {R"(Index="1" NrPdo="1" PosComp="1")", R"(Index="2" NrPdo="2" PosComp="1")"});
     expectStop("RInfoCob.xml",
                "Error in RInfoCob.xml, row 2: the mapping names receive frame 2, which does not "
                "exist. Open \"Define J1939\" and press OK to renumber the mappings.");
