@@ -42,6 +42,8 @@ public:
     explicit SettingsReader(const ProjectDocument& document) : document_(document) {}
 
     std::int32_t integer(const char* element, std::int32_t fallback) const;
+    // IntegerText of the element; throws CompileError naming it when it is missing or invalid.
+    std::int32_t required(const char* element) const;
     // True when the element's text is exactly the settings' "on" text.
     bool flag(const char* element) const;
 

@@ -10,36 +10,55 @@ bool ticked(const TableRow& row, const char* attribute) {
     return row.reads(attribute, KeywordRule::UpperCase, kTicked);
 }
 
+std::uint32_t slotStartByte(std::int32_t written, StartByteRule rule) {
+    switch (rule) {
+        case StartByteRule::AsWritten: break;
+        case StartByteRule::LessOne: return low16(written - 1);
+        case StartByteRule::LessOneAboveZero:
+            if (written > 0) return low16(written - 1);
+            break;
+    }
+    return low16(written);
+}
+
 }  // namespace
 
-GatewayReceiveFrame gatewayReceiveFrame(const TableRow& row, std::uint32_t dataOffset) {
-    using namespace gateway_receive_frame;
+ReceiveFrameNames boardReceiveNames(StartByteRule rule) {
+    return {"DataPage", "PGN",    "ID_DEV",    "MultiFrame", "StartByte",
+            "NByte",    "Delete", "OnRequest", "OnReq_Time", rule};
+}
+
+GatewayReceiveFrame gatewayReceiveFrame(const TableRow& row, std::uint32_t dataOffset,
+                                        const ReceiveFrameNames& names) {
     const auto number = [&row](const char* attribute) { return word(row.integerOr(attribute, 0)); };
     GatewayReceiveFrame frame;
-    frame.identifier = (number(DataPage) * 65536 + number(Pgn)) * 256 + number(SourceAddress);
-    if (ticked(row, TransportProtocol)) {
+    frame.identifier =
+        (number(names.dataPage) * 65536 + number(names.pgn)) * 256 + number(names.sourceAddress);
+    if (ticked(row, names.transportProtocol)) {
         frame.flags |= kGatewayTransportProtocol;
-        frame.startByte = low16(row.integerOr(StartByte, 0));
-        frame.dataBytes = low16(row.integerOr(NumBytes, 0));
+        frame.startByte = slotStartByte(row.integerOr(names.startByte, 0), names.startByteRule);
+        frame.dataBytes = low16(row.integerOr(names.dataBytes, 0));
     }
-    if (ticked(row, CancelData)) frame.flags |= kGatewayCancelData;
-    if (ticked(row, OnRequest)) frame.flags |= kGatewayReceiveOnRequest;
+    if (ticked(row, names.cancelData)) frame.flags |= kGatewayCancelData;
+    if (ticked(row, names.onRequest)) frame.flags |= kGatewayReceiveOnRequest;
     frame.dataOffset = low16(static_cast<std::int32_t>(dataOffset));
-    frame.requestTime = number(OnRequestTime);
+    frame.requestTime = number(names.onRequestTime);
     return frame;
 }
 
-GatewayTransmitFrame gatewayTransmitFrame(const TableRow& row, std::uint32_t position) {
-    using namespace gateway_transmit_frame;
+GatewayTransmitFrame gatewayTransmitFrame(const TableRow& row, std::uint32_t position,
+                                          const TransmitFrameNames& names) {
     const auto number = [&row](const char* attribute) { return word(row.integerOr(attribute, 0)); };
     GatewayTransmitFrame frame;
-    frame.identifier = ((number(Priority) * 4 + number(DataPage)) * 65536 + number(Pgn)) * 256 +
-                       number(SourceAddress);
-    if (ticked(row, OnRequest)) frame.flags |= kGatewayTransmitOnRequest;
-    if (ticked(row, DataChange)) frame.flags |= kGatewayOnDataChange;
-    if (ticked(row, OnTimer)) frame.flags |= kGatewayOnTimer;
+    frame.identifier =
+        ((number(names.priority) * 4 + number(names.dataPage)) * 65536 + number(names.pgn)) * 256 +
+        number(names.sourceAddress);
+    if (ticked(row, names.onRequest)) frame.flags |= kGatewayTransmitOnRequest;
+    if (ticked(row, names.dataChange)) frame.flags |= kGatewayOnDataChange;
+    if (ticked(row, names.onTimer)) frame.flags |= kGatewayOnTimer;
+    frame.dataBytes = word(row.integerOr(names.dataBytes, 8));
     frame.dataOffset = 8 * position;
-    frame.timerTime = number(OnTimerTime);
+    frame.timerTime = word(row.integerOr(names.onTimerTime, names.timerOtherwise));
     return frame;
 }
 

@@ -1,18 +1,17 @@
 #include "configurator/compiler/variant_images.h"
 
 #include "configurator/compiler/can_header_images.h"
+#include "configurator/compiler/compact_image.h"
+#include "configurator/compiler/ethernet_image.h"
 #include "configurator/compiler/image_description.h"
+#include "configurator/compiler/modbus_slave_image.h"
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant10_image.h"
+#include "configurator/compiler/variant7_packed_images.h"
 
 namespace weaver {
 
 namespace {
-
-// The fixed lengths of the Modbus TCP slave images.
-constexpr std::size_t kSlaveImageLength = 83968;
-constexpr std::size_t kProgramImageLength = 3000;
-constexpr std::size_t kDataImageLength = 65535;
 
 constexpr std::size_t kGrowing = ImageBuffer::ImageCapacity;
 
@@ -30,18 +29,33 @@ void buildBank(const std::filesystem::path& projectDir, ImageFiles& files) {
     Build(projectDir, files.front().image);
 }
 
+// Variant 9: the packed "bank.bin" reads its documents strictly, so it is built first and a
+// project it refuses stops before the lenient image.
+void buildVariant9(const std::filesystem::path& projectDir, ImageFiles& files) {
+    BuildVariant9CompactImage(projectDir, files[1].image);
+    BuildVariant9EthernetImage(projectDir, files[0].image);
+}
+
+// Variant 7: the packed images read their documents strictly and are built first, so a project
+// they refuse stops before "bank.bin".
+void buildVariant7(const std::filesystem::path& projectDir, ImageFiles& files) {
+    BuildVariant7PackedImages(projectDir, files[0].image, files[1].image);
+    BuildVariant7SlaveImage(projectDir, files[2].image);
+}
+
 std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank{"bank.bin", kGrowing, false};
     const ImageFileLayout bank1{"bank1.bin", kGrowing, false};
     const ImageFileLayout bank2{"bank2.bin", kGrowing, false};
-    const ImageFileLayout slaveBank{"bank.bin", kSlaveImageLength, true};
+    const ImageFileLayout slaveBank{
+        "bank.bin", kSlaveImageLength, true, DescribeModbusSlaveImage, 0, kSlaveImageFirstAddress};
     return {
         {0,
          {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}},
          buildBank<BuildVariant0Image>},
-        {1, {slaveBank}},
+        {1, {slaveBank}, buildBank<BuildVariant1Image>},
         {2, {bank1, bank2}},
-        {3, {bank}},
+        {3, {{"bank.bin", kGrowing, false, DescribeEthernetImage}}, buildBank<BuildVariant3Image>},
         {4, {bank}},
         {5, {bank1, bank2}},
         {6,
@@ -49,11 +63,15 @@ std::vector<VariantImageLayout> declareLayouts() {
            kVariant6FirstAddress}},
          buildBank<BuildVariant6Image>},
         {7,
-         {{"bank_pg.bin", kProgramImageLength, true},
-          {"bank_data.bin", kDataImageLength, true},
-          slaveBank}},
+         {{"bank_pg.bin", kProgramImageLength, true, DescribeVariant7ProgramImage},
+          {"bank_data.bin", kDataImageLength, true, DescribeVariant7DataImage},
+          slaveBank},
+         buildVariant7},
         {8, {bank}},
-        {9, {{"bank_k.bin", kGrowing, false}, bank}},
+        {9,
+         {{"bank_k.bin", kGrowing, false, DescribeEthernetImage},
+          {"bank.bin", kGrowing, false, DescribeCompactImage}},
+         buildVariant9},
         {10,
          {{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,
            kVariant10FirstAddress}},

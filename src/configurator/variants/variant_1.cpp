@@ -26,6 +26,7 @@ const VariantRecord& variant1() {
                    {J1939Transmit, DefineJ1939Tra}}},
         .updateTop = 288,
         .documents = j1939Documents(),
+        .compileDocuments = j1939Documents(),
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .can = UpdaterTarget{"sim40520.sim", false, "CAN_40520_Update"},

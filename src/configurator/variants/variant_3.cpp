@@ -17,6 +17,7 @@ const VariantRecord& variant3() {
         .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}}},
         .updateTop = 244,
         .documents = j1939Documents(),
+        .compileDocuments = {ParGen, J1939Receive},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .tcp = UpdaterTarget{"sim40540.sim", false, "TCP_40540_Update"}},

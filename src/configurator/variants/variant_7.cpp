@@ -29,6 +29,7 @@ const VariantRecord& variant7() {
              {B::Define_Transmit_J1939, {258, 244}, "TFDefineTransJ1939", {TCobDef, TInfoCob}}},
         .updateTop = 288,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
+        .compileDocuments = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

@@ -21,6 +21,7 @@ const VariantRecord& variant9() {
                    "TFReceive_J1939_Frame_550"}},
         .updateTop = 244,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
+        .compileDocuments = {ParGen, RCobDef},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

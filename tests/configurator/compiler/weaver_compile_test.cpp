@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
@@ -97,9 +98,9 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
         << described.output;
 
     std::filesystem::remove_all(projectDir() / "bin");
-    const ProgramRun variant7 = runWeaverCompile("--variant 7 " + project);
-    EXPECT_EQ(variant7.status, 1);
-    EXPECT_EQ(variant7.output, "The image of product variant 7 is not available in this build.\n");
+    const ProgramRun variant5 = runWeaverCompile("--variant 5 " + project);
+    EXPECT_EQ(variant5.status, 1);
+    EXPECT_EQ(variant5.output, "The image of product variant 5 is not available in this build.\n");
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
 
     const ProgramRun decode2 = runWeaverCompile("--variant 2 --describe " + project);
@@ -125,6 +126,7 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
          "byte1 4, byte2 65535"},
         {10, 34816, "CAN receive frames (1):\n  0: id 0x00000123"},
         {1006, 2048, "CustomJ1939ReceiveId 0x0CFFC400\n"},
+        {1, 83968, "ReceiveMappingsAddress 0x00058000\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(projectDir() / "bin");
@@ -148,6 +150,50 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
             << described.output;
         EXPECT_NE(described.output.find("HeaderChecksum "), std::string::npos);
         EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
+        EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
+    }
+}
+
+TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
+    writeTable("RCobDef.xml", {R"(DataPage="0" PGN="65265" ID_DEV="3")"});
+    const std::string project = "'" + projectDir().string() + "'";
+    const struct {
+        int variant;
+        std::vector<std::pair<std::string, std::size_t>> files;  // in the order written
+        const char* decoded;                                     // a line the description holds
+    } cases[] = {
+        {3, {{"bank.bin", 2048}}, "Port 10001\n"},
+        {9, {{"bank_k.bin", 2080}, {"bank.bin", 19}}, "  0: data page 0, PGN 65265"},
+        {7, {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
+         "J1939 receive frames (1):\n  0: id 0x00FEF103"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        std::filesystem::remove_all(projectDir() / "bin");
+        const std::string variant = "--variant " + std::to_string(c.variant) + " ";
+        const ProgramRun run = runWeaverCompile(variant + project);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::string listed;
+        std::set<std::string> names;
+        for (const auto& [name, size] : c.files) {
+            listed += (projectDir() / "bin" / name).string() + " " + std::to_string(size) +
+                      " bytes\n";
+            names.insert(name);
+        }
+        EXPECT_EQ(run.output, listed);
+        std::set<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "bin"))
+            written.insert(entry.path().filename());
+        EXPECT_EQ(written, names);
+
+        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        EXPECT_EQ(described.status, 0) << described.output;
+        for (const auto& [name, size] : c.files) {
+            EXPECT_NE(described.output.find((projectDir() / "bin" / name).string() +
+                                            ":\nImage: " + std::to_string(size) + " bytes\n"),
+                      std::string::npos)
+                << described.output;
+        }
         EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
     }
 }
