@@ -38,6 +38,7 @@ GatewayTransmitFrame gatewayTransmitFrame(const TableRow& row, std::uint32_t pos
     if (ticked(row, OnRequest)) frame.flags |= kGatewayTransmitOnRequest;
     if (ticked(row, DataChange)) frame.flags |= kGatewayOnDataChange;
     if (ticked(row, OnTimer)) frame.flags |= kGatewayOnTimer;
+    frame.dataBytes = low16(row.integerOr(NumByte, 8));
     frame.dataOffset = 8 * position;
     frame.timerTime = number(OnTimerTime);
     return frame;

@@ -34,6 +34,7 @@ struct GatewayReceiveFrame {
 struct GatewayTransmitFrame {
     std::uint32_t identifier = 0;
     std::uint32_t flags = 0;
+    std::uint32_t dataBytes = 8;  // only the PROFIBUS slave's slots hold it
     std::uint32_t dataOffset = 0;
     std::uint32_t timerTime = 0;  // milliseconds
 };

@@ -4,6 +4,7 @@
 #include "configurator/compiler/image_description.h"
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant10_image.h"
+#include "configurator/compiler/variant8_image.h"
 
 namespace weaver {
 
@@ -52,7 +53,9 @@ std::vector<VariantImageLayout> declareLayouts() {
          {{"bank_pg.bin", kProgramImageLength, true},
           {"bank_data.bin", kDataImageLength, true},
           slaveBank}},
-        {8, {bank}},
+        {8,
+         {{"bank.bin", kVariant8ImageLength, true, DescribeVariant8Image}},
+         buildBank<BuildVariant8Image>},
         {9, {{"bank_k.bin", kGrowing, false}, bank}},
         {10,
          {{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,

@@ -116,7 +116,7 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
 
 TEST_F(ImageCompiler, OtherVariantsAreNotAvailableInThisBuild) {
     std::filesystem::create_directories(projectDir());
-    for (int variant : {1, 2, 3, 4, 5, 7, 8, 9}) {
+    for (int variant : {1, 2, 3, 4, 5, 7, 9}) {
         try {
             BuildImage(variant, projectDir(), files_);
             ADD_FAILURE() << "variant " << variant << " was built";

@@ -125,6 +125,7 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
          "byte1 4, byte2 65535"},
         {10, 34816, "CAN receive frames (1):\n  0: id 0x00000123"},
         {1006, 2048, "CustomJ1939ReceiveId 0x0CFFC400\n"},
+        {8, 3968, "J1939ReceiveAddress 0x00068800\n  J1939TransmitAddress 0x00068BC0\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(projectDir() / "bin");
