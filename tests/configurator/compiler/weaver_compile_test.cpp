@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/build_settings.h"
+#include "configurator/compiler/profibus_gsd.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -149,6 +151,48 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
         EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
         EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
     }
+}
+
+TEST_F(WeaverCompile, GsdFileReplacesTheFileOrPrintsTheDialogsMessage) {
+    const std::filesystem::path gsd = temp_ / "device.gsd";
+    writeFile(gsd, "old");
+    const std::string arguments = "'" + gsd.string() + "' '" + projectDir().string() + "'";
+    writeSettings("<Profi_Module>1</Profi_Module>");
+    writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="60000" TransportProtocol="Y" )"
+                                     R"(StartByte="0" NumBytes="100")"});
+    ProgramRun run = runWeaverCompile("--variant 8 --gsd " + arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "Error!! Is not possible to create a module greater of 64 byte. Please, uncheck the "
+              "\"Module for every J1939 Frame\" option\n");
+    EXPECT_EQ(readFile(gsd), "old");
+
+    std::filesystem::remove(projectDir() / "ParGen.xml");
+    run = runWeaverCompile("--variant 8 --gsd " + arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Error! Please set the Set Communication Parameter before to create the "
+                          "GSD file\n");
+    EXPECT_EQ(readFile(gsd), "old");
+
+    writeSettings("");
+    run = runWeaverCompile("--variant 8 --gsd " + arguments);
+    const std::string written = readFile(gsd);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, gsd.string() + " " + std::to_string(written.size()) + " bytes\n");
+    const auto lines = gsdLinesOfProject(projectDir(), gsdMakerLinesOfBuild());
+    EXPECT_EQ(written, gsdText(std::get<std::vector<std::string>>(lines)));
+    EXPECT_NE(written.find("\r\n;*          " + std::string(build::kMakerStreet) + " "),
+              std::string::npos);
+    EXPECT_TRUE(written.ends_with("EndSlotDefinition\r\n\r\n\r\n\r\n\r\n"));
+    std::size_t lineEnds = 0;
+    for (std::size_t at = 0; (at = written.find('\n', at)) != std::string::npos; ++at) {
+        EXPECT_EQ(written.at(at - 1), '\r') << at;
+        ++lineEnds;
+    }
+    EXPECT_EQ(lineEnds, std::get<std::vector<std::string>>(lines).size());
+
+    EXPECT_EQ(runWeaverCompile("--variant 0 --gsd " + arguments).status, 2);
+    EXPECT_EQ(runWeaverCompile("--variant 8 --describe --gsd " + arguments).status, 2);
 }
 
 TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
