@@ -127,20 +127,11 @@ int compile(int variant, const std::filesystem::path& projectDir) {
     return 0;
 }
 
-bool offersGsdFile(int variant) {
-    const weaver::VariantRecord* record = weaver::findVariant(variant);
-    if (!record) return false;
-    for (const weaver::StepRecord& step : record->steps) {
-        if (step.button == weaver::StepButton::GSD_File) return true;
-    }
-    return false;
-}
-
 // The GSD file without the dialogs: nobody is asked before FILE is replaced, and a refusal
 // gives the message the configurator would show.
 int writeGsd(int variant, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    if (!offersGsdFile(variant)) {
+    if (!weaver::offersGsdFile(variant)) {
         std::cerr << "Product variant " << variant << " has no GSD file.\n";
         return 2;
     }
