@@ -8,6 +8,7 @@
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant10_image.h"
 #include "configurator/compiler/variant7_packed_images.h"
+#include "configurator/compiler/variant8_image.h"
 
 namespace weaver {
 
@@ -67,7 +68,9 @@ std::vector<VariantImageLayout> declareLayouts() {
           {"bank_data.bin", kDataImageLength, true, DescribeVariant7DataImage},
           slaveBank},
          buildVariant7},
-        {8, {bank}},
+        {8,
+         {{"bank.bin", kVariant8ImageLength, true, DescribeVariant8Image}},
+         buildBank<BuildVariant8Image>},
         {9,
          {{"bank_k.bin", kGrowing, false, DescribeEthernetImage},
           {"bank.bin", kGrowing, false, DescribeCompactImage}},

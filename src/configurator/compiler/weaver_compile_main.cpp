@@ -8,31 +8,39 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/bounded_file.h"
 #include "common/build_settings.h"
 #include "common/integer_text.h"
 #include "common/program_help.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/compiler/profibus_gsd.h"
 #include "configurator/compiler/project_document.h"
 #include "configurator/compiler/variant_images.h"
 #include "configurator/documents/communication_registers.h"
+#include "configurator/shell/english_texts.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace {
 
 const weaver::ProgramHelp kHelp{
     .name = "weaver-compile",
-    .synopsis = "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR",
+    .synopsis = "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR\n"
+                "[--variant N] --gsd FILE PROJECT_DIR",
     .purpose =
         "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
         "prints each image file's path and size; or decodes images for a person: the\n"
-        "header fields, each table's records and whether the header checksum is right.",
+        "header fields, each table's records and whether the header checksum is right;\n"
+        "or writes the project's GSD file as \"GSD File\" does, replacing FILE.",
     .arguments =
         "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
         "  IMAGE        an image file the compiler wrote\n"
         "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
+        "  --gsd FILE   write the GSD file of PROJECT_DIR to FILE (variants with a GSD file)\n"
         "  --variant N  the product variant (default: this build's)\n",
     .environment = "",
     .exitStatus =
@@ -45,6 +53,7 @@ const weaver::ProgramHelp kHelp{
 struct Call {
     int variant = weaver::build::kDeviceVariant;
     bool describe = false;
+    std::optional<std::filesystem::path> gsdFile;
     std::filesystem::path target;
 };
 
@@ -57,6 +66,8 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
         const std::string_view argument = argv[i];
         if (argument == "--describe" && !call.describe) {
             call.describe = true;
+        } else if (argument == "--gsd" && !call.gsdFile && i + 1 < argc) {
+            call.gsdFile = argv[++i];
         } else if (argument == "--variant" && i + 1 < argc) {
             const std::optional<std::int32_t> variant = weaver::IntegerText(argv[++i]);
             if (!variant) return std::nullopt;
@@ -67,6 +78,10 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
         } else {
             positional.push_back(argument);
         }
+    }
+    if (call.describe && call.gsdFile) {
+        refusal = "--describe and --gsd exclude each other";
+        return std::nullopt;
     }
     if (positional.size() != 1) return std::nullopt;
     call.target = positional.front();
@@ -105,6 +120,41 @@ int compile(int variant, const std::filesystem::path& projectDir) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
         warnOfRegistersInSettings(projectDir);
+    } catch (const weaver::CompileError& failure) {
+        std::cerr << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The GSD file without the dialogs: nobody is asked before FILE is replaced, and a refusal
+// gives the message the configurator would show.
+int writeGsd(int variant, const std::filesystem::path& file,
+             const std::filesystem::path& projectDir) {
+    if (!weaver::offersGsdFile(variant)) {
+        std::cerr << "Product variant " << variant << " has no GSD file.\n";
+        return 2;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(projectDir, error)) {
+        std::cerr << "No project folder " << projectDir.string() << "\n";
+        return 1;
+    }
+    try {
+        const auto lines = weaver::gsdLinesOfProject(projectDir, weaver::gsdMakerLinesOfBuild());
+        if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
+            std::cerr << (refusal->langRow != 0 ? std::string(weaver::kEnglishTexts.at(
+                                                      static_cast<std::size_t>(refusal->langRow)))
+                                                : refusal->message)
+                      << "\n";
+            return 1;
+        }
+        const std::string text = weaver::gsdText(std::get<std::vector<std::string>>(lines));
+        if (const std::string reason = weaver::writeFileAtomically(file, text); !reason.empty()) {
+            std::cerr << "Cannot write " << file.string() << ": " << reason << "\n";
+            return 1;
+        }
+        std::cout << file.string() << " " << text.size() << " bytes\n";
     } catch (const weaver::CompileError& failure) {
         std::cerr << failure.what() << "\n";
         return 1;
@@ -181,6 +231,7 @@ int main(int argc, char** argv) {
         std::cerr << "There is no product variant " << call->variant << ".\n";
         return 2;
     }
+    if (call->gsdFile) return writeGsd(call->variant, *call->gsdFile, call->target);
     if (!call->describe) return compile(call->variant, call->target);
     std::error_code error;
     if (std::filesystem::is_directory(call->target, error)) {

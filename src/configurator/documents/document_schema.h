@@ -117,6 +117,19 @@ inline constexpr const char* EthernetGateway[4] = {"ETHERNET_GAT1", "ETHERNET_GA
 inline constexpr const char* EthernetGatewayOn = "ETHERNET_EN_GAT";
 }  // namespace can_par_gen
 
+// The elements of "ParGen.xml" of the J1939 / PROFIBUS slave converter.
+namespace profibus_par_gen {
+inline constexpr const char* J1939BitRate = "Can_Baud";
+inline constexpr const char* J1939Timeout = "Can_TimeOut";
+inline constexpr const char* J1939PeerToPeer = "Can_Peer";
+inline constexpr const char* FilterFeca = "Filter_FECA";
+inline constexpr const char* FecaTimeout = "TimeOut_FECA";
+inline constexpr const char* J1939DeviceId = "J1939_Device_ID";
+inline constexpr const char* StationAddress = "Profi_ID";
+inline constexpr const char* ModulePerFrame = "Profi_Module";
+inline constexpr const char* SendJ1939 = "Profi_Send_J1939";
+}  // namespace profibus_par_gen
+
 // The J1939 frame documents of the gateway variants keep the variant-0 file names with a root,
 // a comment and request and timer attributes of their own: their editors and builders spell them
 // from here.

@@ -128,8 +128,10 @@ TableDescription makeReceiveTable(int variant) {
                                             return count < 1 || start + count > kMaxTransportBytes;
                                         },
                                         544, NumBytes)),
-        // The PROFIBUS slave's 244-byte limit and its fixed texts come with its main window.
-        totalAbove(dataBytes, variant == 8 ? 244 : 2000, 545, NumBytes),
+        // The PROFIBUS slave says its smaller data area in English whatever the language.
+        variant == 8 ? withFixedTexts(totalAbove(dataBytes, 244, 545, NumBytes), "Error in row ",
+                                      "!! The Configuration use more of 244 bytes")
+                     : totalAbove(dataBytes, 2000, 545, NumBytes),
         onlyWhen(ticked(OnRequest), outsideRange(RequestTime, 2, kMaxTime, 546)),
     };
     return table;

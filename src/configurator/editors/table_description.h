@@ -55,6 +55,8 @@ using RowCells = std::vector<std::string>;
 struct RuleFailure {
     std::string message;
     std::size_t column;
+    // Said before the row number in place of the table's LangStrings prefix.
+    std::optional<std::string> fixedPrefix = std::nullopt;
 };
 
 // One check of a row: its failure when the row breaks it, nothing when the row passes. `above`

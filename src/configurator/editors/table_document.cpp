@@ -146,9 +146,10 @@ std::optional<TableFault> firstFault(const TableDescription& table, const TableC
     for (std::size_t r : tableRows(table, content)) {
         for (const TableRule& rule : table.rules) {
             if (std::optional<RuleFailure> failure = rule(content.row(r), checked, lang)) {
-                return TableFault{
-                    lang.get(table.errorPrefixRow) + std::to_string(r + 1) + failure->message, r,
-                    failure->column};
+                const std::string prefix =
+                    failure->fixedPrefix.value_or(lang.get(table.errorPrefixRow));
+                return TableFault{prefix + std::to_string(r + 1) + failure->message, r,
+                                  failure->column};
             }
         }
         checked.push_back(content.row(r));

@@ -49,4 +49,17 @@ TableRule totalAbove(std::function<std::int64_t(const RowCells&)> amount, std::i
     };
 }
 
+TableRule withFixedTexts(TableRule rule, std::string prefix, std::string message) {
+    return [rule = std::move(rule), prefix = std::move(prefix), message = std::move(message)](
+               const RowCells& row, std::span<const RowCells> above,
+               const LangStrings& lang) -> std::optional<RuleFailure> {
+        std::optional<RuleFailure> failure = rule(row, above, lang);
+        if (failure) {
+            failure->message = message;
+            failure->fixedPrefix = prefix;
+        }
+        return failure;
+    };
+}
+
 }  // namespace weaver

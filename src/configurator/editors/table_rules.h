@@ -29,4 +29,7 @@ TableRule onlyWhen(std::function<bool(const RowCells&)> condition, TableRule rul
 TableRule totalAbove(std::function<std::int64_t(const RowCells&)> amount, std::int64_t limit,
                      std::size_t messageRow, std::size_t column);
 
+// `rule`, failing with the fixed texts `prefix` and `message` whatever the language.
+TableRule withFixedTexts(TableRule rule, std::string prefix, std::string message);
+
 }  // namespace weaver

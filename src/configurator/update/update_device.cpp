@@ -1,6 +1,7 @@
 #include "configurator/update/update_device.h"
 
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/profibus_module_check.h"
 #include "configurator/shell/lang_text.h"
 #include "configurator/update/boot_can_window.h"
 #include "configurator/update/boot_window.h"
@@ -10,7 +11,8 @@
 namespace weaver {
 
 void UpdateDevice::Update_Device(int typeBoard) {
-    if (!compileActiveProject()) return;
+    // Nothing is compiled for modules the PROFIBUS interface cannot carry.
+    if (!modulesFitTheInterface() || !compileActiveProject()) return;
     const Launcher launcher = launcherFor(state_.variant, typeBoard);
     if (launcher == Launcher::Can && bootCan_) {
         bootCan_->exec();
@@ -22,6 +24,19 @@ void UpdateDevice::Update_Device(int typeBoard) {
         prompter_.error(&parent_,
                         qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
     }
+}
+
+bool UpdateDevice::modulesFitTheInterface() {
+    if (!offersGsdFile(state_.variant)) return true;
+    try {
+        const std::optional<int> failure =
+            checkModulesCreation(readProfibusProject(state_.projectDir()));
+        if (!failure) return true;
+        prompter_.error(&parent_, qt(state_.text(static_cast<std::size_t>(*failure))));
+    } catch (const CompileError& error) {
+        prompter_.error(&parent_, QString::fromUtf8(error.what()));
+    }
+    return false;
 }
 
 bool UpdateDevice::compileActiveProject() {

@@ -28,6 +28,8 @@ public:
     void Update_Device(int typeBoard);
     // BuildImage and WriteImage for the active project; false (after the error box) on failure.
     bool compileActiveProject();
+    // The PROFIBUS slave's module check (true for the other variants); false after its box.
+    bool modulesFitTheInterface();
 
 private:
     ConfiguratorState& state_;

@@ -19,6 +19,7 @@ const VariantRecord& variant8() {
                   {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
         .updateTop = 332,
         .documents = j1939Documents(),
+        .compileDocuments = {ParGen, J1939Receive, J1939Transmit},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40590.sim", false, "CAN_40590_Update"}},

@@ -37,6 +37,15 @@ const VariantRecord* findVariant(int variant) {
     return nullptr;
 }
 
+bool offersGsdFile(int variant) {
+    const VariantRecord* record = findVariant(variant);
+    if (!record) return false;
+    for (const StepRecord& step : record->steps) {
+        if (step.button == StepButton::GSD_File) return true;
+    }
+    return false;
+}
+
 const VariantRecord& variantRecord(int variant) {
     if (const VariantRecord* record = findVariant(variant)) return *record;
     throw std::invalid_argument("no product is built for variant " + std::to_string(variant));

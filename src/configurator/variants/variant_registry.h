@@ -17,6 +17,10 @@ const VariantRecord* findVariant(int variant);
 // The record of `variant`; throws std::invalid_argument for a value that names no product.
 const VariantRecord& variantRecord(int variant);
 
+// Whether the main window of `variant` offers the "GSD File" button: the PROFIBUS slaves, whose
+// module layout is checked before an update and before the GSD file is written.
+bool offersGsdFile(int variant);
+
 // The communication settings form of `variant`; nothing for a variant whose fields are not
 // described yet, so that no window can rewrite such a variant's document with too few fields.
 std::optional<ParGenForm> parGenForm(int variant);

@@ -109,6 +109,45 @@ TEST_F(GatewayUpdate, Variant1006StartsTheCustomerUpdaterWithTheHeaderImage) {
     EXPECT_EQ(readFile(image()).size(), 2048u);
 }
 
+TEST_F(GatewayUpdate, Variant8WritesItsFixedImageAndStartsItsCanUpdater) {
+    start(8);
+    fillTable("Btn_Receive_J1939", {{"0", "65265", "0", "Y", "0", "20", "N", "N", "1000", ""}});
+    fillTable("Btn_Transmit_J1939", {{"6", "0", "61444", "0", "", "N", "Y", "N", "1000", ""}});
+    putFirmware("sim40590.sim");
+    update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_40590_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back(), canArguments("sim40590.sim"));
+    const std::string bytes = readFile(image());
+    ASSERT_EQ(bytes.size(), 3968u);
+    EXPECT_EQ(bytes.substr(44, 8), std::string("\x14\0\0\0\x08\0\0\0", 8));
+}
+
+TEST_F(GatewayUpdate, Variant8ModuleCheckStopsTheUpdateBeforeTheCompile) {
+    start(8);
+    const std::filesystem::path project = app_->state().projectDir();
+    writeFile(project / "ParGen.xml", "<ParGen><Profi_Module>1</Profi_Module></ParGen>");
+    writeFile(project / "J1939_Receive.xml",
+              R"(<R><Row DataPage="0" PGN="60000" SourceAddress="0" TransportProtocol="Y" )"
+              R"(StartByte="0" NumBytes="100"/></R>)");
+    writeFile(image(), "old image");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->objectName();
+            modal->close();
+        }
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(prompter_.errors,
+              QStringList{"Error!! Is not possible to create a module greater of 64 byte. Please, "
+                          "uncheck the \"Module for every J1939 Frame\" option"});
+    EXPECT_EQ(readFile(image()), "old image");
+    EXPECT_TRUE(services_.launcher.programs.empty());
+}
+
 TEST_F(GatewayUpdate, Variant10WritesTheEthernetUpdateDocumentForItsImage) {
     start(10);
     services_.pinger.answers = true;

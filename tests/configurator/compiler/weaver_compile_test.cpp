@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "common/build_settings.h"
+#include "configurator/compiler/profibus_gsd.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -127,6 +129,7 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
         {10, 34816, "CAN receive frames (1):\n  0: id 0x00000123"},
         {1006, 2048, "CustomJ1939ReceiveId 0x0CFFC400\n"},
         {1, 83968, "ReceiveMappingsAddress 0x00058000\n"},
+        {8, 3968, "J1939ReceiveAddress 0x00068800\n  J1939TransmitAddress 0x00068BC0\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(projectDir() / "bin");
@@ -164,7 +167,8 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
     } cases[] = {
         {3, {{"bank.bin", 2048}}, "Port 10001\n"},
         {9, {{"bank_k.bin", 2080}, {"bank.bin", 19}}, "  0: data page 0, PGN 65265"},
-        {7, {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
+        {7,
+         {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
          "J1939 receive frames (1):\n  0: id 0x00FEF103"},
     };
     for (const auto& c : cases) {
@@ -176,8 +180,8 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
         std::string listed;
         std::set<std::string> names;
         for (const auto& [name, size] : c.files) {
-            listed += (projectDir() / "bin" / name).string() + " " + std::to_string(size) +
-                      " bytes\n";
+            listed +=
+                (projectDir() / "bin" / name).string() + " " + std::to_string(size) + " bytes\n";
             names.insert(name);
         }
         EXPECT_EQ(run.output, listed);
@@ -186,7 +190,9 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
             written.insert(entry.path().filename());
         EXPECT_EQ(written, names);
 
-        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        std::string describe = variant;
+        describe += "--describe " + project;
+        const ProgramRun described = runWeaverCompile(describe);
         EXPECT_EQ(described.status, 0) << described.output;
         for (const auto& [name, size] : c.files) {
             EXPECT_NE(described.output.find((projectDir() / "bin" / name).string() +
@@ -196,6 +202,49 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
         }
         EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
     }
+}
+
+TEST_F(WeaverCompile, GsdFileReplacesTheFileOrPrintsTheDialogsMessage) {
+    const std::filesystem::path gsd = temp_ / "device.gsd";
+    writeFile(gsd, "old");
+    const std::string arguments = "'" + gsd.string() + "' '" + projectDir().string() + "'";
+    writeSettings("<Profi_Module>1</Profi_Module>");
+    writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="60000" TransportProtocol="Y" )"
+                                     R"(StartByte="0" NumBytes="100")"});
+    ProgramRun run = runWeaverCompile("--variant 8 --gsd " + arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "Error!! Is not possible to create a module greater of 64 byte. Please, uncheck the "
+              "\"Module for every J1939 Frame\" option\n");
+    EXPECT_EQ(readFile(gsd), "old");
+
+    std::filesystem::remove(projectDir() / "ParGen.xml");
+    run = runWeaverCompile("--variant 8 --gsd " + arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "Error! Please set the Set Communication Parameter before to create the "
+              "GSD file\n");
+    EXPECT_EQ(readFile(gsd), "old");
+
+    writeSettings("");
+    run = runWeaverCompile("--variant 8 --gsd " + arguments);
+    const std::string written = readFile(gsd);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, gsd.string() + " " + std::to_string(written.size()) + " bytes\n");
+    const auto lines = gsdLinesOfProject(projectDir(), gsdMakerLinesOfBuild());
+    EXPECT_EQ(written, gsdText(std::get<std::vector<std::string>>(lines)));
+    EXPECT_NE(written.find("\r\n;*          " + std::string(build::kMakerStreet) + " "),
+              std::string::npos);
+    EXPECT_TRUE(written.ends_with("EndSlotDefinition\r\n\r\n\r\n\r\n\r\n"));
+    std::size_t lineEnds = 0;
+    for (std::size_t at = 0; (at = written.find('\n', at)) != std::string::npos; ++at) {
+        EXPECT_EQ(written.at(at - 1), '\r') << at;
+        ++lineEnds;
+    }
+    EXPECT_EQ(lineEnds, std::get<std::vector<std::string>>(lines).size());
+
+    EXPECT_EQ(runWeaverCompile("--variant 0 --gsd " + arguments).status, 2);
+    EXPECT_EQ(runWeaverCompile("--variant 8 --describe --gsd " + arguments).status, 2);
 }
 
 TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {

@@ -95,7 +95,16 @@ TEST(GatewayReceiveTable, DataOfAllFramesFitsTheDataArea) {
               std::nullopt);
     std::vector<int> over(29, 0);
     over.push_back(13);  // 232 + 13 = 245 bytes
-    EXPECT_NE(Controllo_dati(profibus, framesOf(profibus, over), LangStrings()), std::nullopt);
+    // Its texts stay English in any language.
+    LangStrings translated;
+    translated.set(539, "Fehler in Zeile ");
+    translated.set(545, "!! mehr als 2000 Bytes");
+    for (const LangStrings& lang : {LangStrings(), translated}) {
+        EXPECT_EQ(Controllo_dati(profibus, framesOf(profibus, over), lang),
+                  "Error in row 30!! The Configuration use more of 244 bytes");
+    }
+    over.back() = 12;
+    EXPECT_EQ(Controllo_dati(profibus, framesOf(profibus, over), LangStrings()), std::nullopt);
 }
 
 // Priority, Data Page, PGN, Source Address, (Num Byte), On Request, Data Change, On Timer,
