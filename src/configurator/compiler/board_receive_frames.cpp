@@ -87,6 +87,7 @@ void appendDeleteMask(ImageBuffer& image, const std::vector<BoardReceiveFrame>& 
 std::vector<std::uint32_t> sortedIdentifiers(const std::vector<BoardReceiveFrame>& frames,
                                              bool peerToPeer) {
     std::vector<std::uint32_t> identifiers;
+    identifiers.reserve(frames.size());
     for (const BoardReceiveFrame& frame : frames) {
         identifiers.push_back(peerToPeer ? frame.identifier & ~0xFFu : frame.identifier);
     }

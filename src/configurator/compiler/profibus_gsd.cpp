@@ -193,7 +193,9 @@ void addSlaveValues(Lines& out, const DataLimits& limits) {
         const std::string first = std::to_string(22 + 2 * slot);
         const std::string last = std::to_string(23 + 2 * slot);
         const std::string name = "Slot " + std::to_string(slot) + ": ";
-        out.add("Unit_Diag_Area = " + first + " - " + last);
+        std::string area = "Unit_Diag_Area = " + first;
+        area += " - " + last;
+        out.add(area);
         out.add("Value(1)= " + quoted(name + "Module error"));
         out.add("Value(2)= " + quoted(name + "Wrong module"));
         out.add("Value(3)= " + quoted(name + "No module"));
@@ -217,7 +219,11 @@ void addModules(Lines& out, const std::vector<Module>& modules, std::int64_t slo
     out.add("SlotDefinition");
     for (std::int64_t a = 1; a <= slots; ++a) {
         const std::string n = std::to_string(a);
-        out.add("Slot(" + n + ") = " + quoted("Slot " + n) + " " + n + " " + n);
+        std::string line = "Slot(" + n;
+        line += ") = " + quoted("Slot " + n);
+        line += " " + n;
+        line += " " + n;
+        out.add(line);
     }
     out.add("EndSlotDefinition");
     out.empty(4);
@@ -231,7 +237,7 @@ GsdMakerLines gsdMakerLinesOfBuild() {
 }
 
 std::variant<std::vector<std::string>, GsdRefusal> gsdLines(const ProfibusProject& project,
-                                                              const GsdMakerLines& maker) {
+                                                            const GsdMakerLines& maker) {
     std::int64_t inLen = project.receivedBytes();
     std::int64_t outLen = 8 * project.transmitCount;
     const std::int64_t extra = project.sendJ1939 ? project.statusBytes() : 0;
@@ -239,8 +245,10 @@ std::variant<std::vector<std::string>, GsdRefusal> gsdLines(const ProfibusProjec
         inLen += extra;
         outLen += extra;
     }
-    if (inLen < 0) return GsdRefusal{0, "The GSD file cannot be written: the input data add up to "
-                                      "fewer than 0 bytes."};
+    if (inLen < 0)
+        return GsdRefusal{0,
+                          "The GSD file cannot be written: the input data add up to "
+                          "fewer than 0 bytes."};
     std::int64_t nIn = static_cast<std::int64_t>(project.received.size());
     std::int64_t nOut = project.transmitCount;
     if (!project.modulePerFrame) {
@@ -250,7 +258,8 @@ std::variant<std::vector<std::string>, GsdRefusal> gsdLines(const ProfibusProjec
     const std::int64_t moduleCount =
         nIn + nOut + (project.modulePerFrame && project.sendJ1939 ? 2 : 0);
     if (moduleCount > kMaxModules)
-        return GsdRefusal{0, "The GSD file cannot be written: it would list more than 255 modules."};
+        return GsdRefusal{0,
+                          "The GSD file cannot be written: it would list more than 255 modules."};
 
     std::vector<Module> modules;
     if (project.modulePerFrame) {
@@ -269,15 +278,15 @@ std::variant<std::vector<std::string>, GsdRefusal> gsdLines(const ProfibusProjec
     }
     for (const Module& module : modules) {
         if (module.size < 1)
-            return GsdRefusal{0, "The GSD file cannot be written: a module would hold fewer than 1 "
+            return GsdRefusal{0,
+                              "The GSD file cannot be written: a module would hold fewer than 1 "
                               "byte."};
     }
 
     // The status modules count in the limits but take no slot.
-    const DataLimits limits =
-        project.modulePerFrame && project.sendJ1939
-            ? DataLimits{moduleCount, inLen + extra, outLen + extra}
-            : DataLimits{moduleCount, inLen, outLen};
+    const DataLimits limits = project.modulePerFrame && project.sendJ1939
+                                  ? DataLimits{moduleCount, inLen + extra, outLen + extra}
+                                  : DataLimits{moduleCount, inLen, outLen};
     Lines out;
     addHeaderBox(out, maker);
     addFixedSections(out);

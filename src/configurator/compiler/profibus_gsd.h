@@ -30,7 +30,7 @@ inline constexpr int kGsdNeedsSettings = 714;
 // written: a module of less than 1 byte, fewer than 0 input bytes, or more than 255 modules, which
 // the file's two-digit bytes cannot express. The caller runs the module check before.
 std::variant<std::vector<std::string>, GsdRefusal> gsdLines(const ProfibusProject& project,
-                                                              const GsdMakerLines& maker);
+                                                            const GsdMakerLines& maker);
 
 // The GSD file of the project in `projectDir`, as the "GSD File" button writes it: the module
 // check first, then the communication settings must exist, then gsdLines. Throws CompileError

@@ -31,7 +31,8 @@ ProfibusProject readProfibusProject(const std::filesystem::path& projectDir) {
         }
     }
     const ProjectDocument transmit(projectDir, DocumentId::J1939Transmit);
-    if (transmit.exists()) project.transmitCount = static_cast<std::int64_t>(transmit.rows().size());
+    if (transmit.exists())
+        project.transmitCount = static_cast<std::int64_t>(transmit.rows().size());
     return project;
 }
 

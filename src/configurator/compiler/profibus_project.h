@@ -18,7 +18,7 @@ struct ProfibusProject {
         std::int64_t size() const { return transportProtocol ? numBytes : 8; }
     };
 
-    bool hasSettings = false;    // "ParGen.xml" exists
+    bool hasSettings = false;     // "ParGen.xml" exists
     bool modulePerFrame = false;  // "Profi_Module" is exactly "1"
     bool sendJ1939 = false;       // "Profi_Send_J1939" is exactly "1"
     std::vector<ReceivedFrame> received;

@@ -27,8 +27,8 @@ std::uint32_t writeReceiveSlots(const std::filesystem::path& projectDir, ImageBu
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const GatewayReceiveFrame frame = gatewayReceiveFrame(rows[n], dataBytes);
         dataBytes += frame.dataBytes;
-        gatewayReceiveSlotLayout().writeAt(
-            image, kVariant8HeaderBlockSize + n * kGatewaySlotSize, frame);
+        gatewayReceiveSlotLayout().writeAt(image, kVariant8HeaderBlockSize + n * kGatewaySlotSize,
+                                           frame);
     }
     header.receiveCount = static_cast<std::uint32_t>(rows.size());
     return dataBytes;

@@ -29,8 +29,9 @@ namespace {
 
 const weaver::ProgramHelp kHelp{
     .name = "weaver-compile",
-    .synopsis = "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR\n"
-                "[--variant N] --gsd FILE PROJECT_DIR",
+    .synopsis =
+        "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR\n"
+        "[--variant N] --gsd FILE PROJECT_DIR",
     .purpose =
         "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
         "prints each image file's path and size; or decodes images for a person: the\n"

@@ -127,6 +127,7 @@ TEST_F(ModbusSlaveImage, Variant1FramesAndMappingsByteForByte) {
                 R"( NumBytes="x")"});
     writeTable("J1939_Transmit.xml",
                {R"(Priority="6" DataPage="0" PGN="65280" SourceAddress="1" OnTimer="Y")",
+                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row's attributes, joined
                 R"(Priority="3" DataPage="1" PGN="1" SourceAddress="2" NumByte="4" OnRequest="Y")"
                 R"( DataChange="Y" OnTimer_Time="250")",
                 R"(Priority="0" DataPage="0" PGN="0" SourceAddress="0")", "", ""});
@@ -201,7 +202,7 @@ TEST_F(ModbusSlaveImage, TablesBeyondTheDeviceStop) {
     rows.insert(rows.begin(), R"(Num_Frame="1")");
     writeTable("Define_J1939_Rec.xml", rows);
     EXPECT_EQ(word(compile(), kHeader + 260), 4096u);
-    rows.push_back(R"(Num_Frame="0")");
+    rows.emplace_back(R"(Num_Frame="0")");
     writeTable("Define_J1939_Rec.xml", rows);
     try {
         compile();

@@ -1,8 +1,9 @@
+#include "configurator/compiler/profibus_gsd.h"
+
 #include <gtest/gtest.h>
 
 #include <variant>
 
-#include "configurator/compiler/profibus_gsd.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
@@ -100,8 +101,14 @@ TEST_F(ProfibusGsd, ModulesLimitsAndSlotsOfTheFrames) {
           module("DO", 13, "0x82,0x01,0x00,0x0D")},
          "Max_Module=13 Modul_Offset=1 Max_Input_Len=18 Max_Output_Len=74 Max_Data_Len=92",
          11},
-        {"no frames", "", {}, 0, {}, "Max_Module=0 Modul_Offset=1 Max_Input_Len=0 "
-         "Max_Output_Len=0 Max_Data_Len=0", 0},
+        {"no frames",
+         "",
+         {},
+         0,
+         {},
+         "Max_Module=0 Modul_Offset=1 Max_Input_Len=0 "
+         "Max_Output_Len=0 Max_Data_Len=0",
+         0},
     };
     for (const auto& c : cases) {
         writeProject(c.settings, c.received, c.transmitted);
@@ -110,16 +117,19 @@ TEST_F(ProfibusGsd, ModulesLimitsAndSlotsOfTheFrames) {
         const auto& text = std::get<std::vector<std::string>>(result);
         EXPECT_EQ(starting(text, "Module="), c.modules) << c.name;
         std::string limits;
-        for (const char* key : {"Max_Module=", "Modul_Offset=", "Max_Input_Len=",
-                                "Max_Output_Len=", "Max_Data_Len="})
+        for (const char* key :
+             {"Max_Module=", "Modul_Offset=", "Max_Input_Len=", "Max_Output_Len=", "Max_Data_Len="})
             for (const std::string& line : starting(text, key)) limits += line + " ";
         EXPECT_EQ(limits, std::string(c.limits) + " ") << c.name;
         const std::vector<std::string> slots = starting(text, "Slot(");
         ASSERT_EQ(slots.size(), c.slots) << c.name;
         if (!slots.empty()) {
             const std::string n = std::to_string(c.slots);
-            EXPECT_EQ(slots.back(), "Slot(" + n + ") = \"Slot " + n + "\" " + n + " " + n)
-                << c.name;
+            std::string expected = "Slot(" + n;
+            expected += ") = \"Slot " + n;
+            expected += "\" " + n;
+            expected += " " + n;
+            EXPECT_EQ(slots.back(), expected) << c.name;
         }
         // Each module: its definition, its number and EndModule.
         for (std::size_t i = 0; i + 2 < text.size(); ++i) {
@@ -143,16 +153,35 @@ TEST_F(ProfibusGsd, RefusalsNameTheirMessage) {
         {"a 100-byte module", kModulePerFrame, {transportFrame(R"(NumBytes="100")")}, 0, 717, ""},
         {"62 modules", both, {30, kFrame}, 30, 718, ""},
         {"245 bytes", kSendJ1939, {transportFrame(R"(NumBytes="244")")}, 1, 719, ""},
-        {"status modules without transmitted frames", both, {kFrame}, 0, 0,
+        {"status modules without transmitted frames",
+         both,
+         {kFrame},
+         0,
+         0,
          "The GSD file cannot be written: a module would hold fewer than 1 byte."},
-        {"a transport frame without its size", kModulePerFrame, {transportFrame("")}, 0, 0,
+        {"a transport frame without its size",
+         kModulePerFrame,
+         {transportFrame("")},
+         0,
+         0,
          "The GSD file cannot be written: a module would hold fewer than 1 byte."},
-        {"a transport frame of an invalid size", kModulePerFrame,
-         {transportFrame(R"(NumBytes="x")")}, 1, 0,
+        {"a transport frame of an invalid size",
+         kModulePerFrame,
+         {transportFrame(R"(NumBytes="x")")},
+         1,
+         0,
          "The GSD file cannot be written: a module would hold fewer than 1 byte."},
-        {"negative input bytes", "", {transportFrame(R"(NumBytes="-9")")}, 1, 0,
+        {"negative input bytes",
+         "",
+         {transportFrame(R"(NumBytes="-9")")},
+         1,
+         0,
          "The GSD file cannot be written: the input data add up to fewer than 0 bytes."},
-        {"256 modules", kModulePerFrame, {200, kFrame}, 56, 0,
+        {"256 modules",
+         kModulePerFrame,
+         {200, kFrame},
+         56,
+         0,
          "The GSD file cannot be written: it would list more than 255 modules."},
     };
     for (const auto& c : cases) {

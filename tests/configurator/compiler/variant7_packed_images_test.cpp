@@ -12,13 +12,29 @@ constexpr const char* kRequiredSettings[] = {
     "BaudRateCAN", "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "IP1", "IP2", "IP3",
     "IP4",         "SN1",          "SN2",       "SN3",          "SN4", "PORT"};
 
+std::string openTag(const std::string& name) {
+    std::string tag = "<";
+    tag += name;
+    tag += '>';
+    return tag;
+}
+
+std::string element(const std::string& name, const std::string& text) {
+    std::string written = openTag(name);
+    written += text;
+    written += "</";
+    written += name;
+    written += '>';
+    return written;
+}
+
 class Variant7PackedImages : public ProjectFixture {
 protected:
     Variant7PackedImages() { variant_ = 7; }
 
     // Compiles; program_ and data_ hold "bank_pg.bin" and "bank_data.bin", the result "bank.bin".
     std::vector<std::uint8_t> compileAll() {
-        const auto bank = compile();
+        auto bank = compile();
         program_ = read("bank_pg.bin");
         data_ = read("bank_data.bin");
         return bank;
@@ -31,8 +47,8 @@ protected:
     void writeRequiredSettings(const std::string& replaced = "", const std::string& left = "") {
         std::string elements = replaced;
         for (const std::string name : kRequiredSettings) {
-            if (name == left || replaced.find("<" + name + ">") != std::string::npos) continue;
-            elements += "<" + name + ">1</" + name + ">";
+            if (name == left || replaced.find(openTag(name)) != std::string::npos) continue;
+            elements += element(name, "1");
         }
         writeSettings(elements);
     }
@@ -148,7 +164,7 @@ TEST_F(Variant7PackedImages, EachRequiredSettingStopsTheCompilationByName) {
         SCOPED_TRACE(name);
         writeRequiredSettings("", name);
         expectStop("ParGen.xml", "Error in ParGen.xml: the setting \"" + name + "\" is missing.");
-        writeRequiredSettings("<" + name + ">1.5</" + name + ">");
+        writeRequiredSettings(element(name, "1.5"));
         expectStop("ParGen.xml",
                    "Error in ParGen.xml: the setting \"" + name + "\" is not an integer.");
     }

@@ -1,8 +1,9 @@
+#include "configurator/compiler/variant8_image.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 
-#include "configurator/compiler/variant8_image.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
@@ -106,9 +107,10 @@ TEST_F(Variant8Image, SlotsByteForByte) {
     EXPECT_EQ(word(image, 2044), checksumOf(image));
 
     const std::string described = DescribeVariant8Image(image);
-    EXPECT_NE(described.find("J1939 receive frames (2):\n  0: id 0x01FECA03, flags 7, start byte 5, "
-                             "data bytes 20, data offset 0, request time 100\n"),
-              std::string::npos)
+    EXPECT_NE(
+        described.find("J1939 receive frames (2):\n  0: id 0x01FECA03, flags 7, start byte 5, "
+                       "data bytes 20, data offset 0, request time 100\n"),
+        std::string::npos)
         << described;
     EXPECT_NE(described.find("J1939 transmit frames (2):\n  0: id 0x18FF0080, flags 6, data bytes "
                              "8, data offset 0, timer 100\n  1: id 0x0CF00400, flags 1, data bytes "
@@ -119,7 +121,7 @@ TEST_F(Variant8Image, SlotsByteForByte) {
 
 TEST_F(Variant8Image, RowsPastThe30thAreIgnored) {
     std::vector<std::string> receive = rows(30, kReceiveRow);
-    receive.push_back(R"(DataPage="0" PGN="1" SourceAddress="9")");
+    receive.emplace_back(R"(DataPage="0" PGN="1" SourceAddress="9")");
     writeTable("J1939_Receive.xml", receive);
     writeTable("J1939_Transmit.xml", rows(31, kTransmitRow));
     const auto image = compile();
