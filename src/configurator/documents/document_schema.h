@@ -61,6 +61,29 @@ inline constexpr const char* ModbusSlaveParity = "MODBUS_SLAVE_PARITY";
 inline constexpr const char* ModbusSlaveDeviceId = "MODBUS_SLAVE_IDDEVICE";
 }  // namespace par_gen
 
+// The elements of "ParGen.xml" that the J1939 / CANopen converter adds to the J1939 ones.
+namespace canopen_par_gen {
+inline constexpr const char* NodeId = "CANopen_ID";
+inline constexpr const char* BitRate = "CANopen_Baud";
+inline constexpr const char* SetOperational = "CANopen_Set_Operational";
+inline constexpr const char* NetworkStart = "CANopen_Net_Operational";
+inline constexpr const char* NetworkStartDelay = "CANopen_Delay";
+inline constexpr const char* SdoClient = "CANopen_En_SDO_Client";
+inline constexpr const char* SdoClientTimeout = "CANopen_SDO_Client_TimeOut";
+inline constexpr const char* NodeGuarding = "CANopen_En_NodeGuard";
+inline constexpr const char* NodeGuardingSendFrames = "CANopen_NG_Send_Frames";
+inline constexpr const char* NodeGuardingSendTime = "CANopen_NG_Time_Send_Frames";
+}  // namespace canopen_par_gen
+
+// The elements of "ParGen.xml" that the J1939 / Modbus master converter adds to the J1939 ones.
+namespace modbus_master_par_gen {
+inline constexpr const char* BaudRate = "MODBUS_MASTER_BAUDRATE";
+inline constexpr const char* Parity = "MODBUS_MASTER_PARITY";
+inline constexpr const char* StopBits = "MODBUS_MASTER_STOPBITS";
+inline constexpr const char* Timeout = "MODBUS_MASTER_TimeOut";
+inline constexpr const char* CyclicDelay = "MODBUS_MASTER_CyclicDelay";
+}  // namespace modbus_master_par_gen
+
 // The attributes of a row of "J1939_Receive.xml", in the order the table editor writes them.
 namespace receive_frame {
 inline constexpr const char* DataPage = "DataPage";
@@ -126,6 +149,7 @@ inline constexpr const char* FilterFeca = "Filter_FECA";
 inline constexpr const char* FecaTimeout = "TimeOut_FECA";
 inline constexpr const char* J1939DeviceId = "J1939_Device_ID";
 inline constexpr const char* StationAddress = "Profi_ID";
+inline constexpr const char* StationBitRate = "Profi_Baud";
 inline constexpr const char* ModulePerFrame = "Profi_Module";
 inline constexpr const char* SendJ1939 = "Profi_Send_J1939";
 }  // namespace profibus_par_gen

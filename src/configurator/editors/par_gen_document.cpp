@@ -10,6 +10,7 @@ namespace weaver {
 namespace {
 
 std::string readValue(const ParGenField& field, const std::string& text) {
+    if (field.locked) return field.defaultValue;
     switch (field.kind) {
         case FieldKind::List: {
             const std::optional<std::int32_t> index = IntegerText(text);

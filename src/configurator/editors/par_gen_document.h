@@ -14,7 +14,7 @@ ParGenValues parGenDefaults(const ParGenForm& form);
 // Reads the fields leniently, each by element name among the root's children: a missing
 // element gives the field's default; a list takes the text as an item index (not integer text:
 // the default index; outside the list: "-1", no item); a check box is ticked only by "1"; an
-// edit takes the text as it is.
+// edit takes the text as it is; a locked field keeps its default.
 ParGenValues readParGen(const ParGenForm& form, const pugi::xml_document& document);
 
 struct LoadedParGen {

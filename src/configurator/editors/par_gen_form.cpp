@@ -2,80 +2,20 @@
 
 #include <algorithm>
 
-#include "common/integer_text.h"
 #include "configurator/documents/document_schema.h"
-#include "configurator/documents/keyword_rule.h"
+#include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
 
 namespace {
 
-// Rows inside a group box start below the caption line and follow at a fixed pitch; labels sit
-// a little lower than their control so that the texts line up.
-constexpr int kFirstRowTop = 24;
-constexpr int kRowPitch = 34;
-constexpr int kLabelLeft = 16;
-constexpr int kLabelDrop = 3;
-constexpr int kControlLeft = 202;
-constexpr int kControlWidth = 82;
-constexpr int kCheckWidth = 260;
-
-int rowTop(int row) {
-    return kFirstRowTop + kRowPitch * row;
-}
-
-FieldPlace labelPlace(int row) {
-    return {kLabelLeft, rowTop(row) + kLabelDrop, kControlLeft - kLabelLeft - 4};
-}
-FieldPlace controlPlace(int row) {
-    return {kControlLeft, rowTop(row), kControlWidth};
-}
-
-ParGenField list(std::string control, std::string node, int labelRow, int row,
-                 std::vector<UiText> items, int defaultIndex) {
-    return {std::move(control), std::move(node),   FieldKind::List,  UiText::lang(labelRow),
-            labelPlace(row),    controlPlace(row), std::move(items), std::to_string(defaultIndex)};
-}
-
-ParGenField edit(std::string control, std::string node, int labelRow, int row,
-                 std::string defaultText) {
-    return {std::move(control),
-            std::move(node),
-            FieldKind::Edit,
-            UiText::lang(labelRow),
-            labelPlace(row),
-            controlPlace(row),
-            {},
-            std::move(defaultText)};
-}
-
-ParGenField check(std::string control, std::string node, int labelRow, int row) {
-    return {std::move(control),
-            std::move(node),
-            FieldKind::Check,
-            UiText::lang(labelRow),
-            std::nullopt,
-            {kLabelLeft, rowTop(row), kCheckWidth},
-            {},
-            "0"};
-}
-
-std::vector<UiText> literals(std::initializer_list<const char*> texts) {
-    std::vector<UiText> items;
-    for (const char* text : texts) items.push_back(UiText::literal(text));
-    return items;
-}
-
-std::vector<UiText> j1939BitRates() {
-    return literals({"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"});
-}
-
 ParGenGroup j1939GroupVariant0() {
+    const FieldPlace pgnAt = controlPlace(6);
     ParGenField pgn1 = edit("E_J1939_RTR_PGN1", par_gen::J1939RtrPgn1, 46, 6, "0");
-    pgn1.controlAt.width = kControlWidth / 2 - 2;
+    pgn1.controlAt.width = pgnAt.width / 2 - 2;
     ParGenField pgn2 = edit("E_J1939_RTR_PGN2", par_gen::J1939RtrPgn2, 46, 6, "0");
     pgn2.labelAt.reset();
-    pgn2.controlAt = {kControlLeft + kControlWidth / 2 + 2, rowTop(6), kControlWidth / 2 - 2};
+    pgn2.controlAt = {pgnAt.left + pgnAt.width / 2 + 2, pgnAt.top, pgnAt.width / 2 - 2};
     return {"GB_J1939",
             UiText::lang(39),
             0,
@@ -101,24 +41,12 @@ ParGenGroup modbusSlaveGroup() {
          edit("E_ID_Modbus_Slave", par_gen::ModbusSlaveDeviceId, 51, 2, "10")}};
 }
 
-// A text that is not integer text counts as -1, which every range below refuses.
-std::int32_t number(const ParGenValues& values, const std::string& node) {
-    const auto found = values.find(node);
-    return found == values.end() ? -1 : IntegerTextOr(found->second, -1);
-}
-
-bool outside(std::int32_t value, std::int32_t low, std::int32_t high) {
-    return value < low || value > high;
-}
-
 std::optional<UiText> checkVariant0(const ParGenValues& values) {
     constexpr std::int32_t kLastRegister = 65535;
     if (outside(number(values, par_gen::J1939Timeout), 0, 100000)) return UiText::lang(58);
     const std::int32_t timeoutRegister = number(values, par_gen::J1939TimeoutRegister);
     if (outside(timeoutRegister, 0, kLastRegister)) return UiText::lang(59);
-    const auto remoteRequest = values.find(par_gen::J1939RemoteRequest);
-    if (remoteRequest != values.end() &&
-        readsAs(KeywordRule::Exact, remoteRequest->second, kFlagOn)) {
+    if (ticked(values, par_gen::J1939RemoteRequest)) {
         const std::int32_t priorityDestination =
             number(values, par_gen::J1939RtrPriorityDestination);
         const std::int32_t pgn1 = number(values, par_gen::J1939RtrPgn1);

@@ -42,6 +42,8 @@ struct ParGenField {
     FieldPlace controlAt;
     std::vector<UiText> items;  // lists: their items by index
     std::string defaultValue;   // in document form, used when the file or the element is missing
+    // Shown disabled and always holding its default: the element is written, never read back.
+    bool locked = false;
 };
 
 // A group box and the fields it holds, top to bottom.

@@ -123,6 +123,7 @@ TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& fieldForm)
             break;
     }
     control->setObjectName(qt(fieldForm.control));
+    control->setEnabled(!fieldForm.locked);
     control->setGeometry(fieldForm.controlAt.left, fieldForm.controlAt.top,
                          fieldForm.controlAt.width, kFieldHeight);
     if (fieldForm.labelAt) {

@@ -1,3 +1,4 @@
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -15,6 +16,7 @@ const VariantRecord& variant1006() {
         .mainWindowDownloadAnchor = "QRT001",
         .lastStepLabel = 3,
         .updateTop = 200,
+        .settingsForm = &j1939CustomCanForm,
         .documents = j1939Documents(),
         .compileDocuments = {DocumentId::ParGen},
         .update = {.updateDevice = Launcher::Can,

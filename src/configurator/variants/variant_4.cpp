@@ -1,3 +1,4 @@
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -38,6 +39,7 @@ const VariantRecord& variant4() {
                     CanopenServerSdoWrite}}},
         .updateTop = 420,
         .updateUsb = Placement{258, 420},
+        .settingsForm = &j1939CanopenForm,
         .documents =
             j1939Documents({CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
                             CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames}),

@@ -1,3 +1,4 @@
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -21,6 +22,7 @@ const VariantRecord& variant5() {
                   {B::Modbus_Read_Request, {258, 244}, "TFModbusReadReq_560", {ModbusReadReq}}},
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
+        .settingsForm = &j1939ModbusMasterForm,
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,

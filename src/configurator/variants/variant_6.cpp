@@ -1,3 +1,4 @@
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -16,6 +17,7 @@ const VariantRecord& variant6() {
         .steps = j1939AndCanFrameSteps(),
         .updateTop = 376,
         .updateUsb = Placement{258, 376},
+        .settingsForm = &j1939CanForm,
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
         .update = {.updateDevice = Launcher::Can,

@@ -1,3 +1,4 @@
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -18,6 +19,7 @@ const VariantRecord& variant8() {
                   {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
                   {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
         .updateTop = 332,
+        .settingsForm = &j1939ProfibusSlaveForm,
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit},
         .update = {.updateDevice = Launcher::Can,

@@ -1,0 +1,62 @@
+#include "configurator/editors/par_gen_gateway_forms.h"
+
+#include "configurator/documents/document_schema.h"
+#include "configurator/editors/par_gen_rows.h"
+
+namespace weaver {
+
+namespace {
+
+// The J1939 box under this converter's own element names, with the FECA filter above the device
+// ID.
+ParGenGroup j1939Group() {
+    using namespace profibus_par_gen;
+    std::vector<ParGenField> fields{
+        list("CB_Baud_J1939", J1939BitRate, 40, 0, j1939BitRates(), 5),
+        edit("E_TO_J1939", J1939Timeout, 41, 1, "0"),
+        check("CB_En_Peer_J1939", J1939PeerToPeer, 43, 2),
+    };
+    for (ParGenField& field :
+         checkWithEdit("CB_J1939_FilterFECA", FilterFeca, UiText::literal("Filter FECA (ms)"),
+                       "E_J1939_FilterFECA", FecaTimeout, 3, "0")) {
+        fields.push_back(std::move(field));
+    }
+    fields.push_back(edit("E_J1939_DevID", J1939DeviceId, 226, 4, "1"));
+    return {"GB_J1939", UiText::lang(39), 0, std::move(fields)};
+}
+
+// The bit rate follows the bus by itself: the list shows that and always stores item 0.
+ParGenGroup profibusSlaveGroup() {
+    using namespace profibus_par_gen;
+    using T = UiText;
+    ParGenField baudRate = list("CB_Baud_PROFI_Slave", StationBitRate, T::literal("Baudrate"), 1,
+                                literals({"Auto Baudrate"}), 0);
+    baudRate.locked = true;
+    return {"GB_PROFIBUS_Slave",
+            T::literal(" PROFIBUS Slave "),
+            158,
+            {edit("E_ID_DEV_PROFI_Slave", StationAddress, T::literal("ID Device"), 0, "10"),
+             std::move(baudRate),
+             check("CB_PROFIS_Module_for_J1939", ModulePerFrame,
+                   T::literal("Module for Every J1939 Frames"), 2),
+             check("CB_PROFIS_Send_J1939_by_PROFIBUS", SendJ1939,
+                   T::literal("Send J1939 Frames with PROFIBUS"), 3)}};
+}
+
+std::optional<UiText> checkProfibusSlave(const ParGenValues& values) {
+    using namespace profibus_par_gen;
+    if (auto failure = checkDataTimeout(values, J1939Timeout)) return failure;
+    if (ticked(values, FilterFeca) && outside(number(values, FecaTimeout), 0, 100000))
+        return UiText::lang(715);
+    if (auto failure = checkDeviceId(values)) return failure;
+    if (outside(number(values, StationAddress), 1, 125)) return UiText::lang(716);
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParGenForm j1939ProfibusSlaveForm() {
+    return {"SW_VERSION = 1.000", {j1939Group(), profibusSlaveGroup()}, checkProfibusSlave};
+}
+
+}  // namespace weaver
