@@ -24,14 +24,22 @@ public:
         bool answers = false;
     };
 
-    // Answers every save dialog with `answer` (cancel while it is empty).
+    // Answers every save dialog with `answer` (cancel while it is empty) and keeps what each
+    // dialog would have offered.
     class ScriptedFileChooser final : public FileChooser {
     public:
-        std::optional<std::filesystem::path> chooseSaveFile(QWidget*, const std::filesystem::path&,
-                                                            const QString&) override {
+        struct Dialog {
+            std::filesystem::path folder;
+            QString fileType;
+        };
+        std::optional<std::filesystem::path> chooseSaveFile(QWidget*,
+                                                            const std::filesystem::path& folder,
+                                                            const QString& fileType) override {
+            dialogs.push_back({folder, fileType});
             return answer;
         }
         std::optional<std::filesystem::path> answer;
+        std::vector<Dialog> dialogs;
     };
 
     ConfiguratorServices services(Prompter& prompter) {

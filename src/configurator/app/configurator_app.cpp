@@ -63,6 +63,10 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
                                      services_.listPorts, services_.pinger, services_.clock);
     updateDevice_ = std::make_unique<UpdateDevice>(state_, prompter, *mainWindow_);
     updateDevice_->setLaunchers(*bootCan_, *boot_);
+    if (offersGsdFile(variant)) {
+        gsdExport_ = std::make_unique<GsdExport>(state_, prompter, services_.fileChooser,
+                                                 *mainWindow_);
+    }
 
     mainWindow_->setAboutAction([this] { about_->exec(); });
     mainWindow_->setOptionsAction([this] { return options_->exec() == QDialog::Accepted; });
@@ -92,6 +96,10 @@ std::map<std::string, WindowAction> ConfiguratorApp::windowActions() {
     for (const auto& table : gatewayTables_) {
         actions.insert(
             windowAction(table->description(), [window = table.get()] { window->exec(); }));
+    }
+    if (gsdExport_) {
+        actions.insert({"Check_Create_GSD",
+                        {{DocumentId::ParGen}, [this] { gsdExport_->Check_Create_GSD(); }}});
     }
     return actions;
 }

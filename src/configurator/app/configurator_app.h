@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "configurator/app/configurator_services.h"
+#include "configurator/descriptions/gsd_export.h"
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
@@ -80,6 +81,8 @@ private:
     std::vector<std::unique_ptr<TableEditorWindow>> gatewayTables_;
     std::unique_ptr<TFBootCAN> bootCan_;
     std::unique_ptr<TFBoot> boot_;
+    // The GSD file of the variants that offer one.
+    std::unique_ptr<GsdExport> gsdExport_;
 };
 
 }  // namespace weaver

@@ -14,7 +14,8 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     // A save dialog opened in `folder` offering one file type, e.g. "Electronic Data Sheet
-    // (*.eds)"; the chosen path, or none when the user cancels.
+    // (*.eds)"; the chosen path, or none when the user cancels. It never asks about an existing
+    // file: a writer that wants to ask does so itself, once its final file name is known.
     virtual std::optional<std::filesystem::path> chooseSaveFile(QWidget* parent,
                                                                 const std::filesystem::path& folder,
                                                                 const QString& fileType) = 0;

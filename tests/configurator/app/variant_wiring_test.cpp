@@ -61,6 +61,8 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     for (const QString& window : windows) {
         answers.insert(qt(windowNotAvailableText(record.variant, fromQt(window))));
     }
+    // The GSD file of a project without communication settings asks for them first.
+    if (offersGsdFile(record.variant)) answers.insert(qt(app.state().text(714)));
 
     std::vector<QPushButton*> buttons;
     for (QPushButton* button : app.mainWindow().findChildren<QPushButton*>()) {
