@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/compiler/profibus_gsd.h"
@@ -144,6 +145,87 @@ TEST_F(GsdExportTest, AnExistingFileIsReplacedOnlyAfterYes) {
     pressGsdFile();
     EXPECT_EQ(prompter.questions.size(), 2);
     EXPECT_EQ(readFile(project() / "device.gsd"), expectedText());
+}
+
+// The project set up as a person does it, in the settings window and the two frame tables, with
+// mouse and keys; then exported.
+class GsdFromTheWindows : public GsdExportTest {
+protected:
+    // Clicks a main-window button and runs `use` on the modal window it opens.
+    void inWindow(const char* button, const std::function<void(QWidget&)>& use) {
+        bool used = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr) << button;
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            use(*window);
+            used = true;
+            EXPECT_FALSE(window->isVisible()) << button << ": " << prompter.errors.join("\n");
+            window->close();
+        });
+        QTest::mouseClick(app.mainWindow().findChild<QPushButton*>(button), Qt::LeftButton);
+        EXPECT_TRUE(used) << button;
+    }
+    static void keys(const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    static void key(Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
+    // Types each row's cells from the first column on, Tab between them.
+    static void typeRows(QWidget& window, const std::vector<QStringList>& rows) {
+        auto* grid = window.findChild<TableGrid*>();
+        ASSERT_NE(grid, nullptr);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            QTableWidgetItem* first = grid->item(static_cast<int>(r), 1);
+            grid->scrollToItem(first);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualItemRect(first).center());
+            for (const QString& cell : rows[r]) {
+                keys(cell);
+                key(Qt::Key_Tab);
+            }
+        }
+        QTest::mouseClick(window.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    }
+};
+
+TEST_F(GsdFromTheWindows, TheExportedFileDescribesWhatWasEntered) {
+    inWindow("Btn_Prm_Gen", [](QWidget& window) {
+        auto* id = window.findChild<QLineEdit*>("E_ID_DEV_PROFI_Slave");
+        QTest::mouseClick(id, Qt::LeftButton);
+        QTest::keyClick(id, Qt::Key_A, Qt::ControlModifier);
+        keys("12");
+        QTest::mouseClick(window.findChild<QCheckBox*>("CB_PROFIS_Send_J1939_by_PROFIBUS"),
+                          Qt::LeftButton, {}, QPoint(6, 10));
+        QTest::mouseClick(window.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    });
+    inWindow("Btn_Receive_J1939", [](QWidget& window) {
+        typeRows(window, {{"0", "65265", "0"}, {"0", "65266", "0"}, {"0", "65267", "0"}});
+    });
+    inWindow("Btn_Transmit_J1939", [](QWidget& window) {
+        typeRows(window, {{"6", "0", "61444", "0"}, {"6", "0", "61445", "0"}});
+    });
+    const std::string settings = readFile(project() / "ParGen.xml");
+    EXPECT_NE(settings.find("<Profi_ID>12</Profi_ID>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("<Profi_Send_J1939>1</Profi_Send_J1939>"), std::string::npos);
+
+    services.fileChooser.answer = project() / "Station";
+    pressGsdFile();
+    EXPECT_EQ(prompter.shown(), 0) << prompter.errors.join("\n").toStdString();
+    const std::string written = readFile(project() / "Station.gsd");
+    EXPECT_EQ(written, expectedText());
+    // Three 8-byte frames in and two out, each with one status byte, in one module each way.
+    for (const char* line : {"\r\nModule=\"DI  (PORT1)    \" 0x42,0x18,0x00,0x01\r\n1\r\n",
+                             "\r\nModule=\"DO  (PORT2)    \" 0x82,0x10,0x00,0x02\r\n2\r\n",
+                             "\r\nMax_Module=2\r\n", "\r\nMax_Data_Len=42\r\n"}) {
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    }
 }
 
 // The real dialog opens in the project folder with the one file type and never asks about an
