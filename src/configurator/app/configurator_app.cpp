@@ -64,8 +64,8 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
     updateDevice_ = std::make_unique<UpdateDevice>(state_, prompter, *mainWindow_);
     updateDevice_->setLaunchers(*bootCan_, *boot_);
     if (offersGsdFile(variant)) {
-        gsdExport_ = std::make_unique<GsdExport>(state_, prompter, services_.fileChooser,
-                                                 *mainWindow_);
+        gsdExport_ =
+            std::make_unique<GsdExport>(state_, prompter, services_.fileChooser, *mainWindow_);
     }
 
     mainWindow_->setAboutAction([this] { about_->exec(); });

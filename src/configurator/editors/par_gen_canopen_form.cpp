@@ -1,6 +1,5 @@
-#include "configurator/editors/par_gen_gateway_forms.h"
-
 #include "configurator/documents/document_schema.h"
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {

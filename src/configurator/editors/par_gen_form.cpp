@@ -34,8 +34,7 @@ ParGenGroup modbusSlaveGroup() {
         "GB_Modbus_Slave",
         UiText::lang(48),
         125,
-        {list("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, 49, 0,
-              literals({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}), 7),
+        {list("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, 49, 0, modbusBaudRates(), 7),
          list("CB_Par_Modbus_Slave", par_gen::ModbusSlaveParity, 50, 1,
               {UiText::lang(52), UiText::lang(53), UiText::lang(54)}, 0),
          edit("E_ID_Modbus_Slave", par_gen::ModbusSlaveDeviceId, 51, 2, "10")}};

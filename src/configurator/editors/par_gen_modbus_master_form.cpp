@@ -1,6 +1,5 @@
-#include "configurator/editors/par_gen_gateway_forms.h"
-
 #include "configurator/documents/document_schema.h"
+#include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
@@ -15,9 +14,7 @@ ParGenGroup modbusMasterGroup() {
     return {"GB_Modbus_Master",
             UiText::lang(354),
             193,
-            {list("CB_Baud_Modbus_Master", BaudRate, 49, 0,
-                  literals({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}),
-                  7),
+            {list("CB_Baud_Modbus_Master", BaudRate, 49, 0, modbusBaudRates(), 7),
              list("CB_Par_Modbus_Master", Parity, 50, 1, literals({"NONE", "ODD", "EVEN"}),
                   kParityNone),
              list("CB_StopBit_Modbus_Master", StopBits, 705, 2, literals({"1", "2"}), 0),

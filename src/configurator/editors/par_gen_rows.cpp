@@ -79,8 +79,8 @@ ParGenField check(std::string control, std::string node, int labelRow, int row) 
 }
 
 std::vector<ParGenField> checkWithEdit(std::string checkControl, std::string checkNode,
-                                       UiText label, std::string editControl,
-                                       std::string editNode, int row, std::string defaultText) {
+                                       UiText label, std::string editControl, std::string editNode,
+                                       int row, std::string defaultText) {
     ParGenField box = check(std::move(checkControl), std::move(checkNode), label, row);
     box.controlAt.width = kCheckBesideEditWidth;
     ParGenField time = edit(std::move(editControl), std::move(editNode), std::move(label), row,
@@ -97,6 +97,10 @@ std::vector<UiText> literals(std::initializer_list<const char*> texts) {
 
 std::vector<UiText> j1939BitRates() {
     return literals({"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"});
+}
+
+std::vector<UiText> modbusBaudRates() {
+    return literals({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
 }
 
 ParGenGroup j1939DeviceGroup() {

@@ -33,12 +33,14 @@ ParGenField check(std::string control, std::string node, int labelRow, int row);
 // A check box in the label column with its edit beside it in the control column, e.g. "Filter
 // FECA (ms)" and its time.
 std::vector<ParGenField> checkWithEdit(std::string checkControl, std::string checkNode,
-                                       UiText label, std::string editControl,
-                                       std::string editNode, int row, std::string defaultText);
+                                       UiText label, std::string editControl, std::string editNode,
+                                       int row, std::string defaultText);
 
 std::vector<UiText> literals(std::initializer_list<const char*> texts);
 // "10K" to "1000K", the J1939 bus's bit rates and the CANopen ones.
 std::vector<UiText> j1939BitRates();
+// "1200" to "115200", the Modbus serial line's baud rates.
+std::vector<UiText> modbusBaudRates();
 
 // The converters' usual J1939 box: bit rate, data time-out, peer to peer and the device ID, at
 // their usual elements. "Modbus Reg. TimeOut" is not there, so peer to peer takes its row.

@@ -58,8 +58,7 @@ protected:
         writeFile(project() / "J1939_Transmit.xml", table(kTransmitFrame, transmitted));
     }
     void pressGsdFile() {
-        QTest::mouseClick(app.mainWindow().findChild<QPushButton*>("Btn_GSD_File"),
-                          Qt::LeftButton);
+        QTest::mouseClick(app.mainWindow().findChild<QPushButton*>("Btn_GSD_File"), Qt::LeftButton);
     }
     // What the writer makes of the project as it stands.
     std::string expectedText() {

@@ -103,7 +103,8 @@ TEST(GatewaySettingsWindow, OkOnANewProjectWritesTheElementsInOrderWithTheirDefa
                                       {"MODBUS_MASTER_CyclicDelay", "100"}}),
                   "1.300"),
          {{"GB_J1939", kJ1939FourRows}, {"GB_Modbus_Master", 193}}},
-        {6, document(with(kJ1939Device, {{"CAN_Baudrate", "9"}}), "1.101"),
+        {6,
+         document(with(kJ1939Device, {{"CAN_Baudrate", "9"}}), "1.101"),
          {{"GB_J1939", kJ1939FourRows}, {"GB_CAN", 58}}},
         {8,
          document({{"Can_Baud", "5"},
@@ -163,14 +164,13 @@ TEST(GatewaySettingsWindow, TheProfibusBitRateIsALockedListThatAlwaysStoresAutoB
     EXPECT_EQ(settings.find<QGroupBox>("GB_PROFIBUS_Slave")->title(), " PROFIBUS Slave ");
     EXPECT_TRUE(settings.find<QCheckBox>("CB_PROFIS_Module_for_J1939")->isChecked());
 
-    QTest::mouseClick(settings.find<QCheckBox>("CB_PROFIS_Send_J1939_by_PROFIBUS"),
-                      Qt::LeftButton);
+    QTest::mouseClick(settings.find<QCheckBox>("CB_PROFIS_Send_J1939_by_PROFIBUS"), Qt::LeftButton);
     EXPECT_TRUE(settings.window.Is_Change());
     settings.pressOk();
     const std::string written = readFile(settings.file());
-    for (const char* element : {"<Profi_ID>20</Profi_ID><Profi_Baud>0</Profi_Baud>",
-                                "<Profi_Module>1</Profi_Module>",
-                                "<Profi_Send_J1939>1</Profi_Send_J1939>"}) {
+    for (const char* element :
+         {"<Profi_ID>20</Profi_ID><Profi_Baud>0</Profi_Baud>", "<Profi_Module>1</Profi_Module>",
+          "<Profi_Send_J1939>1</Profi_Send_J1939>"}) {
         EXPECT_NE(written.find(element), std::string::npos) << element << " in " << written;
     }
 }
