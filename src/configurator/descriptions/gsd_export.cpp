@@ -3,6 +3,10 @@
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "configurator/compiler/compile_error.h"

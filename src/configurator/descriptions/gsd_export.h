@@ -14,9 +14,9 @@ namespace weaver {
 // ends in ".gsd" in any letter case.
 std::filesystem::path gsdFileName(const std::filesystem::path& chosen);
 
-// Check_Create_GSD, the "GSD File" button of the J1939 / PROFIBUS slave converter. A project the
-// module check refuses, a project without communication settings, or one whose file cannot be
-// written, gets its error box before any dialog. Otherwise the user chooses the file in the
+// Check_Create_GSD, the "GSD File" button of the J1939 / PROFIBUS slave converter. A project that
+// the module check refuses, that has no communication settings yet, or whose modules the file
+// cannot express gets its error box before any dialog. Otherwise the user chooses the file in the
 // project folder; an existing file is replaced only after a Yes to the overwrite question.
 class GsdExport {
 public:
