@@ -53,6 +53,10 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
         gatewayTables_.push_back(std::make_unique<TFReceive_J1939_Frame_550>(state_, prompter));
         gatewayTables_.push_back(std::make_unique<TFTransmit_J1939_Frame_550>(state_, prompter));
     }
+    if (variant == 7) {
+        gatewayTables_.push_back(
+            std::make_unique<TFTransmit_J1939_Frame_Atmel_580>(state_, prompter));
+    }
     if (hasCanFrameTables(variant)) {
         gatewayTables_.push_back(std::make_unique<TFReceive_CAN_Frames>(state_, prompter));
         gatewayTables_.push_back(std::make_unique<TFTransmit_CAN_Frames>(state_, prompter));
@@ -84,10 +88,10 @@ ConfiguratorApp::~ConfiguratorApp() = default;
 
 std::map<std::string, WindowAction> ConfiguratorApp::windowActions() {
     std::map<std::string, WindowAction> actions{
-        windowAction(receiveJ1939Table(), [this] { receiveJ1939_->exec(); }),
+        windowAction(receiveJ1939_->description(), [this] { receiveJ1939_->exec(); }),
         windowAction(transmitJ1939Table(), [this] { transmitJ1939_->exec(); }),
-        windowAction(receiveMapping(), [this] { defineRecJ1939_->exec(); }),
-        windowAction(transmitMapping(), [this] { defineTransJ1939_->exec(); }),
+        windowAction(defineRecJ1939_->description(), [this] { defineRecJ1939_->exec(); }),
+        windowAction(defineTransJ1939_->description(), [this] { defineTransJ1939_->exec(); }),
     };
     for (const auto& table : gatewayTables_) {
         actions.insert(

@@ -81,6 +81,9 @@ struct TableDescription {
     // The mapping document whose rows name this table's frames by position ("Num_Frame"); kept in
     // step when rows are deleted or inserted. None for a table that no mapping refers to.
     std::optional<DocumentId> mappingDocument;
+    // The document is written by another editor too, which shows more of each row: the
+    // attributes this table does not show stay with their row and are written back after its own.
+    bool carriesOtherAttributes = false;
 
     std::size_t captionRow;
     std::size_t descriptionRow;

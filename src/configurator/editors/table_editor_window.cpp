@@ -92,6 +92,7 @@ void TableEditorWindow::loadDocument() {
     sga_->scrollToTop();
     sga_->setFocus();
     lossQuestion_ = load.lossQuestion;
+    otherAttributes_ = load.otherAttributes;
     if (!load.error.empty()) prompter_.error(this, qt(load.error));
     if (!load.notice.empty()) prompter_.information(this, qt(load.notice));
 }
@@ -108,13 +109,15 @@ void TableEditorWindow::Btn_OKClick() {
         return;
     }
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return;
+    const std::vector<std::size_t> savedRows = tableRows(table_, content);
+    const std::vector<std::optional<std::size_t>> newNumbers =
+        sga_->origins().newNumbers(savedRows);
     // The mapping names frames by position: it follows the rows that moved, in the same save.
     std::optional<RenumberedMapping> mapping;
     if (table_.mappingDocument) {
         const std::filesystem::path mappingPath = state_.files().document(*table_.mappingDocument);
-        mapping =
-            renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
-                            documentSchema(*table_.mappingDocument).comment);
+        mapping = renumberMapping(mappingPath, newNumbers,
+                                  documentSchema(*table_.mappingDocument).comment);
         if (mapping && mapping->removedRegisters > 0 &&
             !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
                                         " registers of \"" + mappingPath.filename().string() +
@@ -124,7 +127,8 @@ void TableEditorWindow::Btn_OKClick() {
         }
     }
     pugi::xml_document document;
-    buildTableDocument(table_, content, document);
+    buildTableDocument(table_, content, document,
+                       carriedAttributes(otherAttributes_, newNumbers, savedRows.size()));
     if (!save(document, state_.files().document(table_.document))) return;
     if (mapping && mapping->changed &&
         !save(mapping->document, state_.files().document(*table_.mappingDocument))) {

@@ -55,6 +55,9 @@ private:
     TableContent shown_;
     // Asked before OK writes when the last showing could not hold all of the stored document.
     std::string lossQuestion_;
+    // The attributes of the stored rows that the table does not show, kept for the rows that
+    // hold those rows when OK writes.
+    std::vector<RowAttributes> otherAttributes_;
 };
 
 }  // namespace weaver
