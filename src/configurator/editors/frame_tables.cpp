@@ -13,7 +13,7 @@ namespace {
 // The largest transport-protocol message: 255 packets of 7 bytes.
 constexpr std::int32_t kMaxTransportBytes = 1785;
 
-// The receive table of variant 0 (`variant` 0) or of a product with board types (7 and 9), which
+// The receive table of variant 0, or of a product with board types (7 and 9), which
 // keeps it in "RCobDef.xml" under names of its own.
 TableDescription makeReceiveTable(int variant) {
     using namespace receive_column;
@@ -27,7 +27,7 @@ TableDescription makeReceiveTable(int variant) {
     if (boardTypes) {
         table.rootElement = board_frame::Root;
         table.comment = variant == 7 ? "SW_VERSION = 3.106" : "SW_VERSION = 2.000";
-        // The transmit table of board type 1 writes this document too.
+        // The receive table of board type 1 writes this document too.
         table.carriesOtherAttributes = true;
     } else {
         table.mappingDocument = DocumentId::DefineJ1939Rec;

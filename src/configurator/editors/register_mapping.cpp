@@ -139,13 +139,14 @@ int frameByteCount(pugi::xml_node row, const MappingDescription& description, st
     return readsAs(description.tickedRule, transport, kTicked) ? IntegerTextOr(count, 0) : 8;
 }
 
-// The definition a mapping row holds and the frame it names (its position in the frame list),
-// or the error of a row without a required attribute.
+// The definition a mapping row holds and the frame it names: its position in the frame list,
+// negative when the row names none.
 struct MappingRow {
     std::int32_t frame = -1;
     TMod_Reg definition;
 };
 
+// Nothing, with `error` set, for a row without a required attribute.
 std::optional<MappingRow> readMappingRow(pugi::xml_node row, const MappingDescription& description,
                                          std::size_t rowIndex, const std::filesystem::path& path,
                                          std::string& error) {
