@@ -63,8 +63,6 @@ MappingDescription makeReceiveMapping(int variant) {
     } else if (variant == 7) {
         mapping.frameDocument = DocumentId::RCobDef;
         mapping.mappingDocument = DocumentId::RInfoCob;
-        mapping.rootElement = "RInfoCob";
-        mapping.comment = "SW_VERSION = 3.106";
         mapping.rowNames = kBoardReceiveRowNames;
         mapping.frameFields = {receive_frame::DataPage, receive_frame::Pgn,
                                board_frame::SourceAddress};
@@ -93,8 +91,6 @@ MappingDescription makeTransmitMapping(int variant) {
     } else if (variant == 7) {
         mapping.frameDocument = DocumentId::TCobDef;
         mapping.mappingDocument = DocumentId::TInfoCob;
-        mapping.rootElement = "TInfoCob";
-        mapping.comment = "SW_VERSION = 3.106";
         mapping.rowNames = kBoardTransmitRowNames;
         mapping.frameFields = {transmit_frame::Priority, board_frame::DataPage, transmit_frame::Pgn,
                                board_frame::SourceAddress};
@@ -384,8 +380,7 @@ void RegisterMapping::buildDocument(pugi::xml_document& document) const {
     const DocumentSchema& schema = documentSchema(description_.mappingDocument);
     const MappingRowNames& names = description_.rowNames;
     pugi::xml_node root = startDocument(
-        document, description_.rootElement ? description_.rootElement : schema.rootElement,
-        description_.comment ? description_.comment : schema.comment);
+        document, schema.rootElement, description_.comment ? description_.comment : schema.comment);
     const auto number = [](std::int64_t value) { return std::to_string(value); };
     for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
         for (const TMod_Reg& definition : Lista_J1939_Frame_[f].Lista_Mod_Reg) {

@@ -66,9 +66,8 @@ struct MappingRowNames {
 struct MappingDescription {
     std::string windowName;
     DocumentId frameDocument;
-    DocumentId mappingDocument;
-    // The root and comment written; the schema's where not given.
-    const char* rootElement = nullptr;
+    DocumentId mappingDocument;  // its root comes from the document schema
+    // The comment written after the root; the schema's where not given.
     const char* comment = nullptr;
     MappingRowNames rowNames;
     std::vector<std::string> frameFields;  // attributes shown in the frame list, in order
