@@ -20,12 +20,11 @@ ParGenGroup j1939GroupVariant0() {
                                     j1939TimeoutRow(par_gen::J1939Timeout),
                                     j1939TimeoutRegisterRow(par_gen::J1939TimeoutRegister),
                                     j1939PeerToPeerRow(par_gen::J1939PeerToPeer, 3)};
-    for (ParGenField& field : j1939RemoteRequestRows(
-             {par_gen::J1939RemoteRequest, par_gen::J1939RtrPriorityDestination,
-              par_gen::J1939RtrPgn1, par_gen::J1939RtrPgn2, par_gen::J1939RtrSourceAddress},
-             4)) {
-        fields.push_back(std::move(field));
-    }
+    append(fields,
+           j1939RemoteRequestRows(
+               {par_gen::J1939RemoteRequest, par_gen::J1939RtrPriorityDestination,
+                par_gen::J1939RtrPgn1, par_gen::J1939RtrPgn2, par_gen::J1939RtrSourceAddress},
+               4));
     return j1939Group(std::move(fields));
 }
 

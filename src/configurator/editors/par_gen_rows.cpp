@@ -77,6 +77,11 @@ ParGenField onBoard(int boardType, ParGenField field) {
     return field;
 }
 
+std::vector<ParGenField> onBoard(int boardType, std::vector<ParGenField> fields) {
+    for (ParGenField& field : fields) field.boardType = boardType;
+    return fields;
+}
+
 std::vector<UiText> literals(std::initializer_list<const char*> texts) {
     std::vector<UiText> items;
     for (const char* text : texts) items.push_back(UiText::literal(text));

@@ -38,6 +38,13 @@ ParGenField constantNode(std::string node, std::string value);
 
 // Only on `boardType`.
 ParGenField onBoard(int boardType, ParGenField field);
+std::vector<ParGenField> onBoard(int boardType, std::vector<ParGenField> fields);
+
+// Moves `more` to the end of `to`: forms are put together from runs of rows and checks.
+template <typename T>
+void append(std::vector<T>& to, std::vector<T> more) {
+    for (T& item : more) to.push_back(std::move(item));
+}
 
 std::vector<UiText> literals(std::initializer_list<const char*> texts);
 // "10K" to "1000K", the J1939 bit rates by item index.
