@@ -278,8 +278,10 @@ void TFParGen::Btn_OKClick() {
     for (const Group& group : groups_) {
         for (const Field& field : group.fields) {
             if (field.list && field.list->currentIndex() < 0) {
-                blankLists << text(group.form->caption).trimmed() + " " +
-                                  text(field.form->label).trimmed();
+                // The board-type list has no label: its box caption names it.
+                blankLists << (text(group.form->caption).trimmed() + " " +
+                               text(field.form->label).trimmed())
+                                  .trimmed();
             }
         }
     }

@@ -442,6 +442,18 @@ TEST(NetworkForms, ShowingLaysOutTheStoredBoardTypeAndOkWritesTheHiddenFieldsToo
           element("En_Rem_Req", "1") + element("Pri_Des", "77"), element("Write_J1939", "1")}) {
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
     }
+
+    // A board type outside the list leaves it without a choice, laid out as the first board.
+    writeFile(form.file(), document(element("Device_Type", "7"), "SW_VERSION = 3.106"));
+    form.window->show();
+    EXPECT_EQ(form.find<QComboBox>("CB_Select_Device")->currentIndex(), -1);
+    EXPECT_TRUE(form.widget("E_J1939_RTR_Pri_Dest")->isVisible());
+    EXPECT_FALSE(form.widget("E_J1939_DevID")->isVisible());
+    form.prompter.answers = {false};
+    form.press("Btn_OK");
+    EXPECT_EQ(form.prompter.questions,
+              QStringList{"These lists show no choice and would be saved as -1: Select Device. "
+                          "Save anyway?"});
 }
 
 TEST(NetworkForms, DotInAnOctetMovesToTheNextOctetOfItsBoxAndIsNeverTyped) {
