@@ -21,7 +21,8 @@ std::int32_t fieldNumber(const ParGenValues& values, const std::string& node) {
 }
 
 ParGenRule inRange(std::string node, std::int32_t low, std::int32_t high, UiText message) {
-    return [=](const ParGenValues& values) -> std::optional<UiText> {
+    return [node = std::move(node), low, high,
+            message = std::move(message)](const ParGenValues& values) -> std::optional<UiText> {
         if (!values.contains(node)) return std::nullopt;
         const std::int32_t value = fieldNumber(values, node);
         if (value < low || value > high) return message;
@@ -41,7 +42,8 @@ ParGenRule whenTicked(std::string box, ParGenRule rule) {
 }
 
 ParGenRule onBoardType(std::string boardNode, int boardType, ParGenRule rule) {
-    return [=, rule = std::move(rule)](const ParGenValues& values) -> std::optional<UiText> {
+    return [boardNode = std::move(boardNode), boardType,
+            rule = std::move(rule)](const ParGenValues& values) -> std::optional<UiText> {
         if (boardTypeIn(values, boardNode) != boardType) return std::nullopt;
         return rule(values);
     };
