@@ -1,9 +1,10 @@
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/editors/par_gen_address_rows.h"
-#include "configurator/editors/par_gen_groups.h"
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_j1939_rows.h"
 #include "configurator/editors/par_gen_rows.h"
+#include "configurator/editors/par_gen_select_device.h"
 
 namespace weaver {
 
@@ -34,7 +35,7 @@ ParGenForm ethernetForm() {
     append(checks, octetChecks(address, 357));
     checks.push_back(inRange(address.port, 0, 65535, UiText::lang(369)));
     return {"SW_VERSION = 1.100",
-            {j1939Group(j1939BasicRows()), ethernetGroup(std::move(ethernet), kEthernetHeight)},
+            {j1939DeviceGroup(), ethernetGroup(std::move(ethernet), kEthernetHeight)},
             checksInOrder(std::move(checks))};
 }
 
@@ -46,7 +47,7 @@ ParGenForm canEthernetForm() {
     std::vector<ParGenRule> checks = basicJ1939Checks();
     append(checks, octetChecks(address, 357));
     return {"SW_VERSION = 1.000",
-            {j1939Group(j1939BasicRows()), canGroup(), ethernetGroup(std::move(ethernet))},
+            {j1939DeviceGroup(), canGroup(), ethernetGroup(std::move(ethernet))},
             checksInOrder(std::move(checks))};
 }
 
@@ -64,8 +65,8 @@ ParGenForm ethernetTwoBoardForm() {
     std::vector<ParGenField> ethernet = ipAndMaskRows(kEthernetControls, address);
     append(ethernet, onBoard(1, gatewayRow(kEthernetControls, address)));
     ethernet.push_back(portRow(kEthernetControls, address));
-    ethernet.push_back(onBoard(0, listRow("CB_Ethernet_Protocol", "Protocol", UiText::lang(760), 4,
-                                          literals({"UDP", "TCP"}), 1)));
+    ethernet.push_back(
+        onBoard(0, list("CB_Ethernet_Protocol", "Protocol", 760, 4, literals({"UDP", "TCP"}), 1)));
 
     const char* const timeout = "TimeOut_Data";
     constexpr std::int32_t kRefusedPort = 10000;
@@ -77,7 +78,7 @@ ParGenForm ethernetTwoBoardForm() {
     append(checks, octetChecks(address, 765));
     append(checks, {inRange(address.port, 0, 65535, UiText::lang(777)),
                     [port = address.port](const ParGenValues& values) -> std::optional<UiText> {
-                        if (fieldNumber(values, port) == kRefusedPort) return UiText::lang(778);
+                        if (number(values, port) == kRefusedPort) return UiText::lang(778);
                         return std::nullopt;
                     }});
     return {"SW_VERSION = 2.000",

@@ -1,7 +1,7 @@
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/editors/par_gen_address_rows.h"
-#include "configurator/editors/par_gen_j1939_rows.h"
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
@@ -13,16 +13,13 @@ ParGenForm modbusTcpMasterForm() {
     const char* const timeout = "MODBUS_TCP_MASTER_TimeOut";
     const char* const cyclicDelay = "MODBUS_TCP_MASTER_CyclicDelay";
 
-    std::vector<ParGenField> j1939 = j1939BasicRows();
-    j1939.push_back(
-        checkRow("CB_J1939_Send_DM1", "J1939_Send_DM1", UiText::lang(720), 4));
+    ParGenGroup j1939 = j1939DeviceGroup();
+    j1939.fields.push_back(check("CB_J1939_Send_DM1", "J1939_Send_DM1", 720, 4));
     std::vector<ParGenField> master = ipAndMaskRows(controls, address);
     append(master, gatewayRow(controls, address));
     master.push_back(portRow(controls, address));
-    master.push_back(
-        editRow("E_TO_Modbus_TCP_Master", timeout, UiText::lang(232), 4, "1000"));
-    master.push_back(
-        editRow("E_CD_Modbus_TCP_Master", cyclicDelay, UiText::lang(233), 5, "100"));
+    master.push_back(edit("E_TO_Modbus_TCP_Master", timeout, 232, 4, "1000"));
+    master.push_back(edit("E_CD_Modbus_TCP_Master", cyclicDelay, 233, 5, "100"));
 
     // The device ID is saved unchecked: this product never limited it.
     std::vector<ParGenRule> checks{inRange(par_gen::J1939Timeout, 0, 100000, UiText::lang(58))};
@@ -31,7 +28,7 @@ ParGenForm modbusTcpMasterForm() {
                     inRange(timeout, 0, 100000, UiText::lang(247)),
                     inRange(cyclicDelay, 0, 10000, UiText::lang(248))});
     return {"SW_VERSION = 1.201",
-            {j1939Group(std::move(j1939)),
+            {std::move(j1939),
              {"GB_Modbus_TCP_Master", UiText::lang(227), 292, std::move(master)}},
             checksInOrder(std::move(checks))};
 }

@@ -1,9 +1,10 @@
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/editors/par_gen_address_rows.h"
-#include "configurator/editors/par_gen_groups.h"
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_j1939_rows.h"
 #include "configurator/editors/par_gen_rows.h"
+#include "configurator/editors/par_gen_select_device.h"
 
 namespace weaver {
 
@@ -52,21 +53,19 @@ ParGenForm modbusTcpSlaveTwoBoardForm() {
     append(j1939, j1939FilterFecaRow(9, "0"));
     append(j1939,
            onBoard(0, j1939RemoteRequestRows({"En_Rem_Req", "Pri_Des", "PGN1", "PGN2", "SA"}, 4)));
-    ParGenField sendFrame =
-        checkRow("CB_J1939_SendFrame", "Enable_SFE", UiText::literal("Send Frame Every (ms)"), 10);
-    sendFrame.controlAt.width = par_gen_rows::kCheckBesideEditWidth;
-    append(j1939, onBoard(0, {std::move(sendFrame),
-                              editBeside("E_J1939_SendFrame", "Deley_FE", 10, "100")}));
+    append(j1939, onBoard(0, checkWithEdit("CB_J1939_SendFrame", "Enable_SFE",
+                                           UiText::literal("Send Frame Every (ms)"),
+                                           "E_J1939_SendFrame", "Deley_FE", 10, "100")));
     j1939.push_back(onBoard(1, j1939DeviceIdRow(8)));
 
     ParGenGroup tcpSlave = tcpSlaveGroup(addressNodes("", "IP", "SN", "Enable_GAT", "GA", "PORT"));
     append(tcpSlave.fields,
-           onBoard(0, {checkRow("CB_ModTCPs_EnWriteOnReq", "Write_J1939",
-                                UiText::literal("Enable write J1939 on request"), 4),
-                       checkRow("CB_ModTCPs_EnFunStatus", "Enable_FUN",
-                                UiText::literal("Enable Modbus Fun 1, 2, 5 and 15"), 5),
-                       checkRow("CB_ModTCPs_WriteModRegInRead", "WMR_in_Read",
-                                UiText::literal("Write Modbus Registers also in read mode"), 6)}));
+           onBoard(0, {check("CB_ModTCPs_EnWriteOnReq", "Write_J1939",
+                             UiText::literal("Enable write J1939 on request"), 4),
+                       check("CB_ModTCPs_EnFunStatus", "Enable_FUN",
+                             UiText::literal("Enable Modbus Fun 1, 2, 5 and 15"), 5),
+                       check("CB_ModTCPs_WriteModRegInRead", "WMR_in_Read",
+                             UiText::literal("Write Modbus Registers also in read mode"), 6)}));
     tcpSlave.expandedHeightOnBoard = {{0, kTcpSlaveHeightWithChecks}};
 
     // This product's window saves whatever is typed; the compile reports what it cannot use.

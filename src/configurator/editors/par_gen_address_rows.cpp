@@ -1,15 +1,20 @@
 #include "configurator/editors/par_gen_address_rows.h"
 
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
 
 namespace {
 
+// The four octets start left of the control column, so that the label column is narrower here.
 constexpr int kOctetsLeft = 118;
 constexpr int kOctetPitch = 42;
 constexpr int kOctetWidth = 38;
-constexpr int kAddressLabelWidth = kOctetsLeft - par_gen_rows::kLabelLeft - 4;
+
+int addressLabelWidth(int row) {
+    return kOctetsLeft - labelPlace(row).left - 4;
+}
 
 std::array<std::string, 4> octetNodes(const std::string& prefix, const std::string& stem) {
     return {prefix + stem + "1", prefix + stem + "2", prefix + stem + "3", prefix + stem + "4"};
@@ -23,15 +28,15 @@ std::vector<ParGenField> octetRow(const std::string& editPrefix, const std::stri
                                   std::optional<UiText> label, int row) {
     std::vector<ParGenField> octets;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        ParGenField octet =
-            editBeside(editPrefix + stem + std::to_string(i + 1), nodes[i], row, defaults[i]);
-        octet.controlAt = {kOctetsLeft + kOctetPitch * static_cast<int>(i),
-                           par_gen_rows::rowTop(row), kOctetWidth};
+        ParGenField octet = edit(editPrefix + stem + std::to_string(i + 1), nodes[i],
+                                 label.value_or(UiText{}), row, defaults[i]);
+        octet.controlAt = {kOctetsLeft + kOctetPitch * static_cast<int>(i), rowTop(row),
+                           kOctetWidth};
         octet.octet = true;
         if (i == 0 && label) {
-            octet.label = *label;
-            octet.labelAt = par_gen_rows::labelPlace(row);
-            octet.labelAt->width = kAddressLabelWidth;
+            octet.labelAt->width = addressLabelWidth(row);
+        } else {
+            octet.labelAt.reset();
         }
         octets.push_back(std::move(octet));
     }
@@ -57,9 +62,8 @@ std::vector<ParGenField> ipAndMaskRows(const AddressControls& controls, const Ad
 }
 
 std::vector<ParGenField> gatewayRow(const AddressControls& controls, const AddressNodes& nodes) {
-    ParGenField box =
-        checkRow(controls.gatewayBox, nodes.gatewayOn, UiText::lang(controls.firstLabel + 2), 2);
-    box.controlAt.width = kAddressLabelWidth;
+    ParGenField box = check(controls.gatewayBox, nodes.gatewayOn, controls.firstLabel + 2, 2);
+    box.controlAt.width = addressLabelWidth(2);
     std::vector<ParGenField> row{std::move(box)};
     append(row, octetRow(controls.editPrefix, "GAT", nodes.gateway, {"192", "168", "0", "1"},
                          std::nullopt, 2));
@@ -67,8 +71,7 @@ std::vector<ParGenField> gatewayRow(const AddressControls& controls, const Addre
 }
 
 ParGenField portRow(const AddressControls& controls, const AddressNodes& nodes) {
-    return editRow(controls.editPrefix + "PORT", nodes.port, UiText::lang(controls.firstLabel + 3),
-                   3, "502");
+    return edit(controls.editPrefix + "PORT", nodes.port, controls.firstLabel + 3, 3, "502");
 }
 
 std::vector<ParGenRule> octetChecks(const AddressNodes& nodes, int firstMessage) {

@@ -6,10 +6,9 @@
 
 #include "common/integer_text.h"
 #include "configurator/documents/document_schema.h"
-#include "configurator/documents/keyword_rule.h"
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_j1939_rows.h"
 #include "configurator/editors/par_gen_rows.h"
-#include "configurator/editors/par_gen_rules.h"
 
 namespace weaver {
 
@@ -33,31 +32,23 @@ ParGenGroup modbusSlaveGroup() {
         "GB_Modbus_Slave",
         UiText::lang(48),
         125,
-        {listRow("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, UiText::lang(49), 0,
-                 literals({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}),
-                 7),
-         listRow("CB_Par_Modbus_Slave", par_gen::ModbusSlaveParity, UiText::lang(50), 1,
-                 {UiText::lang(52), UiText::lang(53), UiText::lang(54)}, 0),
-         editRow("E_ID_Modbus_Slave", par_gen::ModbusSlaveDeviceId, UiText::lang(51), 2, "10")}};
-}
-
-bool outside(std::int32_t value, std::int32_t low, std::int32_t high) {
-    return value < low || value > high;
+        {list("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, 49, 0, modbusBaudRates(), 7),
+         list("CB_Par_Modbus_Slave", par_gen::ModbusSlaveParity, 50, 1,
+              {UiText::lang(52), UiText::lang(53), UiText::lang(54)}, 0),
+         edit("E_ID_Modbus_Slave", par_gen::ModbusSlaveDeviceId, 51, 2, "10")}};
 }
 
 std::optional<UiText> checkVariant0(const ParGenValues& values) {
     constexpr std::int32_t kLastRegister = 65535;
-    if (outside(fieldNumber(values, par_gen::J1939Timeout), 0, 100000)) return UiText::lang(58);
-    const std::int32_t timeoutRegister = fieldNumber(values, par_gen::J1939TimeoutRegister);
+    if (outside(number(values, par_gen::J1939Timeout), 0, 100000)) return UiText::lang(58);
+    const std::int32_t timeoutRegister = number(values, par_gen::J1939TimeoutRegister);
     if (outside(timeoutRegister, 0, kLastRegister)) return UiText::lang(59);
-    const auto remoteRequest = values.find(par_gen::J1939RemoteRequest);
-    if (remoteRequest != values.end() &&
-        readsAs(KeywordRule::Exact, remoteRequest->second, kFlagOn)) {
+    if (ticked(values, par_gen::J1939RemoteRequest)) {
         const std::int32_t priorityDestination =
-            fieldNumber(values, par_gen::J1939RtrPriorityDestination);
-        const std::int32_t pgn1 = fieldNumber(values, par_gen::J1939RtrPgn1);
-        const std::int32_t pgn2 = fieldNumber(values, par_gen::J1939RtrPgn2);
-        const std::int32_t sourceAddress = fieldNumber(values, par_gen::J1939RtrSourceAddress);
+            number(values, par_gen::J1939RtrPriorityDestination);
+        const std::int32_t pgn1 = number(values, par_gen::J1939RtrPgn1);
+        const std::int32_t pgn2 = number(values, par_gen::J1939RtrPgn2);
+        const std::int32_t sourceAddress = number(values, par_gen::J1939RtrSourceAddress);
         if (outside(priorityDestination, 0, kLastRegister)) return UiText::lang(60);
         if (outside(pgn1, 0, kLastRegister)) return UiText::lang(61);
         if (outside(pgn2, 0, kLastRegister)) return UiText::lang(62);
@@ -73,7 +64,7 @@ std::optional<UiText> checkVariant0(const ParGenValues& values) {
         if (sourceAddress == pgn1) return UiText::lang(69);
         if (sourceAddress == pgn2) return UiText::lang(70);
     }
-    if (outside(fieldNumber(values, par_gen::ModbusSlaveDeviceId), 1, 247)) return UiText::lang(71);
+    if (outside(number(values, par_gen::ModbusSlaveDeviceId), 1, 247)) return UiText::lang(71);
     return std::nullopt;
 }
 

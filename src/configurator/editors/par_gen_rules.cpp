@@ -1,8 +1,6 @@
 #include "configurator/editors/par_gen_rules.h"
 
-#include "common/integer_text.h"
-#include "configurator/documents/document_schema.h"
-#include "configurator/documents/keyword_rule.h"
+#include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
 
@@ -15,29 +13,20 @@ ParGenCheck checksInOrder(std::vector<ParGenRule> rules) {
     };
 }
 
-std::int32_t fieldNumber(const ParGenValues& values, const std::string& node) {
-    const auto found = values.find(node);
-    return found == values.end() ? -1 : IntegerTextOr(found->second, -1);
-}
-
 ParGenRule inRange(std::string node, std::int32_t low, std::int32_t high, UiText message) {
     return [node = std::move(node), low, high,
             message = std::move(message)](const ParGenValues& values) -> std::optional<UiText> {
-        if (!values.contains(node)) return std::nullopt;
-        const std::int32_t value = fieldNumber(values, node);
-        if (value < low || value > high) return message;
-        return std::nullopt;
+        if (!values.contains(node) || !outside(number(values, node), low, high)) {
+            return std::nullopt;
+        }
+        return message;
     };
 }
 
 ParGenRule whenTicked(std::string box, ParGenRule rule) {
     return [box = std::move(box),
             rule = std::move(rule)](const ParGenValues& values) -> std::optional<UiText> {
-        const auto found = values.find(box);
-        if (found == values.end() || !readsAs(KeywordRule::Exact, found->second, kFlagOn)) {
-            return std::nullopt;
-        }
-        return rule(values);
+        return ticked(values, box) ? rule(values) : std::nullopt;
     };
 }
 

@@ -18,10 +18,7 @@ using ParGenRule = std::function<std::optional<UiText>(const ParGenValues&)>;
 // Runs the rules in order and stops at the first failure.
 ParGenCheck checksInOrder(std::vector<ParGenRule> rules);
 
-// The integer a field holds as integer text; -1 for any other text, which every range refuses.
-std::int32_t fieldNumber(const ParGenValues& values, const std::string& node);
-
-// The field lies within low to high.
+// The field lies within low to high; a text that is not integer text lies outside any range.
 ParGenRule inRange(std::string node, std::int32_t low, std::int32_t high, UiText message);
 // `rule`, only while the check box `box` is shown and ticked.
 ParGenRule whenTicked(std::string box, ParGenRule rule);

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "common/xml_document.h"
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_document.h"
 #include "configurator/editors/par_gen_rows.h"
 #include "configurator/editors/par_gen_rules.h"
@@ -10,22 +11,21 @@
 namespace weaver {
 namespace {
 
-using par_gen_rows::rowTop;
-
 // A box whose second row belongs to board type 1 and whose third row (a check box with its edit
 // beside it) to board type 0, with a constant node among its fields.
 ParGenForm boardForm() {
-    ParGenGroup select{"GB_select_Device",
-                       UiText::literal("Select Device"),
-                       58,
-                       {listRow("CB_Select_Device", "Board", {}, 0, literals({"old", "new"}), 0)}};
-    ParGenGroup box{
-        "GB_Box",
-        UiText::literal("Box"),
-        0,
-        {editRow("E_A", "A", {}, 0, "0"), constantNode("K", "1"),
-         onBoard(1, editRow("E_B", "B", {}, 1, "0")), onBoard(0, checkRow("CB_C", "C", {}, 2)),
-         onBoard(0, editBeside("E_D", "D", 2, "0")), editRow("E_E", "E", {}, 3, "0")}};
+    ParGenGroup select{
+        "GB_select_Device",
+        UiText::literal("Select Device"),
+        58,
+        {list("CB_Select_Device", "Board", UiText{}, 0, literals({"old", "new"}), 0)}};
+    ParGenGroup box{"GB_Box",
+                    UiText::literal("Box"),
+                    0,
+                    {edit("E_A", "A", UiText{}, 0, "0"), constantNode("K", "1"),
+                     onBoard(1, edit("E_B", "B", UiText{}, 1, "0"))}};
+    append(box.fields, onBoard(0, checkWithEdit("CB_C", "C", UiText{}, "E_D", "D", 2, "0")));
+    box.fields.push_back(edit("E_E", "E", UiText{}, 3, "0"));
     return {"comment",
             {select, box},
             checksInOrder({inRange("B", 0, 10, UiText::lang(1)),
