@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "configurator/editors/par_gen_window.h"
 #include "configurator/variants/variant_registry.h"
@@ -418,6 +419,21 @@ TEST(NetworkForms, HiddenRowsCloseUpUnderTheRowsAbove) {
     three.window->show();
     EXPECT_EQ(three.widget("CB_En_Peer_J1939")->geometry().topLeft(), QPoint(16, 92))
         << "in the row that Modbus Reg. TimeOut leaves";
+}
+
+TEST(NetworkForms, ACollapsedBoxStaysCollapsedAcrossABoardChangeAndExpandsForTheNewBoard) {
+    NetworkForm form(7);
+    form.window->show();
+    QGroupBox* slave = form.box("GB_Modbus_TCP_Slave");
+    QTest::mouseClick(slave->findChild<QToolButton*>("Btn_GB_Collapse"), Qt::LeftButton);
+    form.chooseBoard(1);
+    EXPECT_EQ(slave->height(), 26);
+    EXPECT_FALSE(form.widget("E_IP1")->isVisible());
+    EXPECT_EQ(form.window->height(), form.bottom("GB_Modbus_TCP_Slave") + 54);
+    QTest::mouseClick(slave->findChild<QToolButton*>("Btn_GB_Expande"), Qt::LeftButton);
+    EXPECT_EQ(slave->height(), 224);
+    EXPECT_TRUE(form.widget("E_IP1")->isVisible());
+    EXPECT_FALSE(form.widget("CB_ModTCPs_EnWriteOnReq")->isVisible());
 }
 
 // The board type comes from the document at each showing; what the board type hides is written
