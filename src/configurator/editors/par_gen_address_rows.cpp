@@ -25,7 +25,7 @@ std::array<std::string, 4> octetNodes(const std::string& prefix, const std::stri
 std::vector<ParGenField> octetRow(const std::string& editPrefix, const std::string& stem,
                                   const std::array<std::string, 4>& nodes,
                                   const std::array<const char*, 4>& defaults,
-                                  std::optional<UiText> label, int row) {
+                                  const std::optional<UiText>& label, int row) {
     std::vector<ParGenField> octets;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         ParGenField octet = edit(editPrefix + stem + std::to_string(i + 1), nodes[i],
