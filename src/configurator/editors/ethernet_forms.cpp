@@ -19,8 +19,7 @@ ParGenGroup ethernetGroup(std::vector<ParGenField> fields, int height = 0) {
 }
 
 std::vector<ParGenRule> basicJ1939Checks() {
-    return {inRange(par_gen::J1939Timeout, 0, 100000, UiText::lang(58)),
-            inRange(can_par_gen::J1939DeviceId, 0, 239, UiText::lang(370))};
+    return {dataTimeoutRule(par_gen::J1939Timeout), checkDeviceId};
 }
 
 }  // namespace

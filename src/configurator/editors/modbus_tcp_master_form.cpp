@@ -22,14 +22,13 @@ ParGenForm modbusTcpMasterForm() {
     master.push_back(edit("E_CD_Modbus_TCP_Master", cyclicDelay, 233, 5, "100"));
 
     // The device ID is saved unchecked: this product never limited it.
-    std::vector<ParGenRule> checks{inRange(par_gen::J1939Timeout, 0, 100000, UiText::lang(58))};
+    std::vector<ParGenRule> checks{dataTimeoutRule(par_gen::J1939Timeout)};
     append(checks, octetChecks(address, 234));
     append(checks, {inRange(address.port, 0, 65535, UiText::lang(246)),
                     inRange(timeout, 0, 100000, UiText::lang(247)),
                     inRange(cyclicDelay, 0, 10000, UiText::lang(248))});
     return {"SW_VERSION = 1.201",
-            {std::move(j1939),
-             {"GB_Modbus_TCP_Master", UiText::lang(227), 292, std::move(master)}},
+            {std::move(j1939), {"GB_Modbus_TCP_Master", UiText::lang(227), 292, std::move(master)}},
             checksInOrder(std::move(checks))};
 }
 

@@ -29,9 +29,8 @@ ParGenForm modbusTcpSlaveForm() {
     const AddressNodes address =
         addressNodes("MODBUS_TCP_SLAVE_", "IP", "SM", "EN_GAT", "GAT", "Port");
     std::vector<ParGenRule> checks{
-        inRange(par_gen::J1939Timeout, 0, 100000, UiText::lang(58)),
-        inRange(par_gen::J1939TimeoutRegister, 0, 65535, UiText::lang(59)),
-        inRange(can_par_gen::J1939DeviceId, 0, 239, UiText::lang(370))};
+        dataTimeoutRule(par_gen::J1939Timeout),
+        inRange(par_gen::J1939TimeoutRegister, 0, 65535, UiText::lang(59)), checkDeviceId};
     append(checks, octetChecks(address, 213));
     checks.push_back(inRange(address.port, 0, 65535, UiText::lang(225)));
     return {

@@ -30,6 +30,12 @@ ParGenRule whenTicked(std::string box, ParGenRule rule) {
     };
 }
 
+ParGenRule dataTimeoutRule(std::string node) {
+    return [node = std::move(node)](const ParGenValues& values) {
+        return checkDataTimeout(values, node);
+    };
+}
+
 ParGenRule onBoardType(std::string boardNode, int boardType, ParGenRule rule) {
     return [boardNode = std::move(boardNode), boardType,
             rule = std::move(rule)](const ParGenValues& values) -> std::optional<UiText> {

@@ -22,6 +22,9 @@ ParGenCheck checksInOrder(std::vector<ParGenRule> rules);
 ParGenRule inRange(std::string node, std::int32_t low, std::int32_t high, UiText message);
 // `rule`, only while the check box `box` is shown and ticked.
 ParGenRule whenTicked(std::string box, ParGenRule rule);
+// The data time-out in `node`, 0 to 100000 (58).
+ParGenRule dataTimeoutRule(std::string node);
+
 // `rule`, only while the board-type list `boardNode` selects `boardType`.
 ParGenRule onBoardType(std::string boardNode, int boardType, ParGenRule rule);
 
