@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -102,6 +103,11 @@ struct TableDescription {
     int clientHeight;
 
     std::vector<TableRule> rules;  // checked in this order, the first failure wins
+
+    // Tables whose lists and bounds follow the project's settings: the description for the
+    // project in `projectDir`, made again at each showing before the document is read. It has
+    // the same columns; only their list items and the rules may differ.
+    std::function<TableDescription(const std::filesystem::path& projectDir)> forProject = nullptr;
 };
 
 }  // namespace weaver

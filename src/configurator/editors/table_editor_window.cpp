@@ -28,7 +28,7 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     title->setFixedHeight(kTitleHeight);
     lSwDesc_ = addTitleStrip(title, qt(state.identity.productCode)).L_SW_Desc;
 
-    sga_ = new TableGrid(table, prompter, this);
+    sga_ = new TableGrid(table_, prompter, this);
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName("P_Button");
@@ -84,6 +84,10 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 }
 
 void TableEditorWindow::loadDocument() {
+    if (table_.forProject) {
+        table_ = table_.forProject(state_.files().projectDir);
+        sga_->installListEditors();
+    }
     const TableLoad load = loadTable(table_, state_.files().document(table_.document));
     sga_->load(load.content, load.storedRows);
     shown_ = load.content;

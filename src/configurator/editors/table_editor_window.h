@@ -42,7 +42,8 @@ private:
     void Btn_InsRowClick();
     QPushButton* addButton(QWidget* strip, const char* name, int left);
 
-    const TableDescription& table_;
+    // The window's own copy: a table that follows the project is remade at each showing.
+    TableDescription table_;
     ConfiguratorState& state_;
     Prompter& prompter_;
     QLabel* lSwDesc_;

@@ -140,12 +140,11 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         setHorizontalHeaderItem(gridColumn(c), header);
         setColumnWidth(gridColumn(c), column.width);
         setColumnHidden(gridColumn(c), column.savedAs.has_value());
-        if (column.editor == CellEditor::List) {
-            setItemDelegateForColumn(gridColumn(c), new ListDelegate(column.items, this));
-        } else if (column.editor == CellEditor::CheckBox) {
+        if (column.editor == CellEditor::CheckBox) {
             setItemDelegateForColumn(gridColumn(c), new CheckTextDelegate(this));
         }
     }
+    installListEditors();
     for (int r = 0; r < table.rowCount; ++r) {
         auto* number = new QTableWidgetItem(QString::number(r + 1));
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -163,6 +162,15 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         }
     }
     connect(this, &QTableWidget::itemChanged, this, &TableGrid::recordCellChange);
+}
+
+void TableGrid::installListEditors() {
+    for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+        if (table_.columns[c].editor != CellEditor::List) continue;
+        QAbstractItemDelegate* replaced = itemDelegateForColumn(gridColumn(c));
+        setItemDelegateForColumn(gridColumn(c), new ListDelegate(table_.columns[c].items, this));
+        delete replaced;
+    }
 }
 
 void TableGrid::setHeaders(const LangStrings& lang) {

@@ -20,6 +20,8 @@ public:
     TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent = nullptr);
 
     void setHeaders(const LangStrings& lang);
+    // Gives every list column the items its description holds now.
+    void installListEditors();
     // Shows a table read from its document, whose first `storedRows` rows hold stored frames.
     void load(const TableContent& content, std::size_t storedRows);
     void setContent(const TableContent& content);
