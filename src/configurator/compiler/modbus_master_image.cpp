@@ -45,10 +45,10 @@ void placeDefaultValues(const MasterFrames& sent, ImageBuffer& bank1) {
     for (std::size_t n = 0; n < sent.rows.size(); ++n) {
         const TableRow& row = sent.rows[n];
         const MasterFrameRecord& frame = sent.records[n];
-        const DefaultValues values =
+        const DefaultValuesCheck values =
             Check_Default_Values(trimmed(row.text(master_transmit_frame::DefaultValues)),
                                  static_cast<std::int32_t>(frame.dataBytes));
-        if (values.result != DefaultValues::Result::Accepted) continue;
+        if (values.result != DefaultValuesCheck::Result::Accepted) continue;
         if (frame.dataOffset + values.bytes.size() > kDefaultValueAreaSize) {
             throw CompileError(
                 "Error in " + row.document() + ", row " + std::to_string(row.rowNumber()) +

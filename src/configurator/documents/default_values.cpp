@@ -8,19 +8,19 @@
 
 namespace weaver {
 
-DefaultValues Check_Default_Values(std::string_view text, std::int32_t numByte) {
-    DefaultValues values{DefaultValues::Result::Accepted, {}};
+DefaultValuesCheck Check_Default_Values(std::string_view text, std::int32_t numByte) {
+    DefaultValuesCheck values{DefaultValuesCheck::Result::Accepted, {}};
     for (std::size_t from = 0; from <= text.size();) {
         const std::size_t comma = std::min(text.find(',', from), text.size());
         const std::string item = trimmed(text.substr(from, comma - from));
         from = comma + 1;
         if (item.empty()) continue;
         const std::optional<std::int32_t> value = IntegerText(item);
-        if (!value || *value < 0 || *value > 255) return {DefaultValues::Result::BadValue, {}};
+        if (!value || *value < 0 || *value > 255) return {DefaultValuesCheck::Result::BadValue, {}};
         values.bytes.push_back(static_cast<std::uint8_t>(*value));
     }
     if (static_cast<std::int64_t>(values.bytes.size()) != numByte) {
-        return {DefaultValues::Result::WrongCount, {}};
+        return {DefaultValuesCheck::Result::WrongCount, {}};
     }
     return values;
 }

@@ -46,6 +46,9 @@ struct TableColumn {
     // A column the grid does not show: its cells stay empty, and every saved row carries this
     // text whatever the document held.
     std::optional<std::string> savedAs = std::nullopt;
+    // A column the grid does not show, whose cells still keep what the document held and go
+    // back into it unchanged.
+    bool hidden = false;
 };
 
 // The data cells of one row, in column order (the number column is not among them).

@@ -139,7 +139,7 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         header->setFont(bold);
         setHorizontalHeaderItem(gridColumn(c), header);
         setColumnWidth(gridColumn(c), column.width);
-        setColumnHidden(gridColumn(c), column.savedAs.has_value());
+        setColumnHidden(gridColumn(c), column.savedAs.has_value() || column.hidden);
         if (column.editor == CellEditor::CheckBox) {
             setItemDelegateForColumn(gridColumn(c), new CheckTextDelegate(this));
         }
@@ -369,6 +369,18 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
 }
 
+bool TableGrid::opensWindow(const QModelIndex& index) const {
+    return doubleClickAction_ && index.column() == gridColumn(doubleClickColumn_);
+}
+
+void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && opensWindow(index)) {
+        return doubleClickAction_(static_cast<std::size_t>(index.row()));
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
 void TableGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex pressed = indexAt(event->position().toPoint());
     secondClick_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
@@ -383,6 +395,7 @@ void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasSecondClick = std::exchange(secondClick_, false);
     if (event->button() == Qt::LeftButton && released == currentIndex()) clicked_ = released;
     if (!wasSecondClick || released != currentIndex() || state() == EditingState) return;
+    if (opensWindow(released)) return;
     // Check boxes toggle on the click itself and have no editor to open.
     const std::size_t column = static_cast<std::size_t>(released.column());
     if (column >= 1 && table_.columns[column - 1].editor != CellEditor::CheckBox) edit(released);

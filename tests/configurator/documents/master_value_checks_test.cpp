@@ -46,7 +46,7 @@ TEST(ReadPointGroups, KeepsGroupsWithoutANumberAndSaysWhereTheTextBroke) {
 }
 
 TEST(CheckDefaultValues, BadValuesBeforeTheCount) {
-    using R = DefaultValues::Result;
+    using R = DefaultValuesCheck::Result;
     const struct {
         const char* text;
         std::int32_t numByte;
