@@ -190,6 +190,7 @@ void TFConf_Regs_560::selectFrameOfCell(int row, int column) {
 
 std::vector<PointCells> TFConf_Regs_560::rows() const {
     std::vector<PointCells> cells;
+    cells.reserve(static_cast<std::size_t>(sgRegs_->rowCount()));
     for (int r = 0; r < sgRegs_->rowCount(); ++r) {
         cells.push_back({fromQt(sgRegs_->item(r, 1)->text()), fromQt(sgRegs_->item(r, 2)->text())});
     }

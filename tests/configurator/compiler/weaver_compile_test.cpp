@@ -238,7 +238,9 @@ TEST_F(WeaverCompile, ModbusMasterVariantsWriteBothBanksAndDecodeThem) {
             written.insert(entry.path().filename());
         EXPECT_EQ(written, (std::set<std::string>{"bank1.bin", "bank2.bin"}));
 
-        const ProgramRun described = runWeaverCompile(variant + "--describe " + project);
+        std::string describe = variant;
+        describe += "--describe " + project;
+        const ProgramRun described = runWeaverCompile(describe);
         EXPECT_EQ(described.status, 0) << described.output;
         EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
         EXPECT_NE(described.output.find("J1939 receive frames (1"), std::string::npos)
