@@ -82,6 +82,14 @@ TEST_F(SerialReadWindow, MapButtonEditsTheRowsMapFromTheFrames) {
     EXPECT_EQ(cell(0, 7), "[1,2][0,6]");
 }
 
+TEST_F(SerialReadWindow, MapDialogFollowsTheLanguageOfItsTable) {
+    state.lang.set(572, "Configura Registri");
+    state.lang.set(588, "Importa");
+    window.Set_Lang();
+    EXPECT_EQ(window.mapDialog().windowTitle(), "Configura Registri");
+    EXPECT_EQ(window.mapDialog().findChild<QPushButton*>("Btn_Import")->text(), "Importa");
+}
+
 TEST_F(SerialReadWindow, RowsWithoutSlaveIdHaveNoMapToEdit) {
     setRow(1, {"", "Coil Status", "0", "1"});
     grid->setCurrentCell(1, 1);
