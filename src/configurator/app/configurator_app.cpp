@@ -57,6 +57,20 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
         gatewayTables_.push_back(
             std::make_unique<TFTransmit_J1939_Frame_Atmel_580>(state_, prompter));
     }
+    if (hasMasterFrameTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFReceive_J1939_530>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFTransmit_J1939_530>(state_, prompter));
+    }
+    if (hasSerialRequestTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFModbusWriteReq_560>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFModbusReadReq_560>(state_, prompter));
+    }
+    if (hasTcpMasterTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFModbusWriteRequest>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFModbusReadRequest>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFDefineDM1_J1939>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFModbusReadRequest_DM1_J1939>(state_, prompter));
+    }
     if (hasCanFrameTables(variant)) {
         gatewayTables_.push_back(std::make_unique<TFReceive_CAN_Frames>(state_, prompter));
         gatewayTables_.push_back(std::make_unique<TFTransmit_CAN_Frames>(state_, prompter));

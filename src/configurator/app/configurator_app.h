@@ -11,6 +11,8 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
+#include "configurator/editors/master_table_windows.h"
+#include "configurator/editors/modbus_request_windows.h"
 #include "configurator/editors/par_gen_window.h"
 #include "configurator/shell/about_box.h"
 #include "configurator/shell/configurator_state.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -45,6 +46,9 @@ struct TableColumn {
     // A column the grid does not show: its cells stay empty, and every saved row carries this
     // text whatever the document held.
     std::optional<std::string> savedAs = std::nullopt;
+    // A column the grid does not show, whose cells still keep what the document held and go
+    // back into it unchanged.
+    bool hidden = false;
 };
 
 // The data cells of one row, in column order (the number column is not among them).
@@ -105,6 +109,11 @@ struct TableDescription {
     int clientHeight;
 
     std::vector<TableRule> rules;  // checked in this order, the first failure wins
+
+    // Tables whose lists and bounds follow the project's settings: the description for the
+    // project in `projectDir`, made again at each showing before the document is read. It has
+    // the same columns; only their list items and the rules may differ.
+    std::function<TableDescription(const std::filesystem::path& projectDir)> forProject = nullptr;
 };
 
 }  // namespace weaver

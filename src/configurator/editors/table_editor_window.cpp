@@ -28,15 +28,16 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     title->setFixedHeight(kTitleHeight);
     lSwDesc_ = addTitleStrip(title, qt(state.identity.productCode)).L_SW_Desc;
 
-    sga_ = new TableGrid(table, prompter, this);
+    sga_ = new TableGrid(table_, prompter, this);
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName("P_Button");
     buttons->setFixedHeight(kButtonStripHeight);
-    btnOk_ = addButton(buttons, "Btn_OK", 16);
-    btnCancel_ = addButton(buttons, "Btn_Cancel", 134);
-    btnDelRow_ = addButton(buttons, "Btn_DelRow", 252);
-    if (table.insertRowRow) btnInsRow_ = addButton(buttons, "Btn_InsRow", 370);
+    buttonStrip_ = buttons;
+    btnOk_ = addStripButton("Btn_OK");
+    btnCancel_ = addStripButton("Btn_Cancel");
+    btnDelRow_ = addStripButton("Btn_DelRow");
+    if (table.insertRowRow) btnInsRow_ = addStripButton("Btn_InsRow");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +58,11 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
 
 TableEditorWindow::~TableEditorWindow() = default;
 
-QPushButton* TableEditorWindow::addButton(QWidget* strip, const char* name, int left) {
-    auto* button = new QPushButton(strip);
+QPushButton* TableEditorWindow::addStripButton(const char* name) {
+    auto* button = new QPushButton(buttonStrip_);
     button->setObjectName(name);
-    button->setGeometry(left, 6, 110, 28);
+    button->setGeometry(nextButtonLeft_, 6, 110, 28);
+    nextButtonLeft_ += 118;
     // Enter belongs to the grid: no button may take it.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -84,6 +86,10 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 }
 
 void TableEditorWindow::loadDocument() {
+    if (table_.forProject) {
+        table_ = table_.forProject(state_.files().projectDir);
+        sga_->installListEditors();
+    }
     const TableLoad load = loadTable(table_, state_.files().document(table_.document));
     sga_->load(load.content, load.storedRows);
     shown_ = load.content;

@@ -27,6 +27,8 @@ const VariantRecord& variant2() {
         .settingsForm = &modbusTcpMasterForm,
         .documents =
             j1939Documents({ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1}),
+        .compileDocuments = {ParGen, ModbusReadReq, ModbusReadReqDm1, ModbusWriteReq, J1939Receive,
+                             J1939Transmit, DefineAlarmsDm1},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    // The Ethernet updater reads its files from "Ethernet_Update.xml".
