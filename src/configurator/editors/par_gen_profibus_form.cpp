@@ -1,5 +1,7 @@
 #include "configurator/documents/document_schema.h"
+#include "configurator/editors/par_gen_board_rows.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
+#include "configurator/editors/par_gen_j1939_rows.h"
 #include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
@@ -8,20 +10,13 @@ namespace {
 
 // The J1939 box under this converter's own element names, with the FECA filter above the device
 // ID.
-ParGenGroup j1939Group() {
+ParGenGroup profibusJ1939Group() {
     using namespace profibus_par_gen;
-    std::vector<ParGenField> fields{
-        list("CB_Baud_J1939", J1939BitRate, 40, 0, j1939BitRates(), 5),
-        edit("E_TO_J1939", J1939Timeout, 41, 1, "0"),
-        check("CB_En_Peer_J1939", J1939PeerToPeer, 43, 2),
-    };
-    for (ParGenField& field :
-         checkWithEdit("CB_J1939_FilterFECA", FilterFeca, UiText::literal("Filter FECA (ms)"),
-                       "E_J1939_FilterFECA", FecaTimeout, 3, "0")) {
-        fields.push_back(std::move(field));
-    }
-    fields.push_back(edit("E_J1939_DevID", J1939DeviceId, 226, 4, "1"));
-    return {"GB_J1939", UiText::lang(39), 0, std::move(fields)};
+    std::vector<ParGenField> fields{j1939BitRateRow(J1939BitRate), j1939TimeoutRow(J1939Timeout),
+                                    j1939PeerToPeerRow(J1939PeerToPeer, 2)};
+    append(fields, j1939FilterFecaRow(3, "0"));
+    fields.push_back(j1939DeviceIdRow(4));
+    return j1939Group(std::move(fields));
 }
 
 // The bit rate follows the bus by itself: the list shows that and always stores item 0.
@@ -55,7 +50,7 @@ std::optional<UiText> checkProfibusSlave(const ParGenValues& values) {
 }  // namespace
 
 ParGenForm j1939ProfibusSlaveForm() {
-    return {"SW_VERSION = 1.000", {j1939Group(), profibusSlaveGroup()}, checkProfibusSlave};
+    return {"SW_VERSION = 1.000", {profibusJ1939Group(), profibusSlaveGroup()}, checkProfibusSlave};
 }
 
 }  // namespace weaver

@@ -24,6 +24,7 @@ const VariantRecord& variant5() {
         .updateUsb = Placement{258, 288},
         .settingsForm = &j1939ModbusMasterForm,
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
+        .compileDocuments = {ParGen, J1939Receive, J1939Transmit, ModbusWriteReq, ModbusReadReq},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40560.sim", true, "CAN_40560_Update"},
