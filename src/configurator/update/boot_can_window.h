@@ -7,6 +7,7 @@
 
 #include "common/ui/prompter.h"
 #include "configurator/shell/lang_text.h"
+#include "configurator/update/launcher_pages.h"
 #include "configurator/update/program_launcher.h"
 
 class QCheckBox;
@@ -50,14 +51,7 @@ private:
     QToolButton* btnComList_;
     QLabel* lBaud_;
     QComboBox* cbCanSearch_;
-    QPushButton* btnCancel_;
-    QPushButton* btnNext_;
-    QLabel* lOptions_;
-    QCheckBox* cbFirmware_;
-    QCheckBox* cbReadFirm_;
-    QCheckBox* cbConf_;
-    QCheckBox* cbReadConf_;
-    QPushButton* btnUpdate_;
+    LauncherPages pages_;
 };
 
 }  // namespace weaver

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/clock.h"
+#include "configurator/update/address_fields.h"
 #include "configurator/update/boot_can_window.h"
 #include "configurator/update/send_ping.h"
 
@@ -39,7 +40,6 @@ private:
     void Btn_UpdateClick();
     void updateUsb();
     void updateEthernet();
-    std::string deviceAddress() const;
 
     ConfiguratorState& state_;
     Prompter& prompter_;
@@ -62,7 +62,7 @@ private:
     QComboBox* cbComPort_;
     QToolButton* btnComList_;
     QLabel* lIpAddress_;
-    std::array<QLineEdit*, 4> eIp_;
+    AddressFields address_;
     QLabel* lUpdateOption_;
     QComboBox* cbUpdateOptions_;
     QCheckBox* cbReadBack_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace weaver {
 namespace {
 
@@ -50,6 +52,21 @@ TEST(UsbUpdateArguments, SevenArgumentsForVariantZero) {
                                  imageArgument(target, "/a/PROJECTS/p")),
               (Arguments{"/dev/ttyACM0", "FW", "NO", "PW", "NO", "/a/MASTER/raz40510.ova",
                          "/a/PROJECTS/p/bin/bank.bin"}));
+}
+
+TEST(FindFirmware, ALetterCaseDifferenceIsForgivenWhenOnlyOneFileMatches) {
+    testing::TempDir master;
+    EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "Sim40540.sim");
+    testing::writeFile(master / "sim40540.sim", "one");
+    testing::writeFile(master / "SIM40610.SIM", "other");
+    EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "sim40540.sim");
+    EXPECT_EQ(firmwarePath(tcpUpdaterTarget(9).value(), master.path()), master / "sim40540.sim");
+
+    // The exact name wins; two that differ only in case leave none to choose.
+    testing::writeFile(master / "Sim40540.sim", "exact");
+    EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "Sim40540.sim");
+    testing::writeFile(master / "sim40610.sim", "second");
+    EXPECT_EQ(findFirmware(master.path(), "Sim40610.sim"), master / "Sim40610.sim");
 }
 
 TEST(UpdaterTargets, FollowTheVariant) {
