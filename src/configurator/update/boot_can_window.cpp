@@ -71,9 +71,7 @@ void TFBootCAN::Set_Lang() {
 }
 
 void TFBootCAN::update_ComPort() {
-    cbCom_->clear();
-    for (const std::string& port : enumPorts_()) cbCom_->addItem(qt(port));
-    cbCom_->setCurrentIndex(cbCom_->count() > 0 ? 0 : -1);
+    cbCom_->setPorts(enumPorts_());
 }
 
 void TFBootCAN::showEvent(QShowEvent* event) {

@@ -10,13 +10,14 @@
 #include "configurator/update/launcher_pages.h"
 #include "configurator/update/program_launcher.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
 namespace weaver {
+
+class PortComboBox;
 
 using PortLister = std::function<std::vector<std::string>()>;
 
@@ -47,7 +48,7 @@ private:
 
     QLabel* lSwDesc_;
     QLabel* lComList_;
-    QComboBox* cbCom_;
+    PortComboBox* cbCom_;
     QToolButton* btnComList_;
     QLabel* lBaud_;
     QComboBox* cbCanSearch_;

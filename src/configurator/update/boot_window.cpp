@@ -120,9 +120,7 @@ void TFBoot::Set_Lang() {
 }
 
 void TFBoot::update_ComPort() {
-    cbComPort_->clear();
-    for (const std::string& port : enumPorts_()) cbComPort_->addItem(qt(port));
-    cbComPort_->setCurrentIndex(cbComPort_->count() > 0 ? 0 : -1);
+    cbComPort_->setPorts(enumPorts_());
 }
 
 void TFBoot::showEvent(QShowEvent* event) {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 
 #include "common/clock.h"
 #include "configurator/update/address_fields.h"
 #include "configurator/update/boot_can_window.h"
 #include "configurator/update/send_ping.h"
 
+class QCheckBox;
 class QFrame;
-class QLineEdit;
 
 namespace weaver {
 
@@ -59,7 +58,7 @@ private:
     QFrame* pButton_;
     QLabel* lSwDesc_;
     QLabel* lComPort_;
-    QComboBox* cbComPort_;
+    PortComboBox* cbComPort_;
     QToolButton* btnComList_;
     QLabel* lIpAddress_;
     AddressFields address_;

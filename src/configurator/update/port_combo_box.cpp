@@ -10,6 +10,12 @@ PortComboBox::PortComboBox(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
 }
 
+void PortComboBox::setPorts(const std::vector<std::string>& ports) {
+    clear();
+    for (const std::string& port : ports) addItem(QString::fromStdString(port));
+    setCurrentIndex(count() > 0 ? 0 : -1);
+}
+
 void PortComboBox::showPopup() {
     // Room for the longest port and the scroll bar beside it.
     view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 20);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <string>
+#include <vector>
 
 namespace weaver {
 
@@ -11,6 +13,9 @@ class PortComboBox final : public QComboBox {
     Q_OBJECT
 public:
     explicit PortComboBox(QWidget* parent = nullptr);
+
+    // Shows `ports` in their order, the first selected (none when the list is empty).
+    void setPorts(const std::vector<std::string>& ports);
 
     void showPopup() override;
 
