@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include "common/app_dir.h"
@@ -34,12 +33,9 @@ TFBootCAN::TFBootCAN(ConfiguratorState& state, Prompter& prompter, ProgramLaunch
 
     lComList_ = namedChild<QLabel>(this, "L_COM_List");
     lComList_->move(16, 75);
-    cbCom_ = namedChild<PortComboBox>(this, "CB_Com");
-    cbCom_->setGeometry(36, 97, 145, 22);
-    btnComList_ = namedChild<QToolButton>(this, "Btn_COM_List");
-    btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    btnComList_->setGeometry(191, 94, 28, 28);
-    btnComList_->setFocusPolicy(Qt::NoFocus);
+    const PortPicker ports = addPortPicker(this, "CB_Com", QRect(36, 97, 145, 22));
+    cbCom_ = ports.list;
+    btnComList_ = ports.refresh;
     lBaud_ = namedChild<QLabel>(this, "L_Baud");
     lBaud_->move(16, 136);
     cbCanSearch_ = namedChild<QComboBox>(this, "CB_CAN_Search");

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include "common/app_dir.h"
@@ -47,12 +46,9 @@ TFBootSer::TFBootSer(ConfiguratorState& state, Prompter& prompter, ProgramLaunch
         label->move(step.left, step.top);
         steps_.push_back(label);
     }
-    cbCom_ = namedChild<PortComboBox>(this, "CB_Com");
-    cbCom_->setGeometry(54, 151, 145, 22);
-    btnComList_ = namedChild<QToolButton>(this, "Btn_COM_List");
-    btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    btnComList_->setGeometry(209, 148, 28, 28);
-    btnComList_->setFocusPolicy(Qt::NoFocus);
+    const PortPicker ports = addPortPicker(this, "CB_Com", QRect(54, 151, 145, 22));
+    cbCom_ = ports.list;
+    btnComList_ = ports.refresh;
     pages_ = addLauncherPages(this);
 
     connect(btnComList_, &QToolButton::clicked, this, &TFBootSer::update_ComPort);

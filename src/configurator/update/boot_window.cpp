@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include "common/app_dir.h"
@@ -57,12 +56,9 @@ TFBoot::TFBoot(ConfiguratorState& state, Prompter& prompter, ProgramLauncher& la
     pSerial_ = panel(this, "P_Serial", kSerialHeight);
     lComPort_ = namedChild<QLabel>(pSerial_, "L_COM_Port");
     lComPort_->move(16, 4);
-    cbComPort_ = namedChild<PortComboBox>(pSerial_, "CB_COM_Port");
-    cbComPort_->setGeometry(36, 22, 200, 22);
-    btnComList_ = namedChild<QToolButton>(pSerial_, "Btn_COM_List");
-    btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    btnComList_->setGeometry(246, 19, 28, 28);
-    btnComList_->setFocusPolicy(Qt::NoFocus);
+    const PortPicker ports = addPortPicker(pSerial_, "CB_COM_Port", QRect(36, 22, 200, 22));
+    cbComPort_ = ports.list;
+    btnComList_ = ports.refresh;
 
     pIpAddress_ = panel(this, "P_IP_Address", kIpAddressHeight);
     lIpAddress_ = namedChild<QLabel>(pIpAddress_, "L_IP_Address");

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QComboBox>
+#include <QRect>
 #include <string>
 #include <vector>
+
+class QToolButton;
 
 namespace weaver {
 
@@ -22,5 +25,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A launcher's port list and the button beside it that reads the ports again.
+struct PortPicker {
+    PortComboBox* list;
+    QToolButton* refresh;  // Btn_COM_List; takes no focus
+};
+
+// Creates the list `listName` at `listGeometry` in `parent`, the refresh button right of it.
+PortPicker addPortPicker(QWidget* parent, const char* listName, const QRect& listGeometry);
 
 }  // namespace weaver
