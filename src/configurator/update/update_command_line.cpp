@@ -123,6 +123,11 @@ std::vector<std::string> serialUpdateArguments(const std::string& portDevice,
     return operationsLine({portDevice}, operations, variantWords, firmware, image);
 }
 
+bool imageCarriesNetworkAddress(int variant) {
+    const VariantRecord* record = findVariant(variant);
+    return record && (record->update.tcp || record->update.ethernet);
+}
+
 Launcher launcherFor(int variant, int typeBoard, int boardType580) {
     const VariantRecord* record = findVariant(variant);
     if (!record) return Launcher::None;

@@ -74,6 +74,10 @@ std::vector<std::string> serialUpdateArguments(const std::string& portDevice,
                                                const std::filesystem::path& firmware,
                                                const std::string& image);
 
+// True for the variants that are updated over Ethernet (on every board or on one of them): their
+// image carries the device's network address from the communication settings.
+bool imageCarriesNetworkAddress(int variant);
+
 // The launcher that Update_Device shows after the compile.
 // `typeBoard` is 1 for "Update Device USB", 0 for "Update Device"; `boardType580` is what the
 // project's board-type choice answers (only the variants with two board types ask it); None

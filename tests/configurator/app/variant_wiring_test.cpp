@@ -7,6 +7,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/update/update_command_line.h"
+#include "configurator/update/update_device.h"
 #include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
@@ -61,6 +62,8 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     for (const QString& window : windows) {
         answers.insert(qt(windowNotAvailableText(record.variant, fromQt(window))));
     }
+    // The project has no communication settings.
+    if (imageCarriesNetworkAddress(record.variant)) answers.insert(kSetCommunicationFirstText);
 
     std::vector<QPushButton*> buttons;
     for (QPushButton* button : app.mainWindow().findChildren<QPushButton*>()) {

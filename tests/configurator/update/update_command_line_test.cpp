@@ -92,5 +92,13 @@ TEST(LauncherFor, ChoosesByVariantAndButton) {
     EXPECT_EQ(launcherFor(11, 0), Launcher::None);
 }
 
+TEST(ImageCarriesNetworkAddress, OnlyForTheVariantsUpdatedOverEthernet) {
+    for (int variant : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006, 11}) {
+        const bool network = variant == 1 || variant == 2 || variant == 3 || variant == 7 ||
+                             variant == 9 || variant == 10;
+        EXPECT_EQ(imageCarriesNetworkAddress(variant), network) << variant;
+    }
+}
+
 }  // namespace
 }  // namespace weaver
