@@ -25,7 +25,7 @@ std::optional<UpdaterTarget> tcpUpdaterTarget(int variant) {
 
 std::filesystem::path findFirmware(const std::filesystem::path& masterDir,
                                    const std::string& name) {
-    const std::filesystem::path exact = masterDir / name;
+    std::filesystem::path exact = masterDir / name;
     std::error_code error;
     if (std::filesystem::exists(exact, error)) return exact;
     const std::string wanted = foldAsciiUpper(name);

@@ -150,6 +150,16 @@ TEST_F(TcpLauncher, PingShowsWhetherTheDeviceAnswered) {
     EXPECT_TRUE(prompter_.errors.isEmpty());
 }
 
+TEST_F(TcpLauncher, AWindowClosedDuringThePingShowsNoResult) {
+    window_.show();
+    pinger_.onSend = [this] { window_.close(); };
+    click("Btn_Ping");
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(window_.Esegui_Ping());
+    EXPECT_TRUE(pingResult()->text().isEmpty());
+    EXPECT_TRUE(child<QPushButton>("Btn_Ping")->isEnabled());
+}
+
 TEST_F(TcpLauncher, NextNeedsASuccessfulPingInThisShowingAndRemembersTheAddress) {
     state_.settings.ipaddress = "192.168.2.205";
     window_.show();
@@ -232,7 +242,7 @@ TEST_F(ModbusTcpMasterLauncher, WritesTheUpdaterDocumentAndStartsTheEthernetUpda
     // Configuration only: the two image files, no firmware.
     std::vector<std::string> files;
     for (pugi::xml_node operation : root.child("Operations").children("Operation")) {
-        files.push_back(operation.child_value("Ope_FileName"));
+        files.emplace_back(operation.child_value("Ope_FileName"));
     }
     EXPECT_EQ(files, (Arguments{(state_.projectDir() / "bin" / "bank1.bin").string(),
                                 (state_.projectDir() / "bin" / "bank2.bin").string()}));
