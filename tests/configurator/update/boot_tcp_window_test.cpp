@@ -100,14 +100,20 @@ TEST_P(TcpLauncherPerVariant, NamesTheDeviceAndStartsItsUpdaterWithTheAddressAnd
     EXPECT_TRUE(prompter_.errors.isEmpty()) << prompter_.errors.join("\n").toStdString();
 }
 
-// Variant 9's table spells its firmware "Sim40540.sim"; MASTER holds it in small letters.
+// Variant 9's table spells its firmware "Sim40540.sim"; a MASTER that holds it in small letters
+// serves as well.
 INSTANTIATE_TEST_SUITE_P(
     Variants, TcpLauncherPerVariant,
     ::testing::Values(VariantCase{1, "HD40520", "sim40520.sim", "bank.bin", "TCP_40520_Update"},
                       VariantCase{3, "HD40540", "sim40540.sim", "bank.bin", "TCP_40540_Update"},
                       VariantCase{7, "HD40520", "sim40580K.sim", "bank.bin", "TCP_40580_Update"},
+                      VariantCase{9, "HD40600", "Sim40540.sim", "bank_k.bin", "TCP_40600K_Update"},
                       VariantCase{9, "HD40600", "sim40540.sim", "bank_k.bin", "TCP_40600K_Update"}),
-    [](const auto& info) { return "Variant" + std::to_string(info.param.variant); });
+    [](const auto& info) {
+        const std::string file = info.param.masterFile;
+        return "Variant" + std::to_string(info.param.variant) + "_" +
+               file.substr(0, file.find('.'));
+    });
 
 TEST_F(TcpLauncher, TheRememberedAddressFillsTheFieldsOnlyWhenValid) {
     state_.settings.ipaddress = "192.168.2.205";
