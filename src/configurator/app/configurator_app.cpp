@@ -53,6 +53,24 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
         gatewayTables_.push_back(std::make_unique<TFReceive_J1939_Frame_550>(state_, prompter));
         gatewayTables_.push_back(std::make_unique<TFTransmit_J1939_Frame_550>(state_, prompter));
     }
+    if (variant == 7) {
+        gatewayTables_.push_back(
+            std::make_unique<TFTransmit_J1939_Frame_Atmel_580>(state_, prompter));
+    }
+    if (hasMasterFrameTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFReceive_J1939_530>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFTransmit_J1939_530>(state_, prompter));
+    }
+    if (hasSerialRequestTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFModbusWriteReq_560>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFModbusReadReq_560>(state_, prompter));
+    }
+    if (hasTcpMasterTables(variant)) {
+        gatewayTables_.push_back(std::make_unique<TFModbusWriteRequest>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFModbusReadRequest>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFDefineDM1_J1939>(state_, prompter));
+        gatewayTables_.push_back(std::make_unique<TFModbusReadRequest_DM1_J1939>(state_, prompter));
+    }
     if (hasCanFrameTables(variant)) {
         gatewayTables_.push_back(std::make_unique<TFReceive_CAN_Frames>(state_, prompter));
         gatewayTables_.push_back(std::make_unique<TFTransmit_CAN_Frames>(state_, prompter));
@@ -88,10 +106,10 @@ ConfiguratorApp::~ConfiguratorApp() = default;
 
 std::map<std::string, WindowAction> ConfiguratorApp::windowActions() {
     std::map<std::string, WindowAction> actions{
-        windowAction(receiveJ1939Table(), [this] { receiveJ1939_->exec(); }),
+        windowAction(receiveJ1939_->description(), [this] { receiveJ1939_->exec(); }),
         windowAction(transmitJ1939Table(), [this] { transmitJ1939_->exec(); }),
-        windowAction(receiveMapping(), [this] { defineRecJ1939_->exec(); }),
-        windowAction(transmitMapping(), [this] { defineTransJ1939_->exec(); }),
+        windowAction(defineRecJ1939_->description(), [this] { defineRecJ1939_->exec(); }),
+        windowAction(defineTransJ1939_->description(), [this] { defineTransJ1939_->exec(); }),
     };
     for (const auto& table : gatewayTables_) {
         actions.insert(

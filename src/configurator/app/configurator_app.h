@@ -11,6 +11,8 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
+#include "configurator/editors/master_table_windows.h"
+#include "configurator/editors/modbus_request_windows.h"
 #include "configurator/editors/par_gen_window.h"
 #include "configurator/shell/about_box.h"
 #include "configurator/shell/configurator_state.h"
@@ -80,7 +82,8 @@ private:
     std::unique_ptr<TFTransmitJ1939> transmitJ1939_;
     std::unique_ptr<TFDefineRecJ1939> defineRecJ1939_;
     std::unique_ptr<TFDefineTransJ1939> defineTransJ1939_;
-    // The gateway variants' frame tables; none in the variants without them.
+    // The gateway variants' frame tables and variant 7's transmit table of board type 0; none in
+    // the variants without them.
     std::vector<std::unique_ptr<TableEditorWindow>> gatewayTables_;
     std::unique_ptr<TFBootCAN> bootCan_;
     std::unique_ptr<TFBootTCP> bootTcp_;
