@@ -191,10 +191,11 @@ TEST_P(UpdateDeviceLauncherChoice, FollowsTheVariantAndTheBoardType) {
 
 INSTANTIATE_TEST_SUITE_P(
     NetworkVariants, UpdateDeviceLauncherChoice,
-    ::testing::Values(LauncherCase{1, nullptr, "TFBootTCP"}, LauncherCase{3, "1", "TFBootTCP"},
-                      LauncherCase{7, "1", "TFBootTCP"}, LauncherCase{7, "0", "TFBootSer"},
-                      LauncherCase{7, "x", "TFBootSer"}, LauncherCase{9, "1", "TFBootTCP"},
-                      LauncherCase{9, nullptr, "TFBootSer"}, LauncherCase{10, nullptr, "TFBoot"}));
+    ::testing::Values(LauncherCase{1, nullptr, "TFBootTCP"}, LauncherCase{2, nullptr, "TFBootTCP"},
+                      LauncherCase{3, "1", "TFBootTCP"}, LauncherCase{7, "1", "TFBootTCP"},
+                      LauncherCase{7, "0", "TFBootSer"}, LauncherCase{7, "x", "TFBootSer"},
+                      LauncherCase{9, "1", "TFBootTCP"}, LauncherCase{9, nullptr, "TFBootSer"},
+                      LauncherCase{10, nullptr, "TFBoot"}));
 
 class UpdateDeviceWithoutSettings : public ::testing::TestWithParam<int> {};
 
