@@ -77,10 +77,14 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
     }
     bootCan_ = std::make_unique<TFBootCAN>(state_, prompter, services_.programLauncher,
                                            services_.listPorts);
+    bootTcp_ = std::make_unique<TFBootTCP>(state_, prompter, services_.programLauncher,
+                                           services_.pinger, services_.clock);
+    bootSer_ = std::make_unique<TFBootSer>(state_, prompter, services_.programLauncher,
+                                           services_.listPorts);
     boot_ = std::make_unique<TFBoot>(state_, prompter, services_.programLauncher,
                                      services_.listPorts, services_.pinger, services_.clock);
     updateDevice_ = std::make_unique<UpdateDevice>(state_, prompter, *mainWindow_);
-    updateDevice_->setLaunchers(*bootCan_, *boot_);
+    updateDevice_->setLaunchers(*bootCan_, *bootTcp_, *bootSer_, *boot_);
     if (offersGsdFile(variant)) {
         gsdExport_ =
             std::make_unique<GsdExport>(state_, prompter, services_.fileChooser, *mainWindow_);
@@ -92,10 +96,10 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
     bindSteps();
 
     // Change_Language refreshes the windows in this order after the main window; the USB
-    // launcher takes its texts each time it is shown.
+    // launcher takes its texts each time it is shown, the serial launcher only at its creation.
     for (LanguageAware* window : std::initializer_list<LanguageAware*>{
-             newProject_.get(), openConf_.get(), parGen_.get(), bootCan_.get(), options_.get(),
-             receiveJ1939_.get(), transmitJ1939_.get(), defineRecJ1939_.get(),
+             newProject_.get(), openConf_.get(), parGen_.get(), bootCan_.get(), bootTcp_.get(),
+             options_.get(), receiveJ1939_.get(), transmitJ1939_.get(), defineRecJ1939_.get(),
              defineTransJ1939_.get()}) {
         if (window) mainWindow_->addLanguageWindow(window);
     }

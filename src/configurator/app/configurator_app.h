@@ -22,6 +22,8 @@
 #include "configurator/shell/open_project_dialog.h"
 #include "configurator/shell/options_window.h"
 #include "configurator/update/boot_can_window.h"
+#include "configurator/update/boot_ser_window.h"
+#include "configurator/update/boot_tcp_window.h"
 #include "configurator/update/boot_window.h"
 #include "configurator/update/update_device.h"
 
@@ -58,6 +60,8 @@ public:
     TFDefineRecJ1939& defineRecJ1939() { return *defineRecJ1939_; }
     TFDefineTransJ1939& defineTransJ1939() { return *defineTransJ1939_; }
     TFBootCAN& bootCanWindow() { return *bootCan_; }
+    TFBootTCP& bootTcpWindow() { return *bootTcp_; }
+    TFBootSer& bootSerWindow() { return *bootSer_; }
     TFBoot& bootWindow() { return *boot_; }
     UpdateDevice& updateDevice() { return *updateDevice_; }
 
@@ -83,6 +87,8 @@ private:
     // the variants without them.
     std::vector<std::unique_ptr<TableEditorWindow>> gatewayTables_;
     std::unique_ptr<TFBootCAN> bootCan_;
+    std::unique_ptr<TFBootTCP> bootTcp_;
+    std::unique_ptr<TFBootSer> bootSer_;
     std::unique_ptr<TFBoot> boot_;
     // The GSD file of the variants that offer one.
     std::unique_ptr<GsdExport> gsdExport_;

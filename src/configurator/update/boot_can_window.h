@@ -7,15 +7,17 @@
 
 #include "common/ui/prompter.h"
 #include "configurator/shell/lang_text.h"
+#include "configurator/update/launcher_pages.h"
 #include "configurator/update/program_launcher.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
 namespace weaver {
+
+class PortComboBox;
 
 using PortLister = std::function<std::vector<std::string>()>;
 
@@ -46,18 +48,11 @@ private:
 
     QLabel* lSwDesc_;
     QLabel* lComList_;
-    QComboBox* cbCom_;
+    PortComboBox* cbCom_;
     QToolButton* btnComList_;
     QLabel* lBaud_;
     QComboBox* cbCanSearch_;
-    QPushButton* btnCancel_;
-    QPushButton* btnNext_;
-    QLabel* lOptions_;
-    QCheckBox* cbFirmware_;
-    QCheckBox* cbReadFirm_;
-    QCheckBox* cbConf_;
-    QCheckBox* cbReadConf_;
-    QPushButton* btnUpdate_;
+    LauncherPages pages_;
 };
 
 }  // namespace weaver

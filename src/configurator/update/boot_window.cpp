@@ -8,18 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 #include "common/app_dir.h"
-#include "common/atomic_file.h"
 #include "common/build_settings.h"
 #include "common/serial_link.h"
 #include "configurator/shell/window_style.h"
 #include "configurator/update/ethernet_update_document.h"
+#include "configurator/update/launcher_pages.h"
 #include "configurator/update/port_combo_box.h"
 #include "configurator/update/update_command_line.h"
-#include "configurator/update/valid_ip.h"
 
 namespace weaver {
 
@@ -32,15 +30,8 @@ constexpr int kIpAddressHeight = 49;
 constexpr int kOptionsHeight = 72;
 constexpr int kButtonHeight = 40;
 
-template <typename Widget>
-Widget* named(QWidget* parent, const char* name) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
 QFrame* panel(QWidget* parent, const char* name, int height) {
-    QFrame* frame = named<QFrame>(parent, name);
+    QFrame* frame = namedChild<QFrame>(parent, name);
     frame->resize(kWidth, height);
     return frame;
 }
@@ -63,44 +54,31 @@ TFBoot::TFBoot(ConfiguratorState& state, Prompter& prompter, ProgramLauncher& la
     lSwDesc_ = addTitleStrip(pTitle_, qt(state.identity.productCode)).L_SW_Desc;
 
     pSerial_ = panel(this, "P_Serial", kSerialHeight);
-    lComPort_ = named<QLabel>(pSerial_, "L_COM_Port");
+    lComPort_ = namedChild<QLabel>(pSerial_, "L_COM_Port");
     lComPort_->move(16, 4);
-    cbComPort_ = named<PortComboBox>(pSerial_, "CB_COM_Port");
-    cbComPort_->setGeometry(36, 22, 200, 22);
-    btnComList_ = named<QToolButton>(pSerial_, "Btn_COM_List");
-    btnComList_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    btnComList_->setGeometry(246, 19, 28, 28);
-    btnComList_->setFocusPolicy(Qt::NoFocus);
+    const PortPicker ports = addPortPicker(pSerial_, "CB_COM_Port", QRect(36, 22, 200, 22));
+    cbComPort_ = ports.list;
+    btnComList_ = ports.refresh;
 
     pIpAddress_ = panel(this, "P_IP_Address", kIpAddressHeight);
-    lIpAddress_ = named<QLabel>(pIpAddress_, "L_IP_Address");
+    lIpAddress_ = namedChild<QLabel>(pIpAddress_, "L_IP_Address");
     lIpAddress_->move(16, 4);
-    for (int field = 0; field < 4; ++field) {
-        const std::string name = "E_IP" + std::to_string(field + 1);
-        QLineEdit* edit = named<QLineEdit>(pIpAddress_, name.c_str());
-        edit->setGeometry(36 + 56 * field, 22, 40, 22);
-        edit->setText("0");
-        edit->installEventFilter(this);
-        eIp_[field] = edit;
-        if (field < 3) {
-            auto* dot = new QLabel(".", pIpAddress_);
-            dot->move(36 + 56 * field + 45, 26);
-        }
-    }
+    address_ = addAddressFields(pIpAddress_, 36, 22);
+    for (QLineEdit* edit : address_.E_IP) edit->installEventFilter(this);
 
     pOptions_ = panel(this, "P_Options", kOptionsHeight);
-    lUpdateOption_ = named<QLabel>(pOptions_, "L_Update_Option");
+    lUpdateOption_ = namedChild<QLabel>(pOptions_, "L_Update_Option");
     lUpdateOption_->move(16, 4);
-    cbUpdateOptions_ = named<QComboBox>(pOptions_, "CB_Update_Options");
+    cbUpdateOptions_ = namedChild<QComboBox>(pOptions_, "CB_Update_Options");
     cbUpdateOptions_->setGeometry(36, 22, 200, 22);
-    cbReadBack_ = named<QCheckBox>(pOptions_, "CB_Update_Option_Read_Back");
+    cbReadBack_ = namedChild<QCheckBox>(pOptions_, "CB_Update_Option_Read_Back");
     cbReadBack_->move(36, 48);
 
     pButton_ = panel(this, "P_Button", kButtonHeight);
-    btnCancel_ = named<QPushButton>(pButton_, "Btn_Cancel");
+    btnCancel_ = namedChild<QPushButton>(pButton_, "Btn_Cancel");
     btnCancel_->setGeometry(kWidth - 296, 7, 86, 26);
     btnCancel_->setAutoDefault(false);
-    btnUpdate_ = named<QPushButton>(pButton_, "Btn_Update");
+    btnUpdate_ = namedChild<QPushButton>(pButton_, "Btn_Update");
     btnUpdate_->setGeometry(kWidth - 202, 7, 186, 26);
     // Enter anywhere in the window starts the update, as the button that does the work.
     btnUpdate_->setDefault(true);
@@ -124,7 +102,7 @@ void TFBoot::Set_Lang() {
     btnCancel_->setText(langText(state_, 799));
     btnUpdate_->setText(langText(state_, 800));
     for (int field = 0; field < 4; ++field) {
-        eIp_[field]->setToolTip(langText(state_, 801 + static_cast<std::size_t>(field)));
+        address_.E_IP[field]->setToolTip(langText(state_, 801 + static_cast<std::size_t>(field)));
     }
     btnComList_->setToolTip(langText(state_, 808));
     cbUpdateOptions_->setToolTip(langText(state_, 812));
@@ -138,9 +116,7 @@ void TFBoot::Set_Lang() {
 }
 
 void TFBoot::update_ComPort() {
-    cbComPort_->clear();
-    for (const std::string& port : enumPorts_()) cbComPort_->addItem(qt(port));
-    cbComPort_->setCurrentIndex(cbComPort_->count() > 0 ? 0 : -1);
+    cbComPort_->setPorts(enumPorts_());
 }
 
 void TFBoot::showEvent(QShowEvent* event) {
@@ -168,32 +144,19 @@ void TFBoot::buildForm() {
         cbComPort_->setFocus();
         return;
     }
-    std::array<std::string, 4> parts;
-    if (!state_.settings.ipaddress.empty() &&
-        Valid_IP(state_.settings.ipaddress, parts[0], parts[1], parts[2], parts[3])) {
-        for (int field = 0; field < 4; ++field) eIp_[field]->setText(qt(parts[field]));
-    }
-    eIp_[0]->setFocus();
+    address_.fillFrom(state_.settings.ipaddress);
+    address_.E_IP[0]->setFocus();
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == ".") {
         // "." moves on from the first three fields and is never typed into any of them.
         for (int field = 0; field < 3; ++field) {
-            if (watched == eIp_[field]) eIp_[field + 1]->setFocus();
+            if (watched == address_.E_IP[field]) address_.E_IP[field + 1]->setFocus();
         }
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-std::string TFBoot::deviceAddress() const {
-    std::string address;
-    for (int field = 0; field < 4; ++field) {
-        if (field > 0) address += ".";
-        address += fromQt(eIp_[field]->text());
-    }
-    return address;
 }
 
 void TFBoot::Btn_UpdateClick() {
@@ -224,11 +187,11 @@ void TFBoot::updateUsb() {
 }
 
 void TFBoot::updateEthernet() {
-    const std::string address = deviceAddress();
+    const std::string address = address_.joined();
     // The ping keeps the window responsive; a second press must not start a second ping.
     btnUpdate_->setEnabled(false);
-    const PingResult ping =
-        Send_Ping(pinger_, address, clock_, [] { QApplication::processEvents(); });
+    const PingResult ping = Send_Ping(pinger_, address, kEthernetFormPingTotalMs, clock_,
+                                      [] { QApplication::processEvents(); });
     btnUpdate_->setEnabled(true);
     if (!isVisible()) return;  // closed while the ping ran: the user chose not to update
     if (ping == PingResult::NotAnswered) return prompter_.warning(this, langText(state_, 816));
@@ -242,14 +205,8 @@ void TFBoot::updateEthernet() {
     request.masterDir = state_.workspace.masterDir;
     request.projectDir = state_.projectDir();
     request.protectionCode = build::kExpectedProtectionCode;
-    const std::filesystem::path document = state_.workspace.appDir / "Ethernet_Update.xml";
-    if (const std::string error = writeFileAtomically(document, Compile_XML_Parameter(request));
-        !error.empty()) {
-        prompter_.error(this, QString("Cannot write %1: %2").arg(qtPath(document), qt(error)));
-        return;
-    }
-    launchUpdater(launcher_, prompter_, this,
-                  programPath(state_.workspace.appDir, "Ethernet_Update"), {});
+    launchEthernetUpdater(launcher_, prompter_, this, state_.workspace.appDir,
+                          Compile_XML_Parameter(request));
 }
 
 }  // namespace weaver

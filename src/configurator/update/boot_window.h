@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 
 #include "common/clock.h"
+#include "configurator/update/address_fields.h"
 #include "configurator/update/boot_can_window.h"
 #include "configurator/update/send_ping.h"
 
+class QCheckBox;
 class QFrame;
-class QLineEdit;
 
 namespace weaver {
 
@@ -39,7 +39,6 @@ private:
     void Btn_UpdateClick();
     void updateUsb();
     void updateEthernet();
-    std::string deviceAddress() const;
 
     ConfiguratorState& state_;
     Prompter& prompter_;
@@ -59,10 +58,10 @@ private:
     QFrame* pButton_;
     QLabel* lSwDesc_;
     QLabel* lComPort_;
-    QComboBox* cbComPort_;
+    PortComboBox* cbComPort_;
     QToolButton* btnComList_;
     QLabel* lIpAddress_;
-    std::array<QLineEdit*, 4> eIp_;
+    AddressFields address_;
     QLabel* lUpdateOption_;
     QComboBox* cbUpdateOptions_;
     QCheckBox* cbReadBack_;

@@ -1,13 +1,21 @@
 #include "configurator/update/port_combo_box.h"
 
 #include <QAbstractItemView>
+#include <QStyle>
 #include <QStylePainter>
+#include <QToolButton>
 
 namespace weaver {
 
 PortComboBox::PortComboBox(QWidget* parent) : QComboBox(parent) {
     view()->setTextElideMode(Qt::ElideMiddle);
     connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
+}
+
+void PortComboBox::setPorts(const std::vector<std::string>& ports) {
+    clear();
+    for (const std::string& port : ports) addItem(QString::fromStdString(port));
+    setCurrentIndex(count() > 0 ? 0 : -1);
 }
 
 void PortComboBox::showPopup() {
@@ -26,6 +34,18 @@ void PortComboBox::paintEvent(QPaintEvent*) {
     option.currentText =
         fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, text.width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+PortPicker addPortPicker(QWidget* parent, const char* listName, const QRect& listGeometry) {
+    auto* list = new PortComboBox(parent);
+    list->setObjectName(listName);
+    list->setGeometry(listGeometry);
+    auto* refresh = new QToolButton(parent);
+    refresh->setObjectName("Btn_COM_List");
+    refresh->setIcon(parent->style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->setGeometry(listGeometry.right() + 11, listGeometry.top() - 3, 28, 28);
+    refresh->setFocusPolicy(Qt::NoFocus);
+    return {list, refresh};
 }
 
 }  // namespace weaver

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 
+#include "common/app_dir.h"
+#include "common/atomic_file.h"
 #include "configurator/shell/lang_text.h"
 
 namespace weaver {
@@ -117,6 +119,17 @@ bool launchUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* paren
     if (result.end != ProgramEnd::NotStarted) return true;
     prompter.error(parent, QString("Cannot start %1: %2").arg(qtPath(program), qt(result.error)));
     return false;
+}
+
+bool launchEthernetUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,
+                           const std::filesystem::path& appDir, const std::string& document) {
+    const std::filesystem::path file = appDir / "Ethernet_Update.xml";
+    if (const std::string error = writeFileAtomically(file, document); !error.empty()) {
+        prompter.error(parent, QString("Cannot write %1: %2").arg(qtPath(file), qt(error)));
+        return false;
+    }
+    return launchUpdater(launcher, prompter, parent, programPath(appDir, kEthernetUpdaterProgram),
+                         {});
 }
 
 }  // namespace weaver

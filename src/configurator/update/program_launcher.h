@@ -56,4 +56,13 @@ bool firmwareAvailable(Prompter& prompter, QWidget* parent, const std::filesyste
 bool launchUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,
                    const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
+// The external Ethernet updater, which takes no arguments but reads "Ethernet_Update.xml".
+inline constexpr const char* kEthernetUpdaterProgram = "Ethernet_Update";
+
+// Writes `document` as "Ethernet_Update.xml" into `appDir`, then starts the Ethernet updater
+// there, which reads it. A document that cannot be written is reported in an error box and then
+// nothing starts: the updater would run with an old or missing document.
+bool launchEthernetUpdater(ProgramLauncher& launcher, Prompter& prompter, QWidget* parent,
+                           const std::filesystem::path& appDir, const std::string& document);
+
 }  // namespace weaver

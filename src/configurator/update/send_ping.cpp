@@ -2,8 +2,8 @@
 
 namespace weaver {
 
-PingResult Send_Ping(Pinger& pinger, const std::string& address, Clock& clock,
-                     const std::function<void()>& betweenPolls) {
+PingResult Send_Ping(Pinger& pinger, const std::string& address, std::uint32_t totalMs,
+                     Clock& clock, const std::function<void()>& betweenPolls) {
     const std::uint64_t first = clock.tickMs();
     int answers = 0;
     bool lastAnswered = false;
@@ -20,7 +20,7 @@ PingResult Send_Ping(Pinger& pinger, const std::string& address, Clock& clock,
             }
         }
         if (lastAnswered) ++answers;
-        if (answers >= 2 || clock.tickMs() - first >= kPingTotalMs) break;
+        if (answers >= 2 || clock.tickMs() - first >= totalMs) break;
     }
     return lastAnswered ? PingResult::Answered : PingResult::NotAnswered;
 }

@@ -20,8 +20,11 @@ public:
 };
 
 inline constexpr std::uint32_t kPingReplyTimeoutMs = 400;
-inline constexpr std::uint32_t kPingTotalMs = 5000;
 inline constexpr std::uint32_t kPingPollMs = 10;
+// How long each launcher keeps pinging: the Ethernet form of the USB and Ethernet launcher, and
+// the TCP launcher.
+inline constexpr std::uint32_t kEthernetFormPingTotalMs = 5000;
+inline constexpr std::uint32_t kTcpLauncherPingTotalMs = 10000;
 
 enum class PingResult {
     Answered,     // the last request was answered
@@ -30,10 +33,10 @@ enum class PingResult {
 };
 
 // Send_Ping: echo requests one after another, each awaited in 10 ms steps for up to 400 ms;
-// stops after the second answered request or when 5000 ms have passed since the first. The
+// stops after the second answered request or when `totalMs` have passed since the first. The
 // result is the fate of the last request. `betweenPolls` runs at every step (the window stays
 // responsive).
-PingResult Send_Ping(Pinger& pinger, const std::string& address, Clock& clock,
-                     const std::function<void()>& betweenPolls);
+PingResult Send_Ping(Pinger& pinger, const std::string& address, std::uint32_t totalMs,
+                     Clock& clock, const std::function<void()>& betweenPolls);
 
 }  // namespace weaver

@@ -1,6 +1,6 @@
 #include "configurator/update/update_command_line.h"
 
-#include "bootloader/updater_command_line.h"
+#include "configurator/shell/workspace.h"
 #include "configurator/variants/variant_registry.h"
 
 namespace weaver {
@@ -14,9 +14,34 @@ std::optional<UpdaterTarget> usbUpdaterTarget(int variant) {
     return record ? record->update.usb : std::nullopt;
 }
 
+std::optional<UpdaterTarget> serialUpdaterTarget(int variant) {
+    const VariantRecord* record = findVariant(variant);
+    return record ? record->update.serial : std::nullopt;
+}
+std::optional<UpdaterTarget> tcpUpdaterTarget(int variant) {
+    const VariantRecord* record = findVariant(variant);
+    return record ? record->update.tcp : std::nullopt;
+}
+
+std::filesystem::path findFirmware(const std::filesystem::path& masterDir,
+                                   const std::string& name) {
+    std::filesystem::path exact = masterDir / name;
+    std::error_code error;
+    if (std::filesystem::exists(exact, error)) return exact;
+    const std::string wanted = foldAsciiUpper(name);
+    std::filesystem::path match;
+    for (const auto& entry : std::filesystem::directory_iterator(masterDir, error)) {
+        if (foldAsciiUpper(entry.path().filename().string()) != wanted) continue;
+        // Two candidates: neither is more right than the other.
+        if (!match.empty()) return exact;
+        match = entry.path();
+    }
+    return match.empty() ? exact : match;
+}
+
 std::filesystem::path firmwarePath(const UpdaterTarget& target,
                                    const std::filesystem::path& masterDir) {
-    return masterDir / target.firmwareFile;
+    return findFirmware(masterDir, target.firmwareFile);
 }
 
 std::string imageArgument(const UpdaterTarget& target, const std::filesystem::path& projectDir) {
@@ -64,6 +89,43 @@ std::vector<std::string> usbUpdateArguments(const std::string& portDevice, int o
     }
     return boot::updaterArguments(boot::UpdaterLink::Usb, portDevice, 0, *operations,
                                   firmware.string(), image);
+}
+
+namespace {
+
+// `leading`, the four operation words, `trailing`, then the firmware and the image.
+std::vector<std::string> operationsLine(std::vector<std::string> leading,
+                                        const boot::UpdateOperations& operations,
+                                        const std::vector<std::string>& trailing,
+                                        const std::filesystem::path& firmware,
+                                        const std::string& image) {
+    for (std::string& word : boot::operationWords(operations)) leading.push_back(std::move(word));
+    leading.insert(leading.end(), trailing.begin(), trailing.end());
+    leading.push_back(firmware.string());
+    leading.push_back(image);
+    return leading;
+}
+
+}  // namespace
+
+std::vector<std::string> tcpUpdateArguments(const std::string& deviceAddress,
+                                            const boot::UpdateOperations& operations,
+                                            const std::filesystem::path& firmware,
+                                            const std::string& image) {
+    return operationsLine({deviceAddress, kTcpBootPort}, operations, {}, firmware, image);
+}
+
+std::vector<std::string> serialUpdateArguments(const std::string& portDevice,
+                                               const boot::UpdateOperations& operations,
+                                               const std::vector<std::string>& variantWords,
+                                               const std::filesystem::path& firmware,
+                                               const std::string& image) {
+    return operationsLine({portDevice}, operations, variantWords, firmware, image);
+}
+
+bool imageCarriesNetworkAddress(int variant) {
+    const VariantRecord* record = findVariant(variant);
+    return record && (record->update.tcp || record->update.ethernet);
 }
 
 Launcher launcherFor(int variant, int typeBoard, int boardType580) {

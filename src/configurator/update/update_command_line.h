@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bootloader/updater_command_line.h"
 #include "configurator/variants/variant_record.h"
 
 namespace weaver {
@@ -13,7 +14,15 @@ namespace weaver {
 std::optional<UpdaterTarget> canUpdaterTarget(int variant);
 // The USB updater of a variant; none for the variants without one.
 std::optional<UpdaterTarget> usbUpdaterTarget(int variant);
+// The serial updater of a variant; none for the variants without one.
+std::optional<UpdaterTarget> serialUpdaterTarget(int variant);
+// The updater the TCP launcher starts for a variant; none for the variants without one.
+std::optional<UpdaterTarget> tcpUpdaterTarget(int variant);
 
+// The firmware file `name` in `masterDir`. When no file has exactly that name but exactly one
+// differs from it only in letter case, that one: the product tables spell some names with a
+// capital letter that the files in MASTER do not have. Otherwise the exact path, present or not.
+std::filesystem::path findFirmware(const std::filesystem::path& masterDir, const std::string& name);
 std::filesystem::path firmwarePath(const UpdaterTarget& target,
                                    const std::filesystem::path& masterDir);
 std::string imageArgument(const UpdaterTarget& target, const std::filesystem::path& projectDir);
@@ -46,6 +55,28 @@ std::vector<std::string> Update_Options(int optionIndex, bool readBack);
 std::vector<std::string> usbUpdateArguments(const std::string& portDevice, int optionIndex,
                                             bool readBack, const std::filesystem::path& firmware,
                                             const std::string& image);
+
+// The port on which the TCP updaters reach the device's boot loader.
+inline constexpr const char* kTcpBootPort = "2007";
+
+// The arguments of a TCP updater: the device's address, the boot port, FW/FR/PW/PR (each "NO"
+// when not chosen), firmware path, image argument.
+std::vector<std::string> tcpUpdateArguments(const std::string& deviceAddress,
+                                            const boot::UpdateOperations& operations,
+                                            const std::filesystem::path& firmware,
+                                            const std::string& image);
+
+// The arguments of a serial updater: the port's device path, FW/FR/PW/PR, the variant's own
+// words, firmware path, image argument.
+std::vector<std::string> serialUpdateArguments(const std::string& portDevice,
+                                               const boot::UpdateOperations& operations,
+                                               const std::vector<std::string>& variantWords,
+                                               const std::filesystem::path& firmware,
+                                               const std::string& image);
+
+// True for the variants that are updated over Ethernet (on every board or on one of them): their
+// image carries the device's network address from the communication settings.
+bool imageCarriesNetworkAddress(int variant);
 
 // The launcher that Update_Device shows after the compile.
 // `typeBoard` is 1 for "Update Device USB", 0 for "Update Device"; `boardType580` is what the

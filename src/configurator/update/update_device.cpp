@@ -2,8 +2,11 @@
 
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/profibus_module_check.h"
+#include "configurator/shell/board_type.h"
 #include "configurator/shell/lang_text.h"
 #include "configurator/update/boot_can_window.h"
+#include "configurator/update/boot_ser_window.h"
+#include "configurator/update/boot_tcp_window.h"
 #include "configurator/update/boot_window.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
@@ -11,19 +14,44 @@
 namespace weaver {
 
 void UpdateDevice::Update_Device(int typeBoard) {
-    // Nothing is compiled for modules the PROFIBUS interface cannot carry.
-    if (!modulesFitTheInterface() || !compileActiveProject()) return;
-    const Launcher launcher = launcherFor(state_.variant, typeBoard);
-    if (launcher == Launcher::Can && bootCan_) {
-        bootCan_->exec();
-    } else if ((launcher == Launcher::Usb || launcher == Launcher::Ethernet) && boot_) {
-        boot_->Form_Type = launcher == Launcher::Usb ? TFBoot::kUsbForm : TFBoot::kEthernetForm;
-        boot_->exec();
-    } else {
-        // The serial and TCP launchers of the other variants are not part of this build.
-        prompter_.error(&parent_,
-                        qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
+    // Nothing is compiled for modules the PROFIBUS interface cannot carry, nor for a device
+    // address that was never set.
+    if (!communicationSettingsSaved() || !modulesFitTheInterface() || !compileActiveProject()) {
+        return;
     }
+    const int boardType = Select_Type_580(state_.variant, state_.projectDir());
+    const Launcher launcher = launcherFor(state_.variant, typeBoard, boardType);
+    QDialog* window = nullptr;
+    switch (launcher) {
+        case Launcher::Can: window = bootCan_; break;
+        case Launcher::Tcp: window = bootTcp_; break;
+        case Launcher::Serial: window = bootSer_; break;
+        case Launcher::Usb:
+        case Launcher::Ethernet:
+            if (boot_) {
+                boot_->Form_Type =
+                    launcher == Launcher::Usb ? TFBoot::kUsbForm : TFBoot::kEthernetForm;
+            }
+            window = boot_;
+            break;
+        case Launcher::None: break;
+    }
+    if (window) {
+        window->exec();
+        return;
+    }
+    prompter_.error(&parent_,
+                    qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
+}
+
+bool UpdateDevice::communicationSettingsSaved() {
+    std::error_code error;
+    if (!imageCarriesNetworkAddress(state_.variant) ||
+        std::filesystem::is_regular_file(state_.files().document(DocumentId::ParGen), error)) {
+        return true;
+    }
+    prompter_.error(&parent_, kSetCommunicationFirstText);
+    return false;
 }
 
 bool UpdateDevice::modulesFitTheInterface() {

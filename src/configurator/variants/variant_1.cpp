@@ -32,7 +32,8 @@ const VariantRecord& variant1() {
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .can = UpdaterTarget{"sim40520.sim", false, "CAN_40520_Update"},
-                   .tcp = UpdaterTarget{"sim40520.sim", false, "TCP_40520_Update"}},
+                   .tcp = UpdaterTarget{"sim40520.sim", false, "TCP_40520_Update"},
+                   .tcpDeviceName = "HD40520"},
     };
     return record;
 }

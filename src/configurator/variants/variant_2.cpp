@@ -32,7 +32,8 @@ const VariantRecord& variant2() {
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    // The Ethernet updater reads its files from "Ethernet_Update.xml".
-                   .tcp = UpdaterTarget{"sim40530.sim", false, "Ethernet_Update", "bank1.bin"}},
+                   .tcp = UpdaterTarget{"sim40530.sim", false, "Ethernet_Update", "bank1.bin"},
+                   .tcpDeviceName = "HD40530"},
     };
     return record;
 }

@@ -22,7 +22,8 @@ const VariantRecord& variant3() {
         .compileDocuments = {ParGen, J1939Receive},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
-                   .tcp = UpdaterTarget{"sim40540.sim", false, "TCP_40540_Update"}},
+                   .tcp = UpdaterTarget{"sim40540.sim", false, "TCP_40540_Update"},
+                   .tcpDeviceName = "HD40540"},
     };
     return record;
 }

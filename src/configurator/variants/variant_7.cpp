@@ -37,7 +37,8 @@ const VariantRecord& variant7() {
                    .boardType1 = Launcher::Tcp,
                    .serial = UpdaterTarget{"sim40580.sim", true, "Ser_40580_Update"},
                    .tcp = UpdaterTarget{"sim40580K.sim", false, "TCP_40580_Update"},
-                   .serialWords = {"PG", "LP"}},
+                   .serialWords = {"PG", "LP"},
+                   .tcpDeviceName = "HD40520"},
     };
     return record;
 }

@@ -28,7 +28,8 @@ const VariantRecord& variant9() {
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,
                    .serial = UpdaterTarget{"sim40600.sim", true, "Ser_40600_Update"},
-                   .tcp = UpdaterTarget{"Sim40540.sim", false, "TCP_40600K_Update", "bank_k.bin"}},
+                   .tcp = UpdaterTarget{"Sim40540.sim", false, "TCP_40600K_Update", "bank_k.bin"},
+                   .tcpDeviceName = "HD40600"},
     };
     return record;
 }

@@ -118,6 +118,9 @@ struct UpdateRoutes {
     std::vector<std::string> serialWords =
         {};                          // the serial updater's words after the four operations
     std::string ethernetTitle = {};  // the Ethernet updater's document title; empty: generic
+    // How the TCP launcher names the device whose address it asks for ("HD" and a product
+    // number, as the product's labels spell it).
+    std::string tcpDeviceName = {};
 };
 
 struct VariantRecord {

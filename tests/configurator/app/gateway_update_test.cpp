@@ -205,6 +205,9 @@ TEST_F(GatewayUpdate, Variant2TablesReachBothBanks) {
 
 TEST_F(GatewayUpdate, Variant10WritesTheEthernetUpdateDocumentForItsImage) {
     start(10);
+    // The device's address, without which "Update Device" asks for the settings first.
+    writeFile(app_->state().projectDir() / "ParGen.xml",
+              "<ParGen><IP1>192</IP1><IP2>168</IP2><IP3>2</IP3><IP4>205</IP4></ParGen>");
     services_.pinger.answers = true;
     fillTable("Btn_Receive_CAN",
               {{"0x100", "2.0A (11bits)", "1", "0", "", "", "", "", "", "", "", "100", ""}});

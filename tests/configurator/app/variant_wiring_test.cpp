@@ -7,6 +7,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/update/update_command_line.h"
+#include "configurator/update/update_device.h"
 #include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
@@ -63,6 +64,8 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     }
     // The GSD file of a project without communication settings asks for them first.
     if (offersGsdFile(record.variant)) answers.insert(qt(app.state().text(714)));
+    // The project has no communication settings.
+    if (imageCarriesNetworkAddress(record.variant)) answers.insert(kSetCommunicationFirstText);
 
     std::vector<QPushButton*> buttons;
     for (QPushButton* button : app.mainWindow().findChildren<QPushButton*>()) {

@@ -7,28 +7,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
-#include <functional>
 
 #include "common/build_settings.h"
+#include "tests/configurator/update/fixed_pinger.h"
 #include "tests/configurator/update/launcher_fixture.h"
 #include "tests/support/fake_clock.h"
 
 namespace weaver::testing {
 namespace {
-
-// A device that answers every request, none, or cannot be reached at all.
-class FixedPinger final : public Pinger {
-public:
-    enum Mode { Answers, Silent, Unreachable } mode = Answers;
-    std::vector<std::string> addresses;
-    std::function<void()> onSend;
-    std::string send(const std::string& address) override {
-        addresses.push_back(address);
-        if (onSend) onSend();
-        return mode == Unreachable ? "unreachable" : "";
-    }
-    bool answered() override { return mode == Answers; }
-};
 
 class BootWindow : public LauncherFixture {
 protected:
@@ -193,6 +179,18 @@ TEST_F(BootWindow, EthernetWindowClosedDuringThePingStartsNothing) {
     EXPECT_FALSE(window_.isVisible());
     EXPECT_TRUE(launcher_.programs.empty());
     EXPECT_FALSE(std::filesystem::exists(appDir() / "Ethernet_Update.xml"));
+}
+
+TEST_F(BootWindow, EthernetDocumentThatCannotBeWrittenIsReportedAndStartsNothing) {
+    const std::filesystem::path document = appDir() / "Ethernet_Update.xml";
+    // A folder in the way of the document: its name cannot be written in AppDir.
+    std::filesystem::create_directories(document / "in the way");
+    showForm(TFBoot::kEthernetForm);
+    child<QPushButton>("Btn_Update")->click();
+    EXPECT_TRUE(launcher_.programs.empty());
+    ASSERT_EQ(prompter_.errors.size(), 1);
+    EXPECT_TRUE(prompter_.errors[0].startsWith(QString("Cannot write %1: ").arg(qtPath(document))))
+        << prompter_.errors[0].toStdString();
 }
 
 }  // namespace

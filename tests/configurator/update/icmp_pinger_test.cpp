@@ -66,7 +66,10 @@ int pingInsideNamespace() {
 
     // The whole check on a device that never answers: not found, after 5 s of fake time.
     testing::FakeClock clock;
-    return Send_Ping(pinger, "10.77.0.9", clock, {}) == PingResult::NotAnswered ? 0 : 7;
+    return Send_Ping(pinger, "10.77.0.9", kEthernetFormPingTotalMs, clock, {}) ==
+                   PingResult::NotAnswered
+               ? 0
+               : 7;
 }
 
 TEST(IcmpPinger, UnansweringDeviceInAPrivateNetwork) {

@@ -11,10 +11,10 @@
 namespace weaver::testing {
 
 // A configurator workspace whose folders have blanks in their names, with the active project
-// "Line 4", the firmware in MASTER, and a port list the test sets.
+// "Line 4", the firmware of variant 0 in MASTER, and a port list the test sets.
 class LauncherFixture : public ::testing::Test {
 protected:
-    LauncherFixture() : state_(0, temp_ / "my app") {
+    explicit LauncherFixture(int variant = 0) : state_(variant, temp_ / "my app") {
         state_.startUp();
         std::filesystem::create_directories(state_.workspace.projectsDir / "Line 4" / "bin");
         state_.setProject("Line 4");
@@ -24,6 +24,9 @@ protected:
     std::string firmware() const { return (state_.workspace.masterDir / "raz40510.ova").string(); }
     std::string image() const { return (state_.projectDir() / "bin" / "bank.bin").string(); }
     std::filesystem::path appDir() const { return state_.workspace.appDir; }
+    std::filesystem::path master(const std::string& name) const {
+        return state_.workspace.masterDir / name;
+    }
 
     TempDir temp_;
     ConfiguratorState state_;

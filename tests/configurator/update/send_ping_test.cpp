@@ -37,7 +37,8 @@ TEST(SendPing, StopsAfterTheSecondAnswer) {
     testing::FakeClock clock;
     ScriptedPinger device({0, -1, 3});
     int polls = 0;
-    EXPECT_EQ(Send_Ping(device, "192.168.2.205", clock, [&] { ++polls; }), PingResult::Answered);
+    EXPECT_EQ(Send_Ping(device, "192.168.2.205", kEthernetFormPingTotalMs, clock, [&] { ++polls; }),
+              PingResult::Answered);
     EXPECT_EQ(device.addresses.size(), 3u);
     EXPECT_EQ(device.addresses.front(), "192.168.2.205");
     // 1 poll, 40 polls of a 400 ms time-out, 4 polls.
@@ -48,10 +49,22 @@ TEST(SendPing, StopsAfterTheSecondAnswer) {
 TEST(SendPing, ADeviceThatStopsAnsweringIsNotFound) {
     testing::FakeClock clock;
     ScriptedPinger device({0});
-    EXPECT_EQ(Send_Ping(device, "10.0.0.1", clock, {}), PingResult::NotAnswered);
+    EXPECT_EQ(Send_Ping(device, "10.0.0.1", kEthernetFormPingTotalMs, clock, {}),
+              PingResult::NotAnswered);
     // Requests go on until 5 s have passed since the first.
     EXPECT_EQ(clock.totalSlept(), 10u + 13 * 400u);
     EXPECT_EQ(device.addresses.size(), 14u);
+}
+
+TEST(SendPing, TheTotalTimeIsTheCallersChoice) {
+    for (const auto& [totalMs, requests] :
+         {std::pair{kEthernetFormPingTotalMs, 14u}, std::pair{kTcpLauncherPingTotalMs, 26u}}) {
+        testing::FakeClock clock;
+        ScriptedPinger device({0});
+        EXPECT_EQ(Send_Ping(device, "10.0.0.1", totalMs, clock, {}), PingResult::NotAnswered);
+        EXPECT_EQ(device.addresses.size(), requests) << totalMs;
+        EXPECT_EQ(clock.totalSlept(), 10u + (requests - 1) * 400u) << totalMs;
+    }
 }
 
 TEST(SendPing, TheLastRequestDecides) {
@@ -60,14 +73,16 @@ TEST(SendPing, TheLastRequestDecides) {
     replies.insert(replies.end(), {0, -1, 15});
     testing::FakeClock clock;
     ScriptedPinger device(replies);
-    EXPECT_EQ(Send_Ping(device, "10.0.0.1", clock, {}), PingResult::Answered);
+    EXPECT_EQ(Send_Ping(device, "10.0.0.1", kEthernetFormPingTotalMs, clock, {}),
+              PingResult::Answered);
     EXPECT_EQ(clock.totalSlept(), 11 * 400u + 10 + 400 + 160);
 }
 
 TEST(SendPing, ARequestThatCannotBeSentFails) {
     testing::FakeClock clock;
     ScriptedPinger device({}, "\"a.b.c.d\" is not an IPv4 address");
-    EXPECT_EQ(Send_Ping(device, "a.b.c.d", clock, {}), PingResult::Failed);
+    EXPECT_EQ(Send_Ping(device, "a.b.c.d", kEthernetFormPingTotalMs, clock, {}),
+              PingResult::Failed);
     EXPECT_EQ(clock.totalSlept(), 0u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace weaver {
 namespace {
 
@@ -52,6 +54,21 @@ TEST(UsbUpdateArguments, SevenArgumentsForVariantZero) {
                          "/a/PROJECTS/p/bin/bank.bin"}));
 }
 
+TEST(FindFirmware, ALetterCaseDifferenceIsForgivenWhenOnlyOneFileMatches) {
+    testing::TempDir master;
+    EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "Sim40540.sim");
+    testing::writeFile(master / "sim40540.sim", "one");
+    testing::writeFile(master / "SIM40610.SIM", "other");
+    EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "sim40540.sim");
+    EXPECT_EQ(firmwarePath(tcpUpdaterTarget(9).value(), master.path()), master / "sim40540.sim");
+
+    // The exact name wins; two that differ only in case leave none to choose.
+    testing::writeFile(master / "Sim40540.sim", "exact");
+    EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "Sim40540.sim");
+    testing::writeFile(master / "sim40610.sim", "second");
+    EXPECT_EQ(findFirmware(master.path(), "Sim40610.sim"), master / "Sim40610.sim");
+}
+
 TEST(UpdaterTargets, FollowTheVariant) {
     EXPECT_EQ(imageArgument(canUpdaterTarget(5).value(), "/p"), "/p/bin/");
     EXPECT_EQ(imageArgument(usbUpdaterTarget(5).value(), "/p"), "/p/bin/");
@@ -73,6 +90,14 @@ TEST(LauncherFor, ChoosesByVariantAndButton) {
     EXPECT_EQ(launcherFor(7, 0, 1), Launcher::Tcp);
     EXPECT_EQ(launcherFor(9, 0, 0), Launcher::Serial);
     EXPECT_EQ(launcherFor(11, 0), Launcher::None);
+}
+
+TEST(ImageCarriesNetworkAddress, OnlyForTheVariantsUpdatedOverEthernet) {
+    for (int variant : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006, 11}) {
+        const bool network = variant == 1 || variant == 2 || variant == 3 || variant == 7 ||
+                             variant == 9 || variant == 10;
+        EXPECT_EQ(imageCarriesNetworkAddress(variant), network) << variant;
+    }
 }
 
 }  // namespace

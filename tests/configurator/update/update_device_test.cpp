@@ -121,5 +121,93 @@ TEST_F(UpdateDeviceTest, UpdateDeviceStartsTheCanUpdaterWithTheChosenArguments) 
     EXPECT_TRUE(prompter_.errors.isEmpty()) << prompter_.errors.join("\n").toStdString();
 }
 
+// "Update Device" of a network variant's main window on a project that the test fills.
+class NetworkVariantUpdate {
+public:
+    explicit NetworkVariantUpdate(int variant) : app_(variant, appDir_ / "my app", services()) {
+        std::filesystem::create_directories(app_.state().workspace.projectsDir / "Plant" / "bin");
+        app_.state().setProject("Plant");
+    }
+
+    // Every communication setting the network variants' compilers need, each 1, and `extra`.
+    void writeSettings(const std::string& extra) {
+        std::string elements = extra;
+        for (const char* name :
+             {"BaudRateCAN",  "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "Filter_FECA",
+              "TimeOut_FECA", "IP1",          "IP2",       "IP3",          "IP4",
+              "SN1",          "SN2",          "SN3",       "SN4",          "GAT1",
+              "GAT2",         "GAT3",         "GAT4",      "PORT",         "Protocol"}) {
+            elements += "<" + std::string(name) + ">1</" + name + ">";
+        }
+        writeFile(app_.state().projectDir() / "ParGen.xml", "<Par_Gen>" + elements + "</Par_Gen>");
+    }
+
+    // Presses "Update Device"; the launcher it showed (closed again at once), or empty.
+    QString pressUpdateDevice() {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName();
+                modal->close();
+            }
+        });
+        app_.mainWindow().findChild<QPushButton*>("Btn_CreateBin")->click();
+        QApplication::processEvents();
+        return shown;
+    }
+
+    std::filesystem::path binDir() { return app_.state().projectDir() / "bin"; }
+
+    TempDir appDir_;
+    RecordingPrompter prompter_;
+    FakeServices services_;
+    ConfiguratorApp app_;
+
+private:
+    ConfiguratorServices services() { return services_.services(prompter_); }
+};
+
+struct LauncherCase {
+    int variant;
+    const char* boardType;  // the text of "Device_Type"; nullptr: no such element
+    const char* launcher;
+};
+
+class UpdateDeviceLauncherChoice : public ::testing::TestWithParam<LauncherCase> {};
+
+TEST_P(UpdateDeviceLauncherChoice, FollowsTheVariantAndTheBoardType) {
+    const LauncherCase& test = GetParam();
+    NetworkVariantUpdate update(test.variant);
+    update.writeSettings(test.boardType
+                             ? std::string("<Device_Type>") + test.boardType + "</Device_Type>"
+                             : std::string());
+    EXPECT_EQ(update.pressUpdateDevice(), test.launcher);
+    EXPECT_TRUE(update.prompter_.errors.isEmpty())
+        << update.prompter_.errors.join("\n").toStdString();
+    if (test.variant == 10) {
+        EXPECT_EQ(update.app_.bootWindow().Form_Type, TFBoot::kEthernetForm);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetworkVariants, UpdateDeviceLauncherChoice,
+    ::testing::Values(LauncherCase{1, nullptr, "TFBootTCP"}, LauncherCase{2, nullptr, "TFBootTCP"},
+                      LauncherCase{3, "1", "TFBootTCP"}, LauncherCase{7, "1", "TFBootTCP"},
+                      LauncherCase{7, "0", "TFBootSer"}, LauncherCase{7, "x", "TFBootSer"},
+                      LauncherCase{9, "1", "TFBootTCP"}, LauncherCase{9, nullptr, "TFBootSer"},
+                      LauncherCase{10, nullptr, "TFBoot"}));
+
+class UpdateDeviceWithoutSettings : public ::testing::TestWithParam<int> {};
+
+TEST_P(UpdateDeviceWithoutSettings, AsksForTheCommunicationSettingsAndCompilesNothing) {
+    NetworkVariantUpdate update(GetParam());
+    EXPECT_EQ(update.pressUpdateDevice(), "");
+    EXPECT_EQ(update.prompter_.errors, QStringList{kSetCommunicationFirstText});
+    EXPECT_TRUE(std::filesystem::is_empty(update.binDir()));
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkVariants, UpdateDeviceWithoutSettings,
+                         ::testing::Values(1, 2, 3, 7, 9, 10));
+
 }  // namespace
 }  // namespace weaver::testing

@@ -110,6 +110,9 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
         ASSERT_TRUE(target) << launcherWindowName(launcher) << " has no updater";
         EXPECT_STRNE(target->program, "");
         EXPECT_STRNE(target->firmwareFile, "");
+        if (launcher == Launcher::Tcp) {
+            EXPECT_FALSE(record.update.tcpDeviceName.empty()) << "TFBootTCP names no device";
+        }
         if (!target->imageIsFolder) {
             const std::vector<std::string> images = imageFileNames(record);
             EXPECT_TRUE(std::ranges::find(images, target->imageFile) != images.end())
