@@ -24,6 +24,11 @@ protected:
     VariantWiring() {
         std::filesystem::create_directories(app.state().workspace.projectsDir / "Plant" / "bin");
         app.state().setProject("Plant");
+        // The Modbus TCP master's DM1 steps act only while its settings send DM1 messages.
+        if (record.variant == 2) {
+            writeFile(app.state().projectDir() / "ParGen.xml",
+                      "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>");
+        }
     }
 
     // Clicks `button`; the name of the window it showed modally (closed again at once), or an
