@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "configurator/shell/board_type.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/new_project_dialog.h"
 #include "configurator/shell/open_project_dialog.h"

@@ -46,11 +46,6 @@ bool offersGsdFile(int variant) {
     return false;
 }
 
-bool choosesByBoardType(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    return record && record->update.boardType1 != Launcher::None;
-}
-
 const std::string& stepWindow(const StepRecord& step, int boardType) {
     return boardType == 1 && !step.windowForBoardType1.empty() ? step.windowForBoardType1
                                                                : step.window;

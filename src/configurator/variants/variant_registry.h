@@ -21,10 +21,6 @@ const VariantRecord& variantRecord(int variant);
 // module layout is checked before an update and before the GSD file is written.
 bool offersGsdFile(int variant);
 
-// Whether `variant` has two board types, which the project's settings choose between: the board
-// type then picks some step windows and the launcher.
-bool choosesByBoardType(int variant);
-
 // The window a step opens for the project's board type (0 for the variants without board types).
 const std::string& stepWindow(const StepRecord& step, int boardType);
 
