@@ -29,30 +29,6 @@ constexpr int kStepLabelCount = 8;
 constexpr int kFirstUpdateCheckMs = 60000;
 constexpr int kUpdateCheckIntervalMs = 2 * 60 * 60 * 1000;
 
-const char* stepButtonName(StepButton button) {
-    switch (button) {
-        case StepButton::Receive_J1939: return "Btn_Receive_J1939";
-        case StepButton::Define_Receive_J1939: return "Btn_Define_Receive_J1939";
-        case StepButton::Transmit_J1939: return "Btn_Transmit_J1939";
-        case StepButton::Define_Transmit_J1939: return "Btn_Define_Transmit_J1939";
-        case StepButton::Modbus_Write_Request: return "Btn_Modbus_Write_Request";
-        case StepButton::Modbus_Read_Request: return "Btn_Modbus_Read_Request";
-        case StepButton::Define_Alarms_DM1: return "Btn_Define_Alarms_DM1";
-        case StepButton::Modbus_Read_DM1: return "Btn_Modbus_Read_DM1";
-        case StepButton::Define_Receive_SDO: return "Btn_Define_Receive_SDO";
-        case StepButton::Define_Receive_TPDO: return "Btn_Define_Receive_TPDO";
-        case StepButton::Define_Transmit_SDO: return "Btn_Define_Transmit_SDO";
-        case StepButton::Define_Transmit_RPDO: return "Btn_Define_Transmit_RPDO";
-        case StepButton::Set_SDO_Client: return "Btn_Set_SDO_Client";
-        case StepButton::Set_NodeGuard: return "Btn_Set_NodeGuard";
-        case StepButton::CANopen_EDSFile: return "Btn_CANopen_EDSFile";
-        case StepButton::Receive_CAN: return "Btn_Receive_CAN";
-        case StepButton::Transmit_CAN: return "Btn_Transmit_CAN";
-        case StepButton::GSD_File: return "Btn_GSD_File";
-    }
-    return "";
-}
-
 // LangStrings row of each step button's caption; -1 for the captions that are not translated.
 int stepButtonCaptionRow(StepButton button) {
     switch (button) {
@@ -109,6 +85,30 @@ QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPi
 }
 
 }  // namespace
+
+const char* stepButtonName(StepButton button) {
+    switch (button) {
+        case StepButton::Receive_J1939: return "Btn_Receive_J1939";
+        case StepButton::Define_Receive_J1939: return "Btn_Define_Receive_J1939";
+        case StepButton::Transmit_J1939: return "Btn_Transmit_J1939";
+        case StepButton::Define_Transmit_J1939: return "Btn_Define_Transmit_J1939";
+        case StepButton::Modbus_Write_Request: return "Btn_Modbus_Write_Request";
+        case StepButton::Modbus_Read_Request: return "Btn_Modbus_Read_Request";
+        case StepButton::Define_Alarms_DM1: return "Btn_Define_Alarms_DM1";
+        case StepButton::Modbus_Read_DM1: return "Btn_Modbus_Read_DM1";
+        case StepButton::Define_Receive_SDO: return "Btn_Define_Receive_SDO";
+        case StepButton::Define_Receive_TPDO: return "Btn_Define_Receive_TPDO";
+        case StepButton::Define_Transmit_SDO: return "Btn_Define_Transmit_SDO";
+        case StepButton::Define_Transmit_RPDO: return "Btn_Define_Transmit_RPDO";
+        case StepButton::Set_SDO_Client: return "Btn_Set_SDO_Client";
+        case StepButton::Set_NodeGuard: return "Btn_Set_NodeGuard";
+        case StepButton::CANopen_EDSFile: return "Btn_CANopen_EDSFile";
+        case StepButton::Receive_CAN: return "Btn_Receive_CAN";
+        case StepButton::Transmit_CAN: return "Btn_Transmit_CAN";
+        case StepButton::GSD_File: return "Btn_GSD_File";
+    }
+    return "";
+}
 
 TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |

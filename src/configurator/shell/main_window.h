@@ -25,6 +25,9 @@ class TFOpenConf;
 // Buttons that act only while a project is active, beyond the variant's step buttons.
 enum class ProjectAction { Prm_Gen, CreateBin, CreateBin_USB };
 
+// The object name of a step button, "Btn_" and the step.
+const char* stepButtonName(StepButton button);
+
 // Shows the window named `window` modally for `step`; the composition root knows the windows.
 using OpenStepWindow = std::function<void(const StepRecord& step, const std::string& window)>;
 

@@ -10,6 +10,7 @@
 #include "configurator/app/configurator_app.h"
 #include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/modal_click.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,16 +40,8 @@ public:
     // Clicks the button as a user would; the name of the window it opened: the modal window it
     // showed (closed again at once), or the one its "not available in this build" box names.
     std::string click(const char* name) {
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->objectName();
-                modal->close();
-            }
-        });
         prompter.errors.clear();
-        QTest::mouseClick(button(name), Qt::LeftButton);
-        QApplication::processEvents();
+        const QString shown = clickAndCloseModal(*button(name));
         if (!shown.isEmpty()) return fromQt(shown);
         if (prompter.errors.size() != 1)
             return "(nothing: " + fromQt(prompter.errors.join("|")) + ")";

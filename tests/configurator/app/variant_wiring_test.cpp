@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <set>
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/modal_click.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,21 +29,7 @@ protected:
             writeFile(app.state().projectDir() / "ParGen.xml",
                       "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>");
         }
-    }
-
-    // Clicks `button`; the name of the window it showed modally (closed again at once), or an
-    // empty text when none was shown.
-    QString clickAndCloseWindow(QPushButton* button) {
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->objectName();
-                modal->close();
-            }
-        });
-        button->click();
-        QApplication::processEvents();
-        return shown;
+        app.mainWindow().show();
     }
 
     const VariantRecord& record = *GetParam();
@@ -78,7 +64,7 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     EXPECT_EQ(buttons.size(), record.steps.size() + 2 + (record.updateUsb ? 1 : 0));
     for (QPushButton* button : buttons) {
         prompter.errors.clear();
-        const QString shown = clickAndCloseWindow(button);
+        const QString shown = clickAndCloseModal(*button);
         const QString said = prompter.errors.join("\n");
         SCOPED_TRACE(button->objectName().toStdString() + ": shown \"" + shown.toStdString() +
                      "\", said \"" + said.toStdString() + "\"");
