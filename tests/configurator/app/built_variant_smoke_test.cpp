@@ -8,6 +8,7 @@
 #include "common/build_settings.h"
 #include "configurator/app/configurator_app.h"
 #include "configurator/shell/board_type.h"
+#include "configurator/shell/project_switches.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
@@ -84,8 +85,15 @@ TEST_F(BuiltVariant, EveryStepOpensItsWindowOrStops) {
     if (app.parGenWindow()) saveSettings();
     const int boardType = Select_Type_580(record.variant, app.state().projectDir());
     for (const StepRecord& step : record.steps) {
+        QPushButton& clicked = *button(stepButtonName(step.button));
+        // The DM1 steps act only while the settings send DM1 messages, which a new project's
+        // do not.
+        const bool dm1 = step.button == StepButton::Modbus_Read_DM1 ||
+                         step.button == StepButton::Define_Alarms_DM1;
+        EXPECT_EQ(clicked.isEnabled(), !dm1 || sendsDm1(app.state().projectDir())) << step.window;
+        if (!clicked.isEnabled()) continue;
         const std::string expected = stepWindow(step, boardType);
-        EXPECT_EQ(clickedWindow(*button(stepButtonName(step.button)), {expected}), expected);
+        EXPECT_EQ(clickedWindow(clicked, {expected}), expected);
     }
 }
 
