@@ -46,8 +46,9 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
 
 // Windows go in the reverse order of their creation, the main window last.
 ConfiguratorApp::~ConfiguratorApp() {
-    for (auto name = created_.rbegin(); name != created_.rend(); ++name) {
-        windows_.find(*name)->second.window.reset();
+    while (!created_.empty()) {
+        windows_.find(created_.back())->second.window.reset();
+        created_.pop_back();
     }
 }
 

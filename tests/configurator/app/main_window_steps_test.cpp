@@ -182,6 +182,7 @@ TEST(StepDispatchTime, VariantsWithoutTransmitStepHideIt) {
 
 std::vector<std::string> objectNames(const std::vector<LanguageAware*>& windows) {
     std::vector<std::string> names;
+    names.reserve(windows.size());
     for (LanguageAware* window : windows) {
         names.push_back(fromQt(dynamic_cast<QWidget*>(window)->objectName()));
     }
