@@ -60,6 +60,12 @@ TEST_P(WindowTexts, NoWindowShowsNotUsedAfterALanguageChange) {
     app.mainWindow().Change_Language();
     ASSERT_EQ(app.mainWindow().findChild<QPushButton*>("Btn_Prm_Gen")->text(), "Hoist the sails");
 
+    // The USB and Ethernet launcher takes its texts when it is shown, in the form it is shown in.
+    TFBoot& boot = app.bootWindow();
+    boot.Form_Type = GetParam()->update.updateDevice == Launcher::Ethernet ? TFBoot::kEthernetForm
+                                                                           : TFBoot::kUsbForm;
+    boot.show();
+
     int widgets = 0;
     for (const std::string& name : app.windowNames()) {
         QWidget* window = app.findWindow(name);
