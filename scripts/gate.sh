@@ -62,9 +62,9 @@ configure() {
 }
 
 run_tests() {
-    local build=$1
-    shift
-    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900 -j "$jobs" "$@")
+    local build=$1 parallel=$2
+    shift 2
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900 -j "$parallel" "$@")
 }
 
 check_asan() {
@@ -72,7 +72,7 @@ check_asan() {
     configure "$build" -DWEAVER_SANITIZE=address,undefined
     cmake --build "$build" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_tests "$build"
+        run_tests "$build" "$jobs"
 }
 
 tsan_tests='^(bootloader_test|usb_updater_.*|can_updater_.*|devsim_.*)$'
@@ -81,9 +81,13 @@ check_tsan() {
     configure "$build" -DWEAVER_SANITIZE=thread
     cmake --build "$build" -j "$jobs" --target USB_40510_Update CAN_40510_Update weaver-devsim \
         bootloader_test usb_updater_protocol_test usb_updater_sequence_test usb_updater_window_test \
-        usb_updater_end_to_end_test can_updater_logic_test can_updater_window_test \
-        can_updater_end_to_end_test devsim_logic_test devsim_program_test
-    TSAN_OPTIONS=halt_on_error=1 run_tests "$build" -R "$tsan_tests"
+        usb_updater_end_to_end_test usb_updater_service_test can_updater_logic_test \
+        can_updater_window_test can_updater_end_to_end_test devsim_logic_test devsim_program_test
+    # Qt is not built with TSan: its own hand-offs between its pooled threads and the event loop
+    # look like races on memory it allocates. Accesses from our instrumented code are still checked.
+    # One at a time: the end-to-end tests keep the device protocol's real waits, which two
+    # TSan-slowed runs side by side can miss.
+    TSAN_OPTIONS=halt_on_error=1:ignore_noninstrumented_modules=1 run_tests "$build" 1 -R "$tsan_tests"
 }
 
 # Runs a command with its output in `log`; shows the log's end when it fails.
