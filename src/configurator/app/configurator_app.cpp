@@ -60,9 +60,11 @@ ConfiguratorApp::MadeWindow ConfiguratorApp::table() {
 }
 
 template <typename Window>
-ConfiguratorApp::MadeWindow ConfiguratorApp::mapping(const MappingDescription& described) {
-    return {std::make_unique<Window>(state_, services_.prompter),
-            {described.frameDocument, described.mappingDocument}};
+ConfiguratorApp::MadeWindow ConfiguratorApp::mapping() {
+    auto window = std::make_unique<Window>(state_, services_.prompter);
+    const MappingDescription& described = window->description();
+    std::vector<DocumentId> documents{described.frameDocument, described.mappingDocument};
+    return {std::move(window), std::move(documents)};
 }
 
 StartVersionCheck ConfiguratorApp::versionCheck() {
@@ -95,17 +97,28 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
          }},
         {"TFReceiveJ1939", [this] { return table<TFReceiveJ1939>(); }},
         {"TFTransmitJ1939", [this] { return table<TFTransmitJ1939>(); }},
-        {"TFDefineRecJ1939", [this] { return mapping<TFDefineRecJ1939>(receiveMapping()); }},
-        {"TFDefineTransJ1939", [this] { return mapping<TFDefineTransJ1939>(transmitMapping()); }},
+        {"TFDefineRecJ1939", [this] { return mapping<TFDefineRecJ1939>(); }},
+        {"TFDefineTransJ1939", [this] { return mapping<TFDefineTransJ1939>(); }},
         {"TFBootCAN",
          [this, &prompter] {
              return Made{std::make_unique<TFBootCAN>(state_, prompter, services_.programLauncher,
                                                      services_.listPorts)};
          }},
+        {"TFModbusWriteRequest", [this] { return table<TFModbusWriteRequest>(); }},
+        {"TFModbusReadRequest", [this] { return table<TFModbusReadRequest>(); }},
+        {"TFReceive_J1939_530", [this] { return table<TFReceive_J1939_530>(); }},
+        {"TFTransmit_J1939_530", [this] { return table<TFTransmit_J1939_530>(); }},
+        {"TFModbusReadReq_560", [this] { return table<TFModbusReadReq_560>(); }},
+        {"TFModbusWriteReq_560", [this] { return table<TFModbusWriteReq_560>(); }},
         {"TFReceive_J1939_Frame_550", [this] { return table<TFReceive_J1939_Frame_550>(); }},
         {"TFTransmit_J1939_Frame_550", [this] { return table<TFTransmit_J1939_Frame_550>(); }},
         {"TFReceive_CAN_Frames", [this] { return table<TFReceive_CAN_Frames>(); }},
+        {"TFTransmit_J1939_Frame_Atmel_580",
+         [this] { return table<TFTransmit_J1939_Frame_Atmel_580>(); }},
         {"TFTransmit_CAN_Frames", [this] { return table<TFTransmit_CAN_Frames>(); }},
+        {"TFDefineDM1_J1939", [this] { return table<TFDefineDM1_J1939>(); }},
+        {"TFModbusReadRequest_DM1_J1939",
+         [this] { return table<TFModbusReadRequest_DM1_J1939>(); }},
         {"TFBoot",
          [this, &prompter] {
              return Made{std::make_unique<TFBoot>(state_, prompter, services_.programLauncher,

@@ -12,6 +12,8 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
+#include "configurator/editors/master_table_windows.h"
+#include "configurator/editors/modbus_request_windows.h"
 #include "configurator/editors/par_gen_window.h"
 #include "configurator/shell/about_box.h"
 #include "configurator/shell/configurator_state.h"
@@ -75,7 +77,7 @@ private:
     template <typename Table>
     MadeWindow table();
     template <typename Window>
-    MadeWindow mapping(const MappingDescription& described);
+    MadeWindow mapping();
     StartVersionCheck versionCheck();
     bool usesWindow(std::string_view name) const;
     void createWindows();

@@ -16,6 +16,9 @@ namespace weaver {
 inline constexpr std::array<std::uint32_t, 9> kJ1939BitRates = {
     10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000};
 inline constexpr std::uint32_t kJ1939BitRateOtherwise = 250000;
+// Modbus serial baud rates by the index that the communication settings store.
+inline constexpr std::array<std::uint32_t, 8> kModbusBaudRates = {1200,  2400,  4800,  9600,
+                                                                  19200, 38400, 57600, 115200};
 
 // The entry `index` of `table`, or `otherwise` for an index outside it.
 template <std::size_t N>

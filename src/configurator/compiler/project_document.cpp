@@ -46,6 +46,10 @@ bool TableRow::reads(const char* attribute, KeywordRule rule, std::string_view k
     return readsAs(rule, node_.attribute(attribute).value(), keyword);
 }
 
+std::string TableRow::text(const char* attribute) const {
+    return node_.attribute(attribute).value();
+}
+
 std::int32_t TableRow::integerOr(const char* attribute, std::int32_t fallback) const {
     return IntegerTextOr(node_.attribute(attribute).value(), fallback);
 }

@@ -26,6 +26,8 @@ public:
     bool reads(const char* attribute, KeywordRule rule, std::string_view keyword) const;
     // IntegerText of the attribute, `fallback` when it is missing or not an integer.
     std::int32_t integerOr(const char* attribute, std::int32_t fallback) const;
+    // The attribute's text as stored; empty when it is missing.
+    std::string text(const char* attribute) const;
     // IntegerText of the attribute, -1 when it is missing or not an integer.
     std::int32_t index(const char* attribute) const { return integerOr(attribute, -1); }
     const std::string& document() const { return document_; }

@@ -14,8 +14,6 @@ namespace weaver {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 8> kModbusBaudRates = {1200,  2400,  4800,  9600,
-                                                           19200, 38400, 57600, 115200};
 // How the variant-0 device reads the keywords of its tables.
 constexpr KeywordRule kTrimmedUpperCase = KeywordRule::TrimmedUpperCase;
 

@@ -7,8 +7,9 @@
 
 namespace weaver {
 
-// The header block of the Modbus slave images: the 280 bytes of Variant2Header, zeros, and the
-// sum of the bytes before it in its last word. The device reads the block at ImageBaseAddress.
+// The header block of the Modbus TCP images: Variant2Header, zeros, and the sum of the bytes
+// before it in its last word. The device reads the block at ImageBaseAddress. The slave images
+// and the master image share the record; each has a layout of its own, of the words it uses.
 inline constexpr std::size_t kVariant2HeaderBlockSize = 2048;
 inline constexpr std::size_t kVariant2HeaderChecksumOffset = 2044;
 
@@ -21,6 +22,10 @@ inline constexpr std::uint32_t kSlaveTransmitMappingsAddress = 0x60000;
 // Bits of `options`.
 inline constexpr std::uint32_t kSlavePeerToPeer = 1;
 inline constexpr std::uint32_t kSlaveFilterFeca = 2;
+inline constexpr std::uint32_t kMasterSendsDm1 = 4;
+
+// Where the master image's DM1 alarm slots lie in the device.
+inline constexpr std::uint32_t kMasterDm1AlarmsAddress = 0x60000;
 
 // The header that the Modbus slave products share, each value as it stands when the project has
 // no "ParGen.xml". The words the layout marks as fixed never change.
@@ -49,9 +54,21 @@ struct Variant2Header {
     std::uint32_t receiveMappingsAddress = kSlaveReceiveMappingsAddress;
     std::uint32_t transmitMappingsAddress = kSlaveTransmitMappingsAddress;
     std::uint32_t j1939DataTimeout = 0;  // milliseconds
+    // The master's own words.
+    std::uint32_t requestTimeout = 0;  // milliseconds
+    std::uint32_t cyclicDelay = 0;     // milliseconds
+    std::uint32_t requestCount = 0;
+    std::uint32_t fixedRequestBytes = 0x10000001;  // the bytes 1, 0, 0, 16
+    std::uint32_t fixed2000 = 2000;
+    std::uint32_t fixed2000Copy = 2000;
+    std::uint32_t dm1AlarmCount = 0;
+    std::uint32_t dm1AlarmsAddress = kMasterDm1AlarmsAddress;
 };
 
 // The header block: Variant2Header from offset 0, then zeros (the checksum is written apart).
+// The slave images' words:
 const RecordLayout<Variant2Header>& variant2HeaderLayout();
+// The master image's words:
+const RecordLayout<Variant2Header>& variant2MasterHeaderLayout();
 
 }  // namespace weaver

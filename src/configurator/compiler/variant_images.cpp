@@ -4,7 +4,9 @@
 #include "configurator/compiler/compact_image.h"
 #include "configurator/compiler/ethernet_image.h"
 #include "configurator/compiler/image_description.h"
+#include "configurator/compiler/modbus_master_image.h"
 #include "configurator/compiler/modbus_slave_image.h"
+#include "configurator/compiler/modbus_tcp_master_image.h"
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant10_image.h"
 #include "configurator/compiler/variant7_packed_images.h"
@@ -44,10 +46,14 @@ void buildVariant7(const std::filesystem::path& projectDir, ImageFiles& files) {
     BuildVariant7SlaveImage(projectDir, files[2].image);
 }
 
+// Variants 2 and 5: "bank1.bin" and "bank2.bin" from one build.
+template <void (*Build)(const std::filesystem::path&, ImageBuffer&, ImageBuffer&)>
+void buildBanks(const std::filesystem::path& projectDir, ImageFiles& files) {
+    Build(projectDir, files[0].image, files[1].image);
+}
+
 std::vector<VariantImageLayout> declareLayouts() {
     const ImageFileLayout bank{"bank.bin", kGrowing, false};
-    const ImageFileLayout bank1{"bank1.bin", kGrowing, false};
-    const ImageFileLayout bank2{"bank2.bin", kGrowing, false};
     const ImageFileLayout slaveBank{
         "bank.bin", kSlaveImageLength, true, DescribeModbusSlaveImage, 0, kSlaveImageFirstAddress};
     return {
@@ -55,10 +61,18 @@ std::vector<VariantImageLayout> declareLayouts() {
          {{"bank.bin", kGrowing, false, DescribeVariant0Image, kVariant0DeviceLimit}},
          buildBank<BuildVariant0Image>},
         {1, {slaveBank}, buildBank<BuildVariant1Image>},
-        {2, {bank1, bank2}},
+        {2,
+         {{"bank1.bin", kTcpMasterBank1Length, true, DescribeVariant2Bank1},
+          {"bank2.bin", kTcpMasterBank2Length, true, DescribeVariant2Bank2, 0,
+           kTcpMasterBank2Address}},
+         buildBanks<BuildVariant2Images>},
         {3, {{"bank.bin", kGrowing, false, DescribeEthernetImage}}, buildBank<BuildVariant3Image>},
         {4, {bank}},
-        {5, {bank1, bank2}},
+        {5,
+         {{"bank1.bin", kSerialMasterBank1Length, true, DescribeVariant5Bank1},
+          {"bank2.bin", kSerialMasterBank2Capacity, false, nullptr, 0, kSerialMasterBank2Address,
+           "bank1.bin", DescribeVariant5Bank2}},
+         buildBanks<BuildVariant5Images>},
         {6,
          {{"bank.bin", kGrowing, false, DescribeVariant6Image, kVariant6DeviceLimit,
            kVariant6FirstAddress}},

@@ -23,6 +23,11 @@ struct ImageFileLayout {
     std::size_t deviceLimit = 0;
     // The device address of the file's first byte.
     std::uint32_t firstAddress = ImageBaseAddress;
+    // A file that only the file `describedBeside` of the same folder explains: decoded by
+    // describeWith(image, that file) in place of `describe`.
+    const char* describedBeside = nullptr;
+    std::string (*describeWith)(std::span<const std::uint8_t> image,
+                                std::span<const std::uint8_t> beside) = nullptr;
 };
 
 // How the project of one product variant becomes image files: the files in the order they are

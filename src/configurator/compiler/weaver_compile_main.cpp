@@ -178,9 +178,20 @@ std::optional<std::vector<std::uint8_t>> readImage(const std::filesystem::path& 
 
 bool describable(const weaver::VariantImageLayout& layout) {
     for (const weaver::ImageFileLayout& file : layout.files) {
-        if (file.describe == nullptr) return false;
+        if (file.describe == nullptr && file.describeWith == nullptr) return false;
     }
     return true;
+}
+
+// `image`, the file `file` of `folder`, decoded; nothing when a file it is read with cannot be
+// read.
+std::optional<std::string> describeFile(const weaver::ImageFileLayout& file,
+                                        const std::vector<std::uint8_t>& image,
+                                        const std::filesystem::path& folder) {
+    if (file.describe != nullptr) return file.describe(image);
+    const auto beside = readImage(folder / file.describedBeside);
+    if (!beside) return std::nullopt;
+    return file.describeWith(image, *beside);
 }
 
 int notDescribable(int variant) {
@@ -197,7 +208,9 @@ int describeProject(const weaver::VariantImageLayout& layout,
         const std::filesystem::path path = projectDir / "bin" / file.name;
         const auto image = readImage(path);
         if (!image) return 1;
-        std::cout << path.string() << ":\n" << file.describe(*image);
+        const auto text = describeFile(file, *image, path.parent_path());
+        if (!text) return 1;
+        std::cout << path.string() << ":\n" << *text;
     }
     return 0;
 }
@@ -209,7 +222,9 @@ int describeImage(const weaver::VariantImageLayout& layout, const std::filesyste
     if (!describable(layout)) return notDescribable(layout.variant);
     for (const weaver::ImageFileLayout& file : layout.files) {
         if (layout.files.size() == 1 || path.filename() == file.name) {
-            std::cout << file.describe(*image);
+            const auto text = describeFile(file, *image, path.parent_path());
+            if (!text) return 1;
+            std::cout << *text;
             return 0;
         }
     }

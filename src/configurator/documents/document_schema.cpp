@@ -13,6 +13,9 @@ namespace {
 // stands for it where no variant is given.
 constexpr const char* kGatewayDocumentComment = "SW_VERSION = 1.101";
 
+// Only variant 7 has mapping documents of the board types; its mapping windows write its version.
+constexpr const char* kBoardMappingComment = "SW_VERSION = 3.106";
+
 // Cob-ID, Type, Dimension, Byte1 to Byte8, the `timing` attributes of the direction, Mnemonic.
 std::vector<const char*> canFrameNames(std::initializer_list<const char*> timing) {
     std::vector<const char*> names{can_frame::CobId, can_frame::Type, can_frame::Dimension};
@@ -70,9 +73,21 @@ std::vector<DocumentSchema> declareDocuments() {
          {register_map::FrameNumber, register_map::RegisterIndex, register_map::HighByte,
           register_map::LowByte, register_map::SendOnWrite}},
         table(RCobDef, "RCobDef.xml"),
-        table(RInfoCob, "RInfoCob.xml"),
+        {RInfoCob,
+         "RInfoCob.xml",
+         DocumentShape::Table,
+         "RInfoCob",
+         kBoardMappingComment,
+         {board_register_map::RegisterIndex, board_register_map::FrameNumber,
+          board_register_map::Position}},
         table(TCobDef, "TCobDef.xml"),
-        table(TInfoCob, "TInfoCob.xml"),
+        {TInfoCob,
+         "TInfoCob.xml",
+         DocumentShape::Table,
+         "TInfoCob",
+         kBoardMappingComment,
+         {board_register_map::RegisterIndex, board_register_map::FrameNumber,
+          board_register_map::Position, board_register_map::WriteJ1939}},
         table(ModbusWriteReq, "Modbus_Write_Req.xml"),
         table(ModbusReadReq, "Modbus_Read_Req.xml"),
         table(ModbusReadReqDm1, "Modbus_Read_Req_DM1.xml"),

@@ -165,6 +165,26 @@ inline constexpr const char* OnTimerTime = "OnTimer_Time";
 inline constexpr const char* Mnemonic = "Mnemonic";
 }  // namespace gateway_transmit_frame
 
+// The frame documents of the products with board types, "RCobDef.xml" and "TCobDef.xml", keep
+// the names of the gateway frame documents but for these, under the root "COBID".
+namespace board_frame {
+inline constexpr const char* Root = "COBID";
+inline constexpr const char* DataPage = "DP";  // transmit rows; receive rows keep "DataPage"
+inline constexpr const char* SourceAddress = "ID_DEV";
+inline constexpr const char* MultiFrame = "MultiFrame";
+inline constexpr const char* DataBytes = "NByte";
+inline constexpr const char* Delete = "Delete";
+}  // namespace board_frame
+
+// The attributes of a row of their mapping documents, "RInfoCob.xml" and "TInfoCob.xml", in the
+// order the mapping editor writes them; only the transmit mapping has WriteJ1939.
+namespace board_register_map {
+inline constexpr const char* RegisterIndex = "Index";
+inline constexpr const char* FrameNumber = "NrPdo";  // the frame's position + 1
+inline constexpr const char* Position = "PosComp";   // both byte numbers in one number
+inline constexpr const char* WriteJ1939 = "Write_J1939";
+}  // namespace board_register_map
+
 // The attributes of a row of "CAN_Define_Receive.xml" and "CAN_Define_Transmit.xml", in the
 // order their table editors write them: the receive table has TimeOut where the transmit table
 // has DataChange, Time and Time_ms.

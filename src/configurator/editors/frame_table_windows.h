@@ -5,12 +5,15 @@
 
 namespace weaver {
 
-// "Receive J1939": the frames the converter listens to.
+// "Receive J1939": the frames the converter listens to; in the products with board types, those
+// of board type 0.
 class TFReceiveJ1939 : public TableEditorWindow {
     Q_OBJECT
 public:
     TFReceiveJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(receiveJ1939Table(), state, prompter, parent) {}
+        : TableEditorWindow(hasBoardTypes(state.variant) ? boardReceiveJ1939Table(state.variant)
+                                                         : receiveJ1939Table(),
+                            state, prompter, parent) {}
 };
 
 // "Transmit J1939": the frames the converter sends.
@@ -19,6 +22,16 @@ class TFTransmitJ1939 : public TableEditorWindow {
 public:
     TFTransmitJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
         : TableEditorWindow(transmitJ1939Table(), state, prompter, parent) {}
+};
+
+// "Transmit J1939" of board type 0 of variant 7: the frames the converter sends, without the
+// request and timer columns of board type 1.
+class TFTransmit_J1939_Frame_Atmel_580 : public TableEditorWindow {
+    Q_OBJECT
+public:
+    TFTransmit_J1939_Frame_Atmel_580(ConfiguratorState& state, Prompter& prompter,
+                                     QWidget* parent = nullptr)
+        : TableEditorWindow(boardTransmitJ1939Table(), state, prompter, parent) {}
 };
 
 }  // namespace weaver

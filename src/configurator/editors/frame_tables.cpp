@@ -1,5 +1,8 @@
 #include "configurator/editors/frame_tables.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/table_rules.h"
 
@@ -10,12 +13,25 @@ namespace {
 // The largest transport-protocol message: 255 packets of 7 bytes.
 constexpr std::int32_t kMaxTransportBytes = 1785;
 
-TableDescription makeReceiveTable() {
+// The receive table of variant 0, or of a product with board types (7 and 9), which
+// keeps it in "RCobDef.xml" under names of its own.
+TableDescription makeReceiveTable(int variant) {
     using namespace receive_column;
+    const bool boardTypes = hasBoardTypes(variant);
+    const auto named = [boardTypes](const char* variant0, const char* boardType) {
+        return boardTypes ? boardType : variant0;
+    };
     TableDescription table;
     table.windowName = "TFReceiveJ1939";
-    table.document = DocumentId::J1939Receive;
-    table.mappingDocument = DocumentId::DefineJ1939Rec;
+    table.document = boardTypes ? DocumentId::RCobDef : DocumentId::J1939Receive;
+    if (boardTypes) {
+        table.rootElement = board_frame::Root;
+        table.comment = variant == 7 ? "SW_VERSION = 3.106" : "SW_VERSION = 2.000";
+        // The receive table of board type 1 writes this document too.
+        table.carriesOtherAttributes = true;
+    } else {
+        table.mappingDocument = DocumentId::DefineJ1939Rec;
+    }
     table.captionRow = 72;
     table.descriptionRow = 73;
     table.okRow = 83;
@@ -27,24 +43,51 @@ TableDescription makeReceiveTable() {
     table.columns = {
         {75, CellEditor::List, {"0", "1"}, receive_frame::DataPage, 65, kIdentityCyan},
         {76, CellEditor::Text, {}, receive_frame::Pgn, 75, kIdentityCyan},
-        {77, CellEditor::Text, {}, receive_frame::SourceAddress, 95, kIdentityCyan},
-        {78, CellEditor::CheckBox, {}, receive_frame::TransportProtocol, 115, kDataYellow},
+        {77,
+         CellEditor::Text,
+         {},
+         named(receive_frame::SourceAddress, board_frame::SourceAddress),
+         95,
+         kIdentityCyan},
+        {78,
+         CellEditor::CheckBox,
+         {},
+         named(receive_frame::TransportProtocol, board_frame::MultiFrame),
+         115,
+         kDataYellow},
         {79, CellEditor::Text, {}, receive_frame::StartByte, 65, kDataYellow},
-        {80, CellEditor::Text, {}, receive_frame::NumBytes, 70, kDataYellow},
-        {81, CellEditor::CheckBox, {}, receive_frame::CancelData, 75, kActionGreen},
+        {80,
+         CellEditor::Text,
+         {},
+         named(receive_frame::NumBytes, board_frame::DataBytes),
+         70,
+         kDataYellow},
+        {81,
+         CellEditor::CheckBox,
+         {},
+         named(receive_frame::CancelData, board_frame::Delete),
+         75,
+         kActionGreen},
         {82, CellEditor::Text, {}, receive_frame::Mnemonic, 140, kFreeWhite},
     };
     table.keyColumn = PGN;
     table.clientWidth = 774;
     table.clientHeight = 337;
-    const auto usesTransportProtocol = [](const RowCells& row) {
-        return readsAs(KeywordRule::TrimmedUpperCase, row[TransportProtocol], kTicked);
+    // The products with board types read a ticked box in upper case with its blanks kept.
+    const KeywordRule tickedRule =
+        boardTypes ? KeywordRule::UpperCase : KeywordRule::TrimmedUpperCase;
+    const auto usesTransportProtocol = [tickedRule](const RowCells& row) {
+        return readsAs(tickedRule, row[TransportProtocol], kTicked);
     };
+    // Variant 7 counts start bytes from 1 as the others do, so that no multi-frame row reaches
+    // its device with start byte 0; its own text says so.
+    const std::size_t startByteMessage = variant == 7 ? 779 : 91;
     table.rules = {
         outsideRange(DataPage, 0, 1, 88),
         outsideRange(PGN, 0, 65535, 89),
         outsideRange(SourceAddress, 0, 255, 90),
-        onlyWhen(usesTransportProtocol, outsideRange(StartByte, 1, kMaxTransportBytes, 91)),
+        onlyWhen(usesTransportProtocol,
+                 outsideRange(StartByte, 1, kMaxTransportBytes, startByteMessage)),
         onlyWhen(usesTransportProtocol,
                  failsWhen(
                      [](const RowCells& row) {
@@ -111,15 +154,72 @@ TableDescription makeTransmitTable() {
     return table;
 }
 
+// The reduced transmit table of board type 0 of variant 7 ("TCobDef.xml"), which the transmit
+// table of board type 1 writes with more attributes.
+TableDescription makeBoardTransmitTable() {
+    using namespace board_transmit_column;
+    TableDescription table;
+    table.windowName = "TFTransmit_J1939_Frame_Atmel_580";
+    table.document = DocumentId::TCobDef;
+    table.rootElement = board_frame::Root;
+    table.comment = "SW_VERSION = 3.106";
+    table.carriesOtherAttributes = true;
+    table.captionRow = 667;
+    table.descriptionRow = 668;
+    table.okRow = 669;
+    table.cancelRow = 670;
+    table.deleteRowRow = 671;
+    table.insertRowRow = 672;
+    table.deleteQuestionRow = 684;
+    table.errorPrefixRow = 679;
+    table.numberHeaderRow = 673;
+    table.columns = {
+        {674, CellEditor::Text, {}, transmit_frame::Priority, 65, kIdentityCyan},
+        {675, CellEditor::List, {"0", "1"}, board_frame::DataPage, 65, kIdentityCyan},
+        {676, CellEditor::Text, {}, transmit_frame::Pgn, 75, kIdentityCyan},
+        {677, CellEditor::Text, {}, board_frame::SourceAddress, 95, kIdentityCyan},
+        {678, CellEditor::Text, {}, transmit_frame::Mnemonic, 220, kFreeWhite},
+    };
+    table.keyColumn = PGN;
+    table.clientWidth = 774;
+    table.clientHeight = 337;
+    table.rules = {
+        outsideRange(Priority, 0, 7, 680),
+        outsideRange(DataPage, 0, 1, 681),
+        outsideRange(PGN, 0, 65535, 682),
+        outsideRange(SourceAddress, 0, 255, 683),
+    };
+    return table;
+}
+
 }  // namespace
 
+bool hasBoardTypes(int variant) {
+    return variant == 7 || variant == 9;
+}
+
 const TableDescription& receiveJ1939Table() {
-    static const TableDescription table = makeReceiveTable();
+    static const TableDescription table = makeReceiveTable(0);
     return table;
+}
+
+const TableDescription& boardReceiveJ1939Table(int variant) {
+    static const TableDescription variant7 = makeReceiveTable(7);
+    static const TableDescription variant9 = makeReceiveTable(9);
+    if (!hasBoardTypes(variant)) {
+        throw std::invalid_argument("product variant " + std::to_string(variant) +
+                                    " has no board types");
+    }
+    return variant == 7 ? variant7 : variant9;
 }
 
 const TableDescription& transmitJ1939Table() {
     static const TableDescription table = makeTransmitTable();
+    return table;
+}
+
+const TableDescription& boardTransmitJ1939Table() {
+    static const TableDescription table = makeBoardTransmitTable();
     return table;
 }
 

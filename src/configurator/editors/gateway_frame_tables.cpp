@@ -7,6 +7,7 @@
 #include <string>
 
 #include "configurator/documents/keyword_rule.h"
+#include "configurator/editors/frame_tables.h"
 #include "configurator/editors/table_rules.h"
 
 namespace weaver {
@@ -21,12 +22,6 @@ constexpr std::int32_t kMaxTransmitPgn = 0x1FFFF;
 constexpr std::int32_t kFirstCarryingPgn = 0x10000;
 
 constexpr int kGatewayVariants[] = {1, 3, 4, 6, 7, 8, 9, 10};
-
-// The variants with board types keep the receive table in "RCobDef.xml" and the transmit table
-// in "TCobDef.xml", under the root "COBID" and with some attributes of their own.
-bool hasBoardTypes(int variant) {
-    return variant == 7 || variant == 9;
-}
 
 [[noreturn]] void refuseVariant(int variant) {
     throw std::invalid_argument("product variant " + std::to_string(variant) +
@@ -57,7 +52,9 @@ std::function<bool(const RowCells&)> ticked(std::size_t column) {
 void setForm(TableDescription& table, int variant, DocumentId document,
              DocumentId boardTypeDocument) {
     table.document = hasBoardTypes(variant) ? boardTypeDocument : document;
-    table.rootElement = hasBoardTypes(variant) ? "COBID" : kGatewayFrameRoot;
+    table.rootElement = hasBoardTypes(variant) ? board_frame::Root : kGatewayFrameRoot;
+    // The frame windows of board type 0 write these documents too.
+    table.carriesOtherAttributes = hasBoardTypes(variant);
     table.comment = versionComment(variant);
     // The PROFIBUS slave keeps fewer frames.
     table.rowCount = variant == 8 ? 30 : 250;
@@ -114,7 +111,9 @@ TableDescription makeReceiveTable(int variant) {
     const auto dataBytes = [transportProtocol](const RowCells& row) -> std::int64_t {
         return transportProtocol(row) ? cellNumber(row, NumBytes) : 8;
     };
-    const bool startsAtOne = variant == 9;
+    // Variant 7 counts start bytes from 1 as well, so that no multi-frame row reaches its device
+    // with start byte 0.
+    const bool startsAtOne = hasBoardTypes(variant);
     table.rules = {
         outsideRange(DataPage, 0, 1, 540),
         outsideRange(PGN, 0, 65535, 541),

@@ -27,6 +27,7 @@ public:
                         Prompter& prompter, QWidget* parent = nullptr);
 
     void Set_Lang() override;
+    const MappingDescription& description() const { return description_; }
 
 public slots:
     void reject() override;

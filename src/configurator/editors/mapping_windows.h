@@ -9,7 +9,7 @@ class TFDefineRecJ1939 : public MappingEditorWindow {
     Q_OBJECT
 public:
     TFDefineRecJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : MappingEditorWindow(receiveMapping(), state, prompter, parent) {}
+        : MappingEditorWindow(receiveMapping(state.variant), state, prompter, parent) {}
 };
 
 // "Define Transmit J1939": Modbus registers that fill the bytes of transmitted frames.
@@ -17,7 +17,7 @@ class TFDefineTransJ1939 : public MappingEditorWindow {
     Q_OBJECT
 public:
     TFDefineTransJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : MappingEditorWindow(transmitMapping(), state, prompter, parent) {}
+        : MappingEditorWindow(transmitMapping(state.variant), state, prompter, parent) {}
 };
 
 }  // namespace weaver

@@ -19,6 +19,7 @@ std::string readValue(const ParGenField& field, const std::string& text) {
         }
         case FieldKind::Check: return readsAs(KeywordRule::Exact, text, kFlagOn) ? "1" : "0";
         case FieldKind::Edit: return text;
+        case FieldKind::Constant: break;  // never read back
     }
     return field.defaultValue;
 }

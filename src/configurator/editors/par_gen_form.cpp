@@ -1,92 +1,30 @@
 #include "configurator/editors/par_gen_form.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "common/integer_text.h"
 #include "configurator/documents/document_schema.h"
-#include "configurator/documents/keyword_rule.h"
+#include "configurator/editors/par_gen_board_rows.h"
+#include "configurator/editors/par_gen_j1939_rows.h"
+#include "configurator/editors/par_gen_rows.h"
 
 namespace weaver {
 
 namespace {
 
-// Rows inside a group box start below the caption line and follow at a fixed pitch; labels sit
-// a little lower than their control so that the texts line up.
-constexpr int kFirstRowTop = 24;
-constexpr int kRowPitch = 34;
-constexpr int kLabelLeft = 16;
-constexpr int kLabelDrop = 3;
-constexpr int kControlLeft = 202;
-constexpr int kControlWidth = 82;
-constexpr int kCheckWidth = 260;
-
-int rowTop(int row) {
-    return kFirstRowTop + kRowPitch * row;
-}
-
-FieldPlace labelPlace(int row) {
-    return {kLabelLeft, rowTop(row) + kLabelDrop, kControlLeft - kLabelLeft - 4};
-}
-FieldPlace controlPlace(int row) {
-    return {kControlLeft, rowTop(row), kControlWidth};
-}
-
-ParGenField list(std::string control, std::string node, int labelRow, int row,
-                 std::vector<UiText> items, int defaultIndex) {
-    return {std::move(control), std::move(node),   FieldKind::List,  UiText::lang(labelRow),
-            labelPlace(row),    controlPlace(row), std::move(items), std::to_string(defaultIndex)};
-}
-
-ParGenField edit(std::string control, std::string node, int labelRow, int row,
-                 std::string defaultText) {
-    return {std::move(control),
-            std::move(node),
-            FieldKind::Edit,
-            UiText::lang(labelRow),
-            labelPlace(row),
-            controlPlace(row),
-            {},
-            std::move(defaultText)};
-}
-
-ParGenField check(std::string control, std::string node, int labelRow, int row) {
-    return {std::move(control),
-            std::move(node),
-            FieldKind::Check,
-            UiText::lang(labelRow),
-            std::nullopt,
-            {kLabelLeft, rowTop(row), kCheckWidth},
-            {},
-            "0"};
-}
-
-std::vector<UiText> literals(std::initializer_list<const char*> texts) {
-    std::vector<UiText> items;
-    for (const char* text : texts) items.push_back(UiText::literal(text));
-    return items;
-}
-
-std::vector<UiText> j1939BitRates() {
-    return literals({"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"});
-}
-
 ParGenGroup j1939GroupVariant0() {
-    ParGenField pgn1 = edit("E_J1939_RTR_PGN1", par_gen::J1939RtrPgn1, 46, 6, "0");
-    pgn1.controlAt.width = kControlWidth / 2 - 2;
-    ParGenField pgn2 = edit("E_J1939_RTR_PGN2", par_gen::J1939RtrPgn2, 46, 6, "0");
-    pgn2.labelAt.reset();
-    pgn2.controlAt = {kControlLeft + kControlWidth / 2 + 2, rowTop(6), kControlWidth / 2 - 2};
-    return {"GB_J1939",
-            UiText::lang(39),
-            0,
-            {list("CB_Baud_J1939", par_gen::J1939BitRate, 40, 0, j1939BitRates(), 5),
-             edit("E_TO_J1939", par_gen::J1939Timeout, 41, 1, "0"),
-             edit("E_J1939_ModReg_TO", par_gen::J1939TimeoutRegister, 42, 2, "0"),
-             check("CB_En_Peer_J1939", par_gen::J1939PeerToPeer, 43, 3),
-             check("CB_En_Remote_Req_J1939", par_gen::J1939RemoteRequest, 44, 4),
-             edit("E_J1939_RTR_Pri_Dest", par_gen::J1939RtrPriorityDestination, 45, 5, "0"),
-             std::move(pgn1), std::move(pgn2),
-             edit("E_J1939_RTR_SA", par_gen::J1939RtrSourceAddress, 47, 7, "0")}};
+    std::vector<ParGenField> fields{j1939BitRateRow(par_gen::J1939BitRate),
+                                    j1939TimeoutRow(par_gen::J1939Timeout),
+                                    j1939TimeoutRegisterRow(par_gen::J1939TimeoutRegister),
+                                    j1939PeerToPeerRow(par_gen::J1939PeerToPeer, 3)};
+    append(fields,
+           j1939RemoteRequestRows(
+               {par_gen::J1939RemoteRequest, par_gen::J1939RtrPriorityDestination,
+                par_gen::J1939RtrPgn1, par_gen::J1939RtrPgn2, par_gen::J1939RtrSourceAddress},
+               4));
+    return j1939Group(std::move(fields));
 }
 
 ParGenGroup modbusSlaveGroup() {
@@ -94,21 +32,10 @@ ParGenGroup modbusSlaveGroup() {
         "GB_Modbus_Slave",
         UiText::lang(48),
         125,
-        {list("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, 49, 0,
-              literals({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}), 7),
+        {list("CB_Baud_Modbus_Slave", par_gen::ModbusSlaveBaudRate, 49, 0, modbusBaudRates(), 7),
          list("CB_Par_Modbus_Slave", par_gen::ModbusSlaveParity, 50, 1,
               {UiText::lang(52), UiText::lang(53), UiText::lang(54)}, 0),
          edit("E_ID_Modbus_Slave", par_gen::ModbusSlaveDeviceId, 51, 2, "10")}};
-}
-
-// A text that is not integer text counts as -1, which every range below refuses.
-std::int32_t number(const ParGenValues& values, const std::string& node) {
-    const auto found = values.find(node);
-    return found == values.end() ? -1 : IntegerTextOr(found->second, -1);
-}
-
-bool outside(std::int32_t value, std::int32_t low, std::int32_t high) {
-    return value < low || value > high;
 }
 
 std::optional<UiText> checkVariant0(const ParGenValues& values) {
@@ -116,9 +43,7 @@ std::optional<UiText> checkVariant0(const ParGenValues& values) {
     if (outside(number(values, par_gen::J1939Timeout), 0, 100000)) return UiText::lang(58);
     const std::int32_t timeoutRegister = number(values, par_gen::J1939TimeoutRegister);
     if (outside(timeoutRegister, 0, kLastRegister)) return UiText::lang(59);
-    const auto remoteRequest = values.find(par_gen::J1939RemoteRequest);
-    if (remoteRequest != values.end() &&
-        readsAs(KeywordRule::Exact, remoteRequest->second, kFlagOn)) {
+    if (ticked(values, par_gen::J1939RemoteRequest)) {
         const std::int32_t priorityDestination =
             number(values, par_gen::J1939RtrPriorityDestination);
         const std::int32_t pgn1 = number(values, par_gen::J1939RtrPgn1);
@@ -159,13 +84,68 @@ ParGenForm j1939ModbusSlaveForm() {
                       checkVariant0};
 }
 
-int expandedGroupHeight(const ParGenGroup& group) {
-    if (group.expandedHeight > 0) return group.expandedHeight;
+int boardTypeIn(const ParGenValues& values, const std::string& boardNode) {
+    const auto found = values.find(boardNode);
+    return found != values.end() && IntegerTextOr(found->second, 0) == 1 ? 1 : 0;
+}
+
+int boardTypeOf(const ParGenForm& form, const ParGenValues& values) {
+    return form.boardTypeNode.empty() ? 0 : boardTypeIn(values, form.boardTypeNode);
+}
+
+bool shownOnBoard(const ParGenField& field, int boardType) {
+    return field.kind != FieldKind::Constant && (!field.boardType || *field.boardType == boardType);
+}
+
+ParGenValues shownValues(const ParGenForm& form, const ParGenValues& values) {
+    const int boardType = boardTypeOf(form, values);
+    ParGenValues shown;
+    for (const ParGenField* field : form.fields()) {
+        const auto value = values.find(field->node);
+        if (value != values.end() && shownOnBoard(*field, boardType)) shown.insert(*value);
+    }
+    return shown;
+}
+
+std::optional<UiText> checkParGen(const ParGenForm& form, const ParGenValues& values) {
+    return form.check ? form.check(shownValues(form, values)) : std::nullopt;
+}
+
+GroupLayout layOutGroup(const ParGenGroup& group, int boardType) {
+    // Each distinct control top is a row; a row with nothing shown gives its pitch (the distance
+    // to the next row) to the rows below it.
+    std::set<int> rows;
+    std::set<int> shownRows;
+    for (const ParGenField& field : group.fields) {
+        if (field.kind == FieldKind::Constant) continue;
+        rows.insert(field.controlAt.top);
+        if (shownOnBoard(field, boardType)) shownRows.insert(field.controlAt.top);
+    }
+    std::map<int, int> rise;  // row top -> how far it moves up
+    int closed = 0;
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+        rise[*row] = closed;
+        const auto next = std::next(row);
+        if (!shownRows.contains(*row) && next != rows.end()) closed += *next - *row;
+    }
+
+    GroupLayout layout;
     int bottom = kCollapsedGroupHeight;
     for (const ParGenField& field : group.fields) {
-        bottom = std::max(bottom, field.controlAt.top + kFieldHeight);
+        PlacedField placed{shownOnBoard(field, boardType), field.labelAt, field.controlAt};
+        if (field.kind != FieldKind::Constant) {
+            const int up = rise.at(field.controlAt.top);
+            placed.controlAt.top -= up;
+            if (placed.labelAt) placed.labelAt->top -= up;
+        }
+        if (placed.shown) bottom = std::max(bottom, placed.controlAt.top + kFieldHeight);
+        layout.fields.push_back(placed);
     }
-    return bottom + 15;
+    const auto boardHeight = group.expandedHeightOnBoard.find(boardType);
+    layout.expandedHeight = boardHeight != group.expandedHeightOnBoard.end() ? boardHeight->second
+                            : group.expandedHeight > 0                       ? group.expandedHeight
+                                                                             : bottom + 15;
+    return layout;
 }
 
 }  // namespace weaver

@@ -23,7 +23,8 @@ struct UiText {
 // "1" or "0", an edit as its text exactly as typed.
 using ParGenValues = std::map<std::string, std::string>;
 
-enum class FieldKind { List, Check, Edit };
+// Constant: a node written with a fixed value that no control holds and no reading changes.
+enum class FieldKind { List, Check, Edit, Constant };
 
 // Where a control sits inside its group box, in pixels.
 struct FieldPlace {
@@ -42,17 +43,25 @@ struct ParGenField {
     FieldPlace controlAt;
     std::vector<UiText> items;  // lists: their items by index
     std::string defaultValue;   // in document form, used when the file or the element is missing
+    // Shown only while the form's board type is this one; always shown when none.
+    std::optional<int> boardType = std::nullopt;
+    // An address octet edit: "." moves on to the next octet edit of its group instead of being
+    // typed.
+    bool octet = false;
 };
 
 // A group box and the fields it holds, top to bottom.
 struct ParGenGroup {
     std::string name;  // object name, e.g. "GB_J1939"
     UiText caption;
-    int expandedHeight = 0;  // 0: the bottom of its last field plus 15
+    int expandedHeight = 0;  // 0: the bottom of its last shown field plus 15
     std::vector<ParGenField> fields;
+    // Board type -> expanded height, where a board type gives the box a height of its own.
+    std::map<int, int> expandedHeightOnBoard = {};
 };
 
-// Controllo_Dati's rules: the message of the first failing check, or nothing when all pass.
+// Controllo_Dati's rules: the message of the first failing check, or nothing when all pass. It
+// sees only the fields shown for the board type, so a hidden field is never checked.
 using ParGenCheck = std::function<std::optional<UiText>(const ParGenValues&)>;
 
 // What the window shows, stores and checks for one product variant. The document lists the
@@ -61,9 +70,26 @@ struct ParGenForm {
     std::string comment;  // written after the root, never read
     std::vector<ParGenGroup> groups;
     ParGenCheck check;
+    // The list whose item index is the board type; empty when the product has one board type.
+    std::string boardTypeNode = {};
 
     std::vector<const ParGenField*> fields() const;
 };
+
+// The board type that the list `boardNode` selects: 1 for its second item, otherwise 0, so that a
+// list without a choice lays out and checks as the first board.
+int boardTypeIn(const ParGenValues& values, const std::string& boardNode);
+// The board type of the values of `form`; 0 when the product has one board type.
+int boardTypeOf(const ParGenForm& form, const ParGenValues& values);
+
+// Whether `field` has a control shown for `boardType` (its box expanded).
+bool shownOnBoard(const ParGenField& field, int boardType);
+
+// The values of the fields shown for the board type the values select.
+ParGenValues shownValues(const ParGenForm& form, const ParGenValues& values);
+
+// Controllo_Dati without the window: the form's checks over the shown fields.
+std::optional<UiText> checkParGen(const ParGenForm& form, const ParGenValues& values);
 
 // The form of the J1939 / Modbus slave converter: its J1939 and Modbus slave groups. The variant
 // records say which variant shows which form.
@@ -74,7 +100,17 @@ inline constexpr int kCollapsedGroupHeight = 26;
 // Height of an edit or a list; the row pitch inside a group box.
 inline constexpr int kFieldHeight = 21;
 
-// The height of `group` when expanded.
-int expandedGroupHeight(const ParGenGroup& group);
+// Where the controls of an expanded group box go for one board type. A row whose fields are all
+// hidden closes up: the rows below move up by its pitch.
+struct PlacedField {
+    bool shown = false;
+    std::optional<FieldPlace> labelAt;
+    FieldPlace controlAt;
+};
+struct GroupLayout {
+    std::vector<PlacedField> fields;  // in the order of the group's fields
+    int expandedHeight = 0;
+};
+GroupLayout layOutGroup(const ParGenGroup& group, int boardType);
 
 }  // namespace weaver

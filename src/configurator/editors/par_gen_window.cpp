@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <iterator>
 
 #include "configurator/editors/discard_question.h"
 #include "configurator/editors/par_gen_document.h"
@@ -69,6 +71,14 @@ TFParGen::TFParGen(ConfiguratorState& state, Prompter& prompter, ParGenForm form
     }
     connect(btnOk_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+    for (const Group& group : groups_) {
+        for (const Field& field : group.fields) {
+            if (field.list && field.form->node == form_.boardTypeNode) {
+                connect(field.list, &QComboBox::currentIndexChanged, this,
+                        &TFParGen::Move_GroupBoxs);
+            }
+        }
+    }
 
     showEntries(parGenDefaults(form_));
     Move_GroupBoxs();
@@ -102,37 +112,38 @@ void TFParGen::addGroup(const ParGenGroup& groupForm) {
 TFParGen::Field TFParGen::addField(QGroupBox* box, const ParGenField& fieldForm) {
     Field field{&fieldForm};
     const auto markChange = [this] { isChange_ = true; };
-    QWidget* control = nullptr;
     switch (fieldForm.kind) {
         case FieldKind::List:
             field.list = new QComboBox(box);
             field.list->setEditable(false);
             for (std::size_t i = 0; i < fieldForm.items.size(); ++i) field.list->addItem(QString());
             connect(field.list, &QComboBox::currentIndexChanged, this, markChange);
-            control = field.list;
             break;
         case FieldKind::Check:
             field.check = new QCheckBox(box);
             connect(field.check, &QCheckBox::toggled, this, markChange);
-            control = field.check;
             break;
         case FieldKind::Edit:
             field.edit = new QLineEdit(box);
             connect(field.edit, &QLineEdit::textChanged, this, markChange);
-            control = field.edit;
+            if (fieldForm.octet) field.edit->installEventFilter(this);
             break;
+        case FieldKind::Constant: return field;
     }
+    QWidget* control = field.control();
     control->setObjectName(qt(fieldForm.control));
-    control->setGeometry(fieldForm.controlAt.left, fieldForm.controlAt.top,
-                         fieldForm.controlAt.width, kFieldHeight);
     if (fieldForm.labelAt) {
         field.label = new QLabel(box);
         field.label->setObjectName(QString("L_") + qt(fieldForm.control));
-        field.label->setGeometry(fieldForm.labelAt->left, fieldForm.labelAt->top,
-                                 fieldForm.labelAt->width, kLabelHeight);
         field.label->setBuddy(control);
     }
     return field;
+}
+
+QWidget* TFParGen::Field::control() const {
+    if (list) return list;
+    if (check) return check;
+    return edit;
 }
 
 QString TFParGen::text(const UiText& text) const {
@@ -164,27 +175,24 @@ void TFParGen::Set_Lang() {
 
 void TFParGen::setExpanded(Group& group, bool expanded) {
     group.expanded = expanded;
-    // A collapsed box hides all its fields, not only the first row that its caption line would
-    // leave half visible, so that the keyboard cannot reach a control that cannot be seen.
-    for (Field& field : group.fields) {
-        if (field.label) field.label->setVisible(expanded);
-        for (QWidget* control :
-             {static_cast<QWidget*>(field.list), static_cast<QWidget*>(field.check),
-              static_cast<QWidget*>(field.edit)}) {
-            if (control) control->setVisible(expanded);
-        }
-    }
     group.collapse->setVisible(expanded);
     group.expand->setVisible(!expanded);
     Move_GroupBoxs();
 }
 
 void TFParGen::Move_GroupBoxs() {
+    const int boardType = boardTypeOf(form_, entries());
     int top = kFirstGroupTop;
     int bottom = kFirstGroupTop;
     for (Group& group : groups_) {
-        const int height =
-            group.expanded ? expandedGroupHeight(*group.form) : kCollapsedGroupHeight;
+        const GroupLayout layout = layOutGroup(*group.form, boardType);
+        // A collapsed box hides all its fields, not only the first row that its caption line
+        // would leave half visible, so that the keyboard cannot reach a control that cannot be
+        // seen.
+        for (std::size_t i = 0; i < group.fields.size(); ++i) {
+            placeField(group.fields[i], layout.fields[i], group.expanded && layout.fields[i].shown);
+        }
+        const int height = group.expanded ? layout.expandedHeight : kCollapsedGroupHeight;
         group.box->setGeometry(kGroupLeft, top, kGroupWidth, height);
         bottom = top + height;
         top = bottom + kGroupGap;
@@ -193,6 +201,19 @@ void TFParGen::Move_GroupBoxs() {
     btnOk_->move(kClientWidth / 2 - kButtonWidth - 8, buttonsTop);
     btnCancel_->move(kClientWidth / 2 + 8, buttonsTop);
     setFixedSize(kClientWidth, bottom + kClientBelowLastGroup);
+}
+
+void TFParGen::placeField(Field& field, const PlacedField& placed, bool shown) {
+    if (QWidget* control = field.control()) {
+        control->setGeometry(placed.controlAt.left, placed.controlAt.top, placed.controlAt.width,
+                             kFieldHeight);
+        control->setVisible(shown);
+    }
+    if (field.label && placed.labelAt) {
+        field.label->setGeometry(placed.labelAt->left, placed.labelAt->top, placed.labelAt->width,
+                                 kLabelHeight);
+        field.label->setVisible(shown);
+    }
 }
 
 ParGenValues TFParGen::entries() const {
@@ -206,7 +227,8 @@ ParGenValues TFParGen::entries() const {
 std::string TFParGen::entry(const Field& field) {
     if (field.list) return std::to_string(field.list->currentIndex());
     if (field.check) return std::string(field.check->isChecked() ? "1" : "0");
-    return fromQt(field.edit->text());
+    if (field.edit) return fromQt(field.edit->text());
+    return field.form->defaultValue;
 }
 
 void TFParGen::showEntries(const ParGenValues& values) {
@@ -232,6 +254,8 @@ void TFParGen::FormShow() {
     // An unreadable file shows the defaults, never what an earlier showing (perhaps of another
     // project) left in the fields; the file stays as it is until OK replaces it.
     showEntries(unreadable_ ? parGenDefaults(form_) : loaded.values);
+    // Lay out for the board type just loaded, also when the list kept its index.
+    Move_GroupBoxs();
     if (unreadable_) {
         prompter_.error(this,
                         QString("Cannot read %1: %2").arg(qtPath(file), qt(loaded.parseError)));
@@ -240,7 +264,7 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    if (const std::optional<UiText> failure = form_.check(entries())) {
+    if (const std::optional<UiText> failure = checkParGen(form_, entries())) {
         prompter_.error(this, text(*failure));
         return false;
     }
@@ -254,8 +278,10 @@ void TFParGen::Btn_OKClick() {
     for (const Group& group : groups_) {
         for (const Field& field : group.fields) {
             if (field.list && field.list->currentIndex() < 0) {
-                blankLists << text(group.form->caption).trimmed() + " " +
-                                  text(field.form->label).trimmed();
+                // The board-type list has no label: its box caption names it.
+                blankLists << (text(group.form->caption).trimmed() + " " +
+                               text(field.form->label).trimmed())
+                                  .trimmed();
             }
         }
     }
@@ -293,6 +319,32 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(event);
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == "." &&
+        focusNextOctet(watched)) {
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFParGen::focusNextOctet(const QObject* from) {
+    for (Group& group : groups_) {
+        const auto isFrom = [from](const Field& field) {
+            return field.edit == from && field.form->octet;
+        };
+        const auto found = std::find_if(group.fields.begin(), group.fields.end(), isFrom);
+        if (found == group.fields.end()) continue;
+        const auto next = std::find_if(std::next(found), group.fields.end(),
+                                       [](const Field& field) { return field.form->octet; });
+        if (next != group.fields.end() && next->edit->isVisible() && next->edit->isEnabled()) {
+            // As Tab would: the next octet is selected, so typing replaces it.
+            next->edit->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    return false;
 }
 
 void TFParGen::changeEvent(QEvent* event) {

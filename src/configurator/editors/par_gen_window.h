@@ -36,6 +36,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The "." key of the address octet edits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     // Cancel, Escape and the close button: asks first when a field changed.
@@ -48,6 +50,8 @@ private:
         QComboBox* list = nullptr;
         QCheckBox* check = nullptr;
         QLineEdit* edit = nullptr;
+        // The list, check box or edit; none for a constant node.
+        QWidget* control() const;
     };
     struct Group {
         const ParGenGroup* form;
@@ -65,7 +69,12 @@ private:
     void Btn_OKClick();
     void Btn_CancelClick();
     void setExpanded(Group& group, bool expanded);
+    // Lays the boxes out for the expanded flags and the board type, and sizes the window.
     void Move_GroupBoxs();
+    static void placeField(Field& field, const PlacedField& placed, bool shown);
+    // Moves the focus on from the octet edit `from` to the next one of its box, if that one can
+    // take it; false when `from` is no octet edit.
+    bool focusNextOctet(const QObject* from);
     ParGenValues entries() const;
     // A field's value in the form the document stores it.
     static std::string entry(const Field& field);

@@ -1,6 +1,8 @@
 #include "configurator/editors/register_mapping.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "common/integer_text.h"
 #include "common/xml_document.h"
@@ -14,26 +16,69 @@ namespace {
 constexpr int kMaxFrameBytes = 1785;
 constexpr std::int32_t kMaxRegisterIndex = 65535;
 
-MappingDescription makeReceiveMapping() {
+constexpr MappingRowNames kReceiveRowNames{register_map::RegisterIndex, register_map::FrameNumber,
+                                           0, register_map::HighByte, register_map::LowByte};
+constexpr MappingRowNames kTransmitRowNames{
+    register_map::RegisterIndex, register_map::FrameNumber, 0,
+    register_map::HighByte,      register_map::LowByte,     0,
+    register_map::SendOnWrite};
+
+// Variant 7 counts its frames from 1 and packs both byte numbers into one: the receive mapping
+// in 16-bit halves, the transmit mapping in nibbles.
+constexpr MappingRowNames kBoardReceiveRowNames{board_register_map::RegisterIndex,
+                                                board_register_map::FrameNumber,
+                                                1,
+                                                board_register_map::Position,
+                                                nullptr,
+                                                65536};
+constexpr MappingRowNames kBoardTransmitRowNames{board_register_map::RegisterIndex,
+                                                 board_register_map::FrameNumber,
+                                                 1,
+                                                 board_register_map::Position,
+                                                 nullptr,
+                                                 16,
+                                                 board_register_map::WriteJ1939,
+                                                 true};
+
+MappingDescription makeReceiveMapping(int variant) {
     MappingDescription mapping;
     mapping.windowName = "TFDefineRecJ1939";
     mapping.frameDocument = DocumentId::J1939Receive;
     mapping.mappingDocument = DocumentId::DefineJ1939Rec;
+    mapping.rowNames = kReceiveRowNames;
     mapping.frameFields = {receive_frame::DataPage, receive_frame::Pgn,
                            receive_frame::SourceAddress};
     mapping.frameBytes = FrameBytes::FromTransportProtocol;
+    mapping.transportProtocol = receive_frame::TransportProtocol;
+    mapping.dataBytes = receive_frame::NumBytes;
     mapping.hasSendOnWrite = false;
     mapping.texts = {114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
                      126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136};
     mapping.frameListTabStop = 42;
+    // The Modbus TCP slaves read a ticked box in upper case with its blanks kept, as their
+    // compiler does.
+    if (variant == 1) {
+        mapping.comment = "SW_VERSION = 1.001";
+        mapping.tickedRule = KeywordRule::UpperCase;
+    } else if (variant == 7) {
+        mapping.frameDocument = DocumentId::RCobDef;
+        mapping.mappingDocument = DocumentId::RInfoCob;
+        mapping.rowNames = kBoardReceiveRowNames;
+        mapping.frameFields = {receive_frame::DataPage, receive_frame::Pgn,
+                               board_frame::SourceAddress};
+        mapping.transportProtocol = board_frame::MultiFrame;
+        mapping.dataBytes = board_frame::DataBytes;
+        mapping.tickedRule = KeywordRule::UpperCase;
+    }
     return mapping;
 }
 
-MappingDescription makeTransmitMapping() {
+MappingDescription makeTransmitMapping(int variant) {
     MappingDescription mapping;
     mapping.windowName = "TFDefineTransJ1939";
     mapping.frameDocument = DocumentId::J1939Transmit;
     mapping.mappingDocument = DocumentId::DefineJ1939Tra;
+    mapping.rowNames = kTransmitRowNames;
     mapping.frameFields = {transmit_frame::Priority, transmit_frame::DataPage, transmit_frame::Pgn,
                            transmit_frame::SourceAddress};
     mapping.frameBytes = FrameBytes::AlwaysEight;
@@ -41,7 +86,28 @@ MappingDescription makeTransmitMapping() {
     mapping.texts = {137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 152,
                      153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 149, 150, 151};
     mapping.frameListTabStop = 31;
+    if (variant == 1) {
+        mapping.comment = "SW_VERSION = 1.001";
+    } else if (variant == 7) {
+        mapping.frameDocument = DocumentId::TCobDef;
+        mapping.mappingDocument = DocumentId::TInfoCob;
+        mapping.rowNames = kBoardTransmitRowNames;
+        mapping.frameFields = {transmit_frame::Priority, board_frame::DataPage, transmit_frame::Pgn,
+                               board_frame::SourceAddress};
+    }
     return mapping;
+}
+
+// The descriptions of variant 0 and of the variants that have their own, alive for the run.
+template <MappingDescription (*Make)(int)>
+const MappingDescription& describedFor(int variant) {
+    static const std::map<int, MappingDescription> mappings = [] {
+        std::map<int, MappingDescription> byVariant;
+        for (int v : {0, 1, 7}) byVariant.emplace(v, Make(v));
+        return byVariant;
+    }();
+    const auto mapping = mappings.find(variant);
+    return mapping == mappings.end() ? mappings.at(0) : mapping->second;
 }
 
 std::string quoted(const std::string& text) {
@@ -58,27 +124,68 @@ const char* requiredAttribute(pugi::xml_node row, const char* name, std::size_t 
     return nullptr;
 }
 
-int frameByteCount(pugi::xml_node row, FrameBytes rule, std::size_t rowIndex,
+int frameByteCount(pugi::xml_node row, const MappingDescription& description, std::size_t rowIndex,
                    const std::filesystem::path& path, std::string& error) {
-    if (rule == FrameBytes::AlwaysEight) return 8;
+    if (description.frameBytes == FrameBytes::AlwaysEight) return 8;
     const char* transport =
-        requiredAttribute(row, receive_frame::TransportProtocol, rowIndex, path, error);
+        requiredAttribute(row, description.transportProtocol, rowIndex, path, error);
     if (!transport) return -1;
-    const char* count = requiredAttribute(row, receive_frame::NumBytes, rowIndex, path, error);
+    const char* count = requiredAttribute(row, description.dataBytes, rowIndex, path, error);
     if (!count) return -1;
-    return readsAs(KeywordRule::TrimmedUpperCase, transport, kTicked) ? IntegerTextOr(count, 0) : 8;
+    return readsAs(description.tickedRule, transport, kTicked) ? IntegerTextOr(count, 0) : 8;
+}
+
+// The definition a mapping row holds and the frame it names: its position in the frame list,
+// negative when the row names none.
+struct MappingRow {
+    std::int32_t frame = -1;
+    TMod_Reg definition;
+};
+
+// Nothing, with `error` set, for a row without a required attribute.
+std::optional<MappingRow> readMappingRow(pugi::xml_node row, const MappingDescription& description,
+                                         std::size_t rowIndex, const std::filesystem::path& path,
+                                         std::string& error) {
+    const MappingRowNames& names = description.rowNames;
+    const char* frame = requiredAttribute(row, names.frameNumber, rowIndex, path, error);
+    if (!frame) return std::nullopt;
+    const char* index = requiredAttribute(row, names.registerIndex, rowIndex, path, error);
+    if (!index) return std::nullopt;
+    const char* high = requiredAttribute(row, names.highByte, rowIndex, path, error);
+    if (!high) return std::nullopt;
+    MappingRow read;
+    read.frame = IntegerTextOr(frame, -1);
+    if (read.frame >= 0) read.frame -= names.firstFrameNumber;
+    read.definition.Ind_Mod = index;
+    if (names.lowByte) {
+        const char* low = requiredAttribute(row, names.lowByte, rowIndex, path, error);
+        if (!low) return std::nullopt;
+        read.definition.HiPart = IntegerTextOr(high, 0);
+        read.definition.LoPart = IntegerTextOr(low, 0);
+    } else {
+        const std::int32_t position = std::max(IntegerTextOr(high, 0), 0);
+        read.definition.HiPart = position / names.positionFactor % names.positionFactor;
+        read.definition.LoPart = position % names.positionFactor;
+    }
+    if (description.hasSendOnWrite) {
+        const pugi::xml_attribute write = row.attribute(names.sendOnWrite);
+        if (!write && !names.sendOnWriteMayBeMissing) {
+            requiredAttribute(row, names.sendOnWrite, rowIndex, path, error);
+            return std::nullopt;
+        }
+        read.definition.Write = IntegerTextOr(write.value(), 0);
+    }
+    return read;
 }
 
 }  // namespace
 
-const MappingDescription& receiveMapping() {
-    static const MappingDescription mapping = makeReceiveMapping();
-    return mapping;
+const MappingDescription& receiveMapping(int variant) {
+    return describedFor<makeReceiveMapping>(variant);
 }
 
-const MappingDescription& transmitMapping() {
-    static const MappingDescription mapping = makeTransmitMapping();
-    return mapping;
+const MappingDescription& transmitMapping(int variant) {
+    return describedFor<makeTransmitMapping>(variant);
 }
 
 std::string RegisterMapping::load(const ProjectFiles& files) {
@@ -107,8 +214,7 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
             frame.fields.emplace_back(value);
         }
         if (frame.fields.size() == description_.frameFields.size()) {
-            frame.Num_Byte =
-                frameByteCount(frameRows[r], description_.frameBytes, r, framePath, error);
+            frame.Num_Byte = frameByteCount(frameRows[r], description_, r, framePath, error);
         }
         framesComplete = error.empty();
         if (framesComplete) Lista_J1939_Frame_.push_back(std::move(frame));
@@ -141,32 +247,17 @@ std::string RegisterMapping::load(const ProjectFiles& files) {
     std::size_t unread = 0;
     for (std::size_t r = 0; r < mappingRows.size(); ++r) {
         std::string rowError;
-        const char* frameText =
-            requiredAttribute(mappingRows[r], register_map::FrameNumber, r, mappingPath, rowError);
-        const char* index = frameText
-                                ? requiredAttribute(mappingRows[r], register_map::RegisterIndex, r,
-                                                    mappingPath, rowError)
-                                : nullptr;
-        const char* high = index ? requiredAttribute(mappingRows[r], register_map::HighByte, r,
-                                                     mappingPath, rowError)
-                                 : nullptr;
-        const char* low = high ? requiredAttribute(mappingRows[r], register_map::LowByte, r,
-                                                   mappingPath, rowError)
-                               : nullptr;
-        const char* write = low && description_.hasSendOnWrite
-                                ? requiredAttribute(mappingRows[r], register_map::SendOnWrite, r,
-                                                    mappingPath, rowError)
-                                : "0";
-        if (!rowError.empty()) {
+        const std::optional<MappingRow> row =
+            readMappingRow(mappingRows[r], description_, r, mappingPath, rowError);
+        if (!row) {
             if (error.empty()) error = rowError;
             unread += mappingRows.size() - r;
             break;
         }
-        const std::int32_t frame = IntegerTextOr(frameText, -1);
-        if (frame >= 0 && static_cast<std::size_t>(frame) < Lista_J1939_Frame_.size()) {
-            Lista_J1939_Frame_[static_cast<std::size_t>(frame)].Lista_Mod_Reg.push_back(
-                {index, IntegerTextOr(high, 0), IntegerTextOr(low, 0), IntegerTextOr(write, 0)});
-        } else if (!framesComplete && frame >= 0) {
+        if (row->frame >= 0 && static_cast<std::size_t>(row->frame) < Lista_J1939_Frame_.size()) {
+            Lista_J1939_Frame_[static_cast<std::size_t>(row->frame)].Lista_Mod_Reg.push_back(
+                row->definition);
+        } else if (!framesComplete && row->frame >= 0) {
             ++unread;
         }
     }
@@ -287,20 +378,31 @@ void RegisterMapping::copy(int frame, int reg) {
 
 void RegisterMapping::buildDocument(pugi::xml_document& document) const {
     const DocumentSchema& schema = documentSchema(description_.mappingDocument);
-    pugi::xml_node root = startDocument(document, schema.rootElement, schema.comment);
+    const MappingRowNames& names = description_.rowNames;
+    pugi::xml_node root = startDocument(
+        document, schema.rootElement, description_.comment ? description_.comment : schema.comment);
+    const auto number = [](std::int64_t value) { return std::to_string(value); };
     for (std::size_t f = 0; f < Lista_J1939_Frame_.size(); ++f) {
         for (const TMod_Reg& definition : Lista_J1939_Frame_[f].Lista_Mod_Reg) {
             pugi::xml_node row = root.append_child(kTableRowElement);
-            row.append_attribute(register_map::FrameNumber).set_value(std::to_string(f).c_str());
-            row.append_attribute(register_map::RegisterIndex).set_value(definition.Ind_Mod.c_str());
-            row.append_attribute(register_map::HighByte)
-                .set_value(std::to_string(definition.HiPart).c_str());
-            row.append_attribute(register_map::LowByte)
-                .set_value(std::to_string(definition.LoPart).c_str());
-            if (description_.hasSendOnWrite) {
-                row.append_attribute(register_map::SendOnWrite)
-                    .set_value(std::to_string(definition.Write).c_str());
+            const auto add = [&row](const char* name, const std::string& value) {
+                row.append_attribute(name).set_value(value.c_str());
+            };
+            const std::string frame = number(static_cast<std::int64_t>(f) + names.firstFrameNumber);
+            // The variant-0 form writes the frame first, the packed form the register first.
+            if (names.lowByte) {
+                add(names.frameNumber, frame);
+                add(names.registerIndex, definition.Ind_Mod);
+                add(names.highByte, number(definition.HiPart));
+                add(names.lowByte, number(definition.LoPart));
+            } else {
+                add(names.registerIndex, definition.Ind_Mod);
+                add(names.frameNumber, frame);
+                add(names.highByte,
+                    number(static_cast<std::int64_t>(definition.HiPart) * names.positionFactor +
+                           definition.LoPart));
             }
+            if (description_.hasSendOnWrite) add(names.sendOnWrite, number(definition.Write));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "configurator/documents/communication_registers.h"
+#include "configurator/documents/keyword_rule.h"
 #include "configurator/shell/lang_strings.h"
 #include "configurator/shell/project.h"
 
@@ -46,20 +47,43 @@ struct MappingTexts {
     std::size_t sendOnWriteLabel = 0, sendFalse = 0, sendTrue = 0;
 };
 
-// Everything that tells the receive mapping from the transmit mapping.
+// How a mapping document spells its rows, in the order they are written.
+struct MappingRowNames {
+    const char* registerIndex;
+    const char* frameNumber;
+    std::int32_t firstFrameNumber;  // what the document calls the first frame
+    // The byte numbers in two attributes, or in one number `high` × `positionFactor` + low.
+    const char* highByte;
+    const char* lowByte;  // nullptr for one number
+    std::int32_t positionFactor = 0;
+    const char* sendOnWrite = nullptr;  // transmit mappings only
+    // A row without `sendOnWrite` reads as 0 rather than being unreadable.
+    bool sendOnWriteMayBeMissing = false;
+};
+
+// Everything that tells the receive mapping from the transmit mapping, and one product's
+// documents from another's.
 struct MappingDescription {
     std::string windowName;
     DocumentId frameDocument;
-    DocumentId mappingDocument;            // its root and comment come from the document schema
+    DocumentId mappingDocument;  // its root comes from the document schema
+    // The comment written after the root; the schema's where not given.
+    const char* comment = nullptr;
+    MappingRowNames rowNames;
     std::vector<std::string> frameFields;  // attributes shown in the frame list, in order
     FrameBytes frameBytes;
+    // FromTransportProtocol: the frame attributes and how a ticked box is compared.
+    const char* transportProtocol = nullptr;
+    const char* dataBytes = nullptr;
+    KeywordRule tickedRule = KeywordRule::TrimmedUpperCase;
     bool hasSendOnWrite;
     MappingTexts texts;
     int frameListTabStop;  // in quarters of the average character width, as list boxes count
 };
 
-const MappingDescription& receiveMapping();
-const MappingDescription& transmitMapping();
+// The mapping windows of a product variant: variant 0's for the variants without their own.
+const MappingDescription& receiveMapping(int variant = 0);
+const MappingDescription& transmitMapping(int variant = 0);
 
 // The outcome of Create or Modify.
 enum class MappingVerdict {

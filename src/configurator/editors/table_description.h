@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -45,6 +46,9 @@ struct TableColumn {
     // A column the grid does not show: its cells stay empty, and every saved row carries this
     // text whatever the document held.
     std::optional<std::string> savedAs = std::nullopt;
+    // A column the grid does not show, whose cells still keep what the document held and go
+    // back into it unchanged.
+    bool hidden = false;
 };
 
 // The data cells of one row, in column order (the number column is not among them).
@@ -81,6 +85,9 @@ struct TableDescription {
     // The mapping document whose rows name this table's frames by position ("Num_Frame"); kept in
     // step when rows are deleted or inserted. None for a table that no mapping refers to.
     std::optional<DocumentId> mappingDocument;
+    // The document is written by another editor too, which shows more of each row: the
+    // attributes this table does not show stay with their row and are written back after its own.
+    bool carriesOtherAttributes = false;
 
     std::size_t captionRow;
     std::size_t descriptionRow;
@@ -102,6 +109,11 @@ struct TableDescription {
     int clientHeight;
 
     std::vector<TableRule> rules;  // checked in this order, the first failure wins
+
+    // Tables whose lists and bounds follow the project's settings: the description for the
+    // project in `projectDir`, made again at each showing before the document is read. It has
+    // the same columns; only their list items and the rules may differ.
+    std::function<TableDescription(const std::filesystem::path& projectDir)> forProject = nullptr;
 };
 
 }  // namespace weaver

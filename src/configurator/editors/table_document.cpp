@@ -55,10 +55,21 @@ void stopAtRowWithout(TableLoad& load, const std::string& name, std::size_t row,
                         "from the file. Save anyway?";
 }
 
+RowAttributes otherAttributes(const TableDescription& table, pugi::xml_node row) {
+    RowAttributes other;
+    for (const pugi::xml_attribute attribute : row.attributes()) {
+        const bool shown = std::ranges::any_of(table.columns, [&](const TableColumn& column) {
+            return column.attribute == attribute.name();
+        });
+        if (!shown) other.emplace_back(attribute.name(), attribute.value());
+    }
+    return other;
+}
+
 }  // namespace
 
 TableLoad loadTable(const TableDescription& table, const std::filesystem::path& path) {
-    TableLoad load{TableContent(table), {}, {}, {}};
+    TableLoad load{TableContent(table), {}, {}, {}, 0, {}};
     const LoadedXml loaded = loadXmlFile(path);
     if (!loaded.exists) return load;
     const std::string name = quoted(path.filename().string());
@@ -88,6 +99,8 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
             }
         }
         load.content.setRow(r, std::move(cells));
+        if (table.carriesOtherAttributes)
+            load.otherAttributes.push_back(otherAttributes(table, rows[r]));
     }
     if (rows.size() > shown) {
         const std::string capacity = std::to_string(shown);
@@ -163,18 +176,37 @@ std::optional<std::string> Controllo_dati(const TableDescription& table,
     return std::nullopt;
 }
 
+std::vector<RowAttributes> carriedAttributes(
+    const std::vector<RowAttributes>& stored,
+    const std::vector<std::optional<std::size_t>>& newNumbers, std::size_t savedRows) {
+    std::vector<RowAttributes> carried(savedRows);
+    for (std::size_t frame = 0; frame < stored.size() && frame < newNumbers.size(); ++frame) {
+        if (newNumbers[frame] && *newNumbers[frame] < savedRows) {
+            carried[*newNumbers[frame]] = stored[frame];
+        }
+    }
+    return carried;
+}
+
 void buildTableDocument(const TableDescription& table, const TableContent& content,
-                        pugi::xml_document& document) {
+                        pugi::xml_document& document, const std::vector<RowAttributes>& carried) {
     const DocumentSchema& schema = documentSchema(table.document);
     pugi::xml_node root =
         startDocument(document, table.rootElement ? table.rootElement : schema.rootElement,
                       table.comment ? table.comment : schema.comment);
-    for (std::size_t r : tableRows(table, content)) {
+    const std::vector<std::size_t> rows = tableRows(table, content);
+    for (std::size_t position = 0; position < rows.size(); ++position) {
+        const std::size_t r = rows[position];
         pugi::xml_node row = root.append_child(kTableRowElement);
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
             const TableColumn& column = table.columns[c];
             row.append_attribute(column.attribute.c_str())
                 .set_value(column.savedAs ? column.savedAs->c_str() : content.cell(r, c).c_str());
+        }
+        if (position < carried.size()) {
+            for (const auto& [name, value] : carried[position]) {
+                row.append_attribute(name.c_str()).set_value(value.c_str());
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "configurator/editors/table_description.h"
@@ -40,6 +41,9 @@ private:
     std::vector<RowCells> rows_;
 };
 
+// Attributes of a stored row that a table does not show, as name and value in document order.
+using RowAttributes = std::vector<std::pair<std::string, std::string>>;
+
 // What showing a table found in its document.
 struct TableLoad {
     TableContent content;
@@ -54,6 +58,8 @@ struct TableLoad {
     // Rows of the stored document, the frames that mapping documents count; 0 when it could not
     // be read.
     std::size_t storedRows = 0;
+    // For a table that carries other attributes: those of each row shown, by stored row.
+    std::vector<RowAttributes> otherAttributes;
 };
 
 // Reads the table's document at `path` into a fresh grid: row i of the root fills grid row i,
@@ -83,9 +89,17 @@ std::optional<TableFault> firstFault(const TableDescription& table, const TableC
 std::optional<std::string> Controllo_dati(const TableDescription& table,
                                           const TableContent& content, const LangStrings& lang);
 
+// The other attributes each saved row carries: those of the stored row it holds, where
+// `newNumbers` (by stored row) says it is saved as `savedRows`' row, none for a new row.
+std::vector<RowAttributes> carriedAttributes(
+    const std::vector<RowAttributes>& stored,
+    const std::vector<std::optional<std::size_t>>& newNumbers, std::size_t savedRows);
+
 // The document that OK writes: the root, the comment, one "row" per table row with its
-// attributes in column order holding the cell texts unchanged.
+// attributes in column order holding the cell texts unchanged, then the `carried` attributes
+// of its position among the saved rows.
 void buildTableDocument(const TableDescription& table, const TableContent& content,
-                        pugi::xml_document& document);
+                        pugi::xml_document& document,
+                        const std::vector<RowAttributes>& carried = {});
 
 }  // namespace weaver

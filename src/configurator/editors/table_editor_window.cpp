@@ -28,15 +28,16 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
     title->setFixedHeight(kTitleHeight);
     lSwDesc_ = addTitleStrip(title, qt(state.identity.productCode)).L_SW_Desc;
 
-    sga_ = new TableGrid(table, prompter, this);
+    sga_ = new TableGrid(table_, prompter, this);
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName("P_Button");
     buttons->setFixedHeight(kButtonStripHeight);
-    btnOk_ = addButton(buttons, "Btn_OK", 16);
-    btnCancel_ = addButton(buttons, "Btn_Cancel", 134);
-    btnDelRow_ = addButton(buttons, "Btn_DelRow", 252);
-    if (table.insertRowRow) btnInsRow_ = addButton(buttons, "Btn_InsRow", 370);
+    buttonStrip_ = buttons;
+    btnOk_ = addStripButton("Btn_OK");
+    btnCancel_ = addStripButton("Btn_Cancel");
+    btnDelRow_ = addStripButton("Btn_DelRow");
+    if (table.insertRowRow) btnInsRow_ = addStripButton("Btn_InsRow");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +58,11 @@ TableEditorWindow::TableEditorWindow(const TableDescription& table, Configurator
 
 TableEditorWindow::~TableEditorWindow() = default;
 
-QPushButton* TableEditorWindow::addButton(QWidget* strip, const char* name, int left) {
-    auto* button = new QPushButton(strip);
+QPushButton* TableEditorWindow::addStripButton(const char* name) {
+    auto* button = new QPushButton(buttonStrip_);
     button->setObjectName(name);
-    button->setGeometry(left, 6, 110, 28);
+    button->setGeometry(nextButtonLeft_, 6, 110, 28);
+    nextButtonLeft_ += 118;
     // Enter belongs to the grid: no button may take it.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -84,6 +86,10 @@ void TableEditorWindow::showEvent(QShowEvent* event) {
 }
 
 void TableEditorWindow::loadDocument() {
+    if (table_.forProject) {
+        table_ = table_.forProject(state_.files().projectDir);
+        sga_->installListEditors();
+    }
     const TableLoad load = loadTable(table_, state_.files().document(table_.document));
     sga_->load(load.content, load.storedRows);
     shown_ = load.content;
@@ -92,6 +98,7 @@ void TableEditorWindow::loadDocument() {
     sga_->scrollToTop();
     sga_->setFocus();
     lossQuestion_ = load.lossQuestion;
+    otherAttributes_ = load.otherAttributes;
     if (!load.error.empty()) prompter_.error(this, qt(load.error));
     if (!load.notice.empty()) prompter_.information(this, qt(load.notice));
 }
@@ -108,13 +115,15 @@ void TableEditorWindow::Btn_OKClick() {
         return;
     }
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return;
+    const std::vector<std::size_t> savedRows = tableRows(table_, content);
+    const std::vector<std::optional<std::size_t>> newNumbers =
+        sga_->origins().newNumbers(savedRows);
     // The mapping names frames by position: it follows the rows that moved, in the same save.
     std::optional<RenumberedMapping> mapping;
     if (table_.mappingDocument) {
         const std::filesystem::path mappingPath = state_.files().document(*table_.mappingDocument);
-        mapping =
-            renumberMapping(mappingPath, sga_->origins().newNumbers(tableRows(table_, content)),
-                            documentSchema(*table_.mappingDocument).comment);
+        mapping = renumberMapping(mappingPath, newNumbers,
+                                  documentSchema(*table_.mappingDocument).comment);
         if (mapping && mapping->removedRegisters > 0 &&
             !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
                                         " registers of \"" + mappingPath.filename().string() +
@@ -124,7 +133,8 @@ void TableEditorWindow::Btn_OKClick() {
         }
     }
     pugi::xml_document document;
-    buildTableDocument(table_, content, document);
+    buildTableDocument(table_, content, document,
+                       carriedAttributes(otherAttributes_, newNumbers, savedRows.size()));
     if (!save(document, state_.files().document(table_.document))) return;
     if (mapping && mapping->changed &&
         !save(mapping->document, state_.files().document(*table_.mappingDocument))) {

@@ -32,6 +32,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A further button at the right end of the button strip.
+    QPushButton* addStripButton(const char* name);
 
 private:
     void loadDocument();
@@ -40,9 +42,9 @@ private:
     bool save(const pugi::xml_document& document, const std::filesystem::path& path);
     void Btn_DelRowClick();
     void Btn_InsRowClick();
-    QPushButton* addButton(QWidget* strip, const char* name, int left);
 
-    const TableDescription& table_;
+    // The window's own copy: a table that follows the project is remade at each showing.
+    TableDescription table_;
     ConfiguratorState& state_;
     Prompter& prompter_;
     QLabel* lSwDesc_;
@@ -51,10 +53,15 @@ private:
     QPushButton* btnCancel_;
     QPushButton* btnDelRow_;
     QPushButton* btnInsRow_ = nullptr;
+    QWidget* buttonStrip_;
+    int nextButtonLeft_ = 16;
     // The table as the last showing loaded it, to tell whether anything was edited.
     TableContent shown_;
     // Asked before OK writes when the last showing could not hold all of the stored document.
     std::string lossQuestion_;
+    // The attributes of the stored rows that the table does not show, kept for the rows that
+    // hold those rows when OK writes.
+    std::vector<RowAttributes> otherAttributes_;
 };
 
 }  // namespace weaver

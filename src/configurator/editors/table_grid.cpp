@@ -139,13 +139,12 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         header->setFont(bold);
         setHorizontalHeaderItem(gridColumn(c), header);
         setColumnWidth(gridColumn(c), column.width);
-        setColumnHidden(gridColumn(c), column.savedAs.has_value());
-        if (column.editor == CellEditor::List) {
-            setItemDelegateForColumn(gridColumn(c), new ListDelegate(column.items, this));
-        } else if (column.editor == CellEditor::CheckBox) {
+        setColumnHidden(gridColumn(c), column.savedAs.has_value() || column.hidden);
+        if (column.editor == CellEditor::CheckBox) {
             setItemDelegateForColumn(gridColumn(c), new CheckTextDelegate(this));
         }
     }
+    installListEditors();
     for (int r = 0; r < table.rowCount; ++r) {
         auto* number = new QTableWidgetItem(QString::number(r + 1));
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -163,6 +162,15 @@ TableGrid::TableGrid(const TableDescription& table, Prompter& prompter, QWidget*
         }
     }
     connect(this, &QTableWidget::itemChanged, this, &TableGrid::recordCellChange);
+}
+
+void TableGrid::installListEditors() {
+    for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+        if (table_.columns[c].editor != CellEditor::List) continue;
+        QAbstractItemDelegate* replaced = itemDelegateForColumn(gridColumn(c));
+        setItemDelegateForColumn(gridColumn(c), new ListDelegate(table_.columns[c].items, this));
+        delete replaced;
+    }
 }
 
 void TableGrid::setHeaders(const LangStrings& lang) {
@@ -361,6 +369,18 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     QTableWidget::keyPressEvent(event);
 }
 
+bool TableGrid::opensWindow(const QModelIndex& index) const {
+    return doubleClickAction_ && index.column() == gridColumn(doubleClickColumn_);
+}
+
+void TableGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && opensWindow(index)) {
+        return doubleClickAction_(static_cast<std::size_t>(index.row()));
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
 void TableGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex pressed = indexAt(event->position().toPoint());
     secondClick_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
@@ -375,6 +395,7 @@ void TableGrid::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasSecondClick = std::exchange(secondClick_, false);
     if (event->button() == Qt::LeftButton && released == currentIndex()) clicked_ = released;
     if (!wasSecondClick || released != currentIndex() || state() == EditingState) return;
+    if (opensWindow(released)) return;
     // Check boxes toggle on the click itself and have no editor to open.
     const std::size_t column = static_cast<std::size_t>(released.column());
     if (column >= 1 && table_.columns[column - 1].editor != CellEditor::CheckBox) edit(released);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableWidget>
+#include <functional>
 
 #include "common/ui/prompter.h"
 #include "configurator/editors/frame_renumbering.h"
@@ -20,6 +21,8 @@ public:
     TableGrid(const TableDescription& table, Prompter& prompter, QWidget* parent = nullptr);
 
     void setHeaders(const LangStrings& lang);
+    // Gives every list column the items its description holds now.
+    void installListEditors();
     // Shows a table read from its document, whose first `storedRows` rows hold stored frames.
     void load(const TableContent& content, std::size_t storedRows);
     void setContent(const TableContent& content);
@@ -43,9 +46,17 @@ public:
     void showCell(std::size_t row, std::size_t column);
     // Ends an editing in progress, keeping what was typed.
     void commitEditor();
+    // Tables whose cells in one data column are edited in a window of their own: a double click
+    // on such a cell runs `action` with its 0-based row; clicks do not edit it in place, typing
+    // into it still does.
+    void setDoubleClickAction(std::size_t column, std::function<void(std::size_t row)> action) {
+        doubleClickColumn_ = column;
+        doubleClickAction_ = std::move(action);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -63,6 +74,9 @@ private:
     // One cell changed through its editor: a step of the history.
     void recordCellChange();
 
+    bool opensWindow(const QModelIndex& index) const;
+    std::size_t doubleClickColumn_ = 0;
+    std::function<void(std::size_t)> doubleClickAction_;
     FrameOrigins origins_;
     TableHistory history_;
     // Set while several cells change as one step; their changes are recorded together.

@@ -49,6 +49,16 @@ TableRule totalAbove(std::function<std::int64_t(const RowCells&)> amount, std::i
     };
 }
 
+TableRule withSuffix(TableRule rule, std::function<std::string(const RowCells&)> suffix) {
+    return [rule = std::move(rule), suffix = std::move(suffix)](
+               const RowCells& row, std::span<const RowCells> above,
+               const LangStrings& lang) -> std::optional<RuleFailure> {
+        std::optional<RuleFailure> failure = rule(row, above, lang);
+        if (failure) failure->message += suffix(row);
+        return failure;
+    };
+}
+
 TableRule withFixedTexts(TableRule rule, std::string prefix, std::string message) {
     return [rule = std::move(rule), prefix = std::move(prefix), message = std::move(message)](
                const RowCells& row, std::span<const RowCells> above,

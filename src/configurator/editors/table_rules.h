@@ -29,6 +29,10 @@ TableRule onlyWhen(std::function<bool(const RowCells&)> condition, TableRule rul
 TableRule totalAbove(std::function<std::int64_t(const RowCells&)> amount, std::int64_t limit,
                      std::size_t messageRow, std::size_t column);
 
+// `rule`, its message followed by what `suffix` says of the failing row (a bound that depends on
+// the row, for one).
+TableRule withSuffix(TableRule rule, std::function<std::string(const RowCells&)> suffix);
+
 // `rule`, failing with the fixed texts `prefix` and `message` whatever the language.
 TableRule withFixedTexts(TableRule rule, std::string prefix, std::string message);
 

@@ -1,3 +1,4 @@
+#include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -25,6 +26,7 @@ const VariantRecord& variant1() {
                    "TFDefineTransJ1939",
                    {J1939Transmit, DefineJ1939Tra}}},
         .updateTop = 288,
+        .settingsForm = &modbusTcpSlaveForm,
         .documents = j1939Documents(),
         .compileDocuments = j1939Documents(),
         .update = {.updateDevice = Launcher::Tcp,

@@ -1,3 +1,4 @@
+#include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -16,6 +17,7 @@ const VariantRecord& variant10() {
         .lastStepLabel = 7,
         .steps = j1939AndCanFrameSteps(),
         .updateTop = 376,
+        .settingsForm = &canEthernetForm,
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
         .update = {.updateDevice = Launcher::Ethernet,

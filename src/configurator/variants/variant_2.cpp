@@ -1,3 +1,4 @@
+#include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -23,8 +24,11 @@ const VariantRecord& variant2() {
              {B::Define_Alarms_DM1, {80, 288}, "TFDefineDM1_J1939", {DefineAlarmsDm1}},
              {B::Modbus_Read_DM1, {258, 288}, "TFModbusReadRequest_DM1_J1939", {ModbusReadReqDm1}}},
         .updateTop = 332,
+        .settingsForm = &modbusTcpMasterForm,
         .documents =
             j1939Documents({ModbusWriteReq, ModbusReadReq, ModbusReadReqDm1, DefineAlarmsDm1}),
+        .compileDocuments = {ParGen, ModbusReadReq, ModbusReadReqDm1, ModbusWriteReq, J1939Receive,
+                             J1939Transmit, DefineAlarmsDm1},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    // The Ethernet updater reads its files from "Ethernet_Update.xml".

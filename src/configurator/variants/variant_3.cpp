@@ -1,3 +1,4 @@
+#include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -16,6 +17,7 @@ const VariantRecord& variant3() {
         .lastStepLabel = 4,
         .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}}},
         .updateTop = 244,
+        .settingsForm = &ethernetForm,
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive},
         .update = {.updateDevice = Launcher::Tcp,

@@ -22,6 +22,7 @@ const VariantRecord& variant5() {
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
+        .compileDocuments = {ParGen, J1939Receive, J1939Transmit, ModbusWriteReq, ModbusReadReq},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40560.sim", true, "CAN_40560_Update"},

@@ -1,3 +1,4 @@
+#include "configurator/editors/network_forms.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -28,6 +29,7 @@ const VariantRecord& variant7() {
               "TFTransmit_J1939_Frame_550"},
              {B::Define_Transmit_J1939, {258, 244}, "TFDefineTransJ1939", {TCobDef, TInfoCob}}},
         .updateTop = 288,
+        .settingsForm = &modbusTcpSlaveTwoBoardForm,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .update = {.updateDevice = Launcher::Serial,

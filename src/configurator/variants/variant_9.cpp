@@ -1,3 +1,4 @@
+#include "configurator/editors/network_forms.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
@@ -20,6 +21,7 @@ const VariantRecord& variant9() {
                    {RCobDef},
                    "TFReceive_J1939_Frame_550"}},
         .updateTop = 244,
+        .settingsForm = &ethernetTwoBoardForm,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef},
         .update = {.updateDevice = Launcher::Serial,

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "configurator/app/configurator_app.h"
+#include "configurator/compiler/image_compiler.h"
 #include "configurator/editors/table_grid.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
@@ -146,6 +147,60 @@ TEST_F(GatewayUpdate, Variant8ModuleCheckStopsTheUpdateBeforeTheCompile) {
                           "uncheck the \"Module for every J1939 Frame\" option"});
     EXPECT_EQ(readFile(image()), "old image");
     EXPECT_TRUE(services_.launcher.programs.empty());
+}
+
+TEST_F(GatewayUpdate, Variant5CompilesBothBanksAndPassesTheBinFolderToItsUpdaters) {
+    start(5);
+    fillTable("Btn_Receive_J1939", {{"0", "65265", "0", "N", "", "", "N"}});
+    fillTable("Btn_Transmit_J1939", {{"6", "0", "61444", "0", "2", "N", "Y", "N", "", "7,9", ""}});
+    fillTable("Btn_Modbus_Write_Request",
+              {{"1", "Holding Register", "0", "1", "0", "N", "0", "[1,2]", ""}});
+    fillTable("Btn_Modbus_Read_Request",
+              {{"2", "Coil Status", "0", "2", "100", "0", "[1,1][1,2]", ""}});
+    putFirmware("sim40560.sim");
+    update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_40560_Update");
+    const std::filesystem::path bin = app_->state().projectDir() / "bin";
+    EXPECT_EQ(services_.launcher.argumentLists.back().back(), (bin / "").string());
+    const std::string bank1 = readFile(bin / "bank1.bin");
+    ASSERT_EQ(bank1.size(), 4096u);
+    EXPECT_EQ(bank1.substr(2048, 3), std::string("\x07\x09\xFF", 3));
+    // Two frames, a request of each kind, one point and two points in the status map.
+    EXPECT_EQ(readFile(bin / "bank2.bin").size(), 2 * 32 + 2 * 20 + 3 * 4u);
+
+    update("Btn_CreateBin_USB", {"Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 2u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "USB_40560_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back().back(), (bin / "").string());
+}
+
+TEST_F(GatewayUpdate, Variant2TablesReachBothBanks) {
+    start(2);
+    const std::filesystem::path project = app_->state().projectDir();
+    writeFile(project / "ParGen.xml", "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>");
+    fillTable("Btn_Receive_J1939", {{"0", "65265", "0", "N", "", "", "N"}});
+    fillTable("Btn_Transmit_J1939", {{"6", "0", "61444", "0", "8", "N", "Y", "N", ""}});
+    fillTable("Btn_Modbus_Read_Request", {{"10.0.0.7", "502", "1", "Holding Register", "0", "2",
+                                           "100", "0", "1899", "", "N", ""}});
+    fillTable("Btn_Modbus_Write_Request", {{"10.0.0.8", "502", "1", "Coil Status", "0", "1", "0",
+                                            "N", "0", "5", "3", "N", ""}});
+    fillTable("Btn_Modbus_Read_DM1",
+              {{"10.0.0.9", "502", "1", "Coil Status", "0", "8", "100", "0", "99", "0", "N", ""}});
+    fillTable("Btn_Define_Alarms_DM1",
+              {{"99", "7", "74565", "3", "0", "4", "1", "0", "0", "0", "0", "0", "0", "0", ""}});
+    ImageFiles files;
+    CompileProject(2, project, files);
+    const std::string bank1 = readFile(project / "bin" / "bank1.bin");
+    const std::string bank2 = readFile(project / "bin" / "bank2.bin");
+    ASSERT_EQ(bank1.size(), 32768u);
+    ASSERT_EQ(bank2.size(), 34816u);
+    EXPECT_EQ(bank1.substr(72, 4), std::string("\x03\0\0\0", 4));
+    // Read, DM1 read (behind the area's first 1900 bytes) and write, in that order.
+    EXPECT_EQ(bank1.substr(2048 + 16, 4), std::string("\x07\0\0\x0A", 4));
+    EXPECT_EQ(bank1.substr(2048 + 32, 2), std::string("\xCF\x07", 2));
+    EXPECT_EQ(bank1.substr(2048 + 64 + 9, 1), "\x05");
+    EXPECT_EQ(bank2.substr(32768, 8), std::string("\xCF\x07\x07\0\0\x23\x23\x45", 8));
 }
 
 TEST_F(GatewayUpdate, Variant10WritesTheEthernetUpdateDocumentForItsImage) {

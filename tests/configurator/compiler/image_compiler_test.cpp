@@ -116,7 +116,7 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
 
 TEST_F(ImageCompiler, OtherVariantsAreNotAvailableInThisBuild) {
     std::filesystem::create_directories(projectDir());
-    for (int variant : {2, 4, 5}) {
+    for (int variant : {4}) {
         try {
             BuildImage(variant, projectDir(), files_);
             ADD_FAILURE() << "variant " << variant << " was built";

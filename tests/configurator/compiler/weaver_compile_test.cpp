@@ -100,15 +100,15 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
         << described.output;
 
     std::filesystem::remove_all(projectDir() / "bin");
-    const ProgramRun variant5 = runWeaverCompile("--variant 5 " + project);
-    EXPECT_EQ(variant5.status, 1);
-    EXPECT_EQ(variant5.output, "The image of product variant 5 is not available in this build.\n");
+    const ProgramRun variant4 = runWeaverCompile("--variant 4 " + project);
+    EXPECT_EQ(variant4.status, 1);
+    EXPECT_EQ(variant4.output, "The image of product variant 4 is not available in this build.\n");
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
 
-    const ProgramRun decode2 = runWeaverCompile("--variant 2 --describe " + project);
-    EXPECT_EQ(decode2.status, 1);
-    EXPECT_EQ(decode2.output,
-              "Decoding the images of product variant 2 is not available in this build.\n");
+    const ProgramRun decode4 = runWeaverCompile("--variant 4 --describe " + project);
+    EXPECT_EQ(decode4.status, 1);
+    EXPECT_EQ(decode4.output,
+              "Decoding the images of product variant 4 is not available in this build.\n");
 
     EXPECT_EQ(runWeaverCompile("--variant 11 " + project).status, 2);
     EXPECT_EQ(runWeaverCompile("--variant " + project).status, 2);
@@ -202,6 +202,62 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
         }
         EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
     }
+}
+
+// The Modbus master images: two files each; the second serial image is decoded by the header of
+// the first, whether the project or the file alone is named.
+TEST_F(WeaverCompile, ModbusMasterVariantsWriteBothBanksAndDecodeThem) {
+    writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="65265" SourceAddress="3")"});
+    writeTable("Modbus_Write_Req.xml",
+               {R"(IP_Address="10.0.0.7" SlaveID="1" Type="Holding Register" Address="5" )"
+                R"(NPoint="2" PollTime="100" MaxError="0" Position="0" StartBit="" )"
+                R"(Regs_Status_Map="[1,2][3,4]")"});
+    const std::string project = "'" + projectDir().string() + "'";
+    const struct {
+        int variant;
+        std::size_t bank2;
+        const char* decoded;  // lines the description holds
+    } cases[] = {
+        {2, 34816,
+         "Modbus requests (1 in use):\n  0: ip 0x0A000007, port 502, slave 1, function 16"},
+        {5, 60, "Status map:\n  write request 0 (2):\n  0: hi 1, lo 2\n  1: hi 3, lo 4\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        std::filesystem::remove_all(projectDir() / "bin");
+        const std::string variant = "--variant " + std::to_string(c.variant) + " ";
+        const ProgramRun run = runWeaverCompile(variant + project);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::filesystem::path bank1 = projectDir() / "bin" / "bank1.bin";
+        const std::filesystem::path bank2 = projectDir() / "bin" / "bank2.bin";
+        EXPECT_EQ(run.output, bank1.string() + " " + std::to_string(c.variant == 2 ? 32768 : 4096) +
+                                  " bytes\n" + bank2.string() + " " + std::to_string(c.bank2) +
+                                  " bytes\n");
+        std::set<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(projectDir() / "bin"))
+            written.insert(entry.path().filename());
+        EXPECT_EQ(written, (std::set<std::string>{"bank1.bin", "bank2.bin"}));
+
+        std::string describe = variant;
+        describe += "--describe " + project;
+        const ProgramRun described = runWeaverCompile(describe);
+        EXPECT_EQ(described.status, 0) << described.output;
+        EXPECT_NE(described.output.find(" (correct)\n"), std::string::npos) << described.output;
+        EXPECT_NE(described.output.find("J1939 receive frames (1"), std::string::npos)
+            << described.output;
+        EXPECT_NE(described.output.find(c.decoded), std::string::npos) << described.output;
+
+        const ProgramRun alone = runWeaverCompile(variant + "--describe '" + bank2.string() + "'");
+        EXPECT_EQ(alone.status, 0) << alone.output;
+        EXPECT_NE(alone.output.find("id 0x00FEF103"), std::string::npos) << alone.output;
+    }
+    // The serial image's tables cannot be read without the header beside them.
+    std::filesystem::remove(projectDir() / "bin" / "bank1.bin");
+    const ProgramRun without = runWeaverCompile(
+        "--variant 5 --describe '" + (projectDir() / "bin" / "bank2.bin").string() + "'");
+    EXPECT_EQ(without.status, 1);
+    EXPECT_NE(without.output.find("bank1.bin: No such file or directory"), std::string::npos)
+        << without.output;
 }
 
 TEST_F(WeaverCompile, GsdFileReplacesTheFileOrPrintsTheDialogsMessage) {

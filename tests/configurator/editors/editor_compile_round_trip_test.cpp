@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 #include "configurator/compiler/image_compiler.h"
@@ -176,6 +177,87 @@ TEST_P(GatewayRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GatewayRoundTrip, ::testing::Values(6, 10));
+
+// Sets the green fields and creates a register as a person does: a mouse click on the frame,
+// the index typed, each byte list stepped down with the arrow key to its item.
+void createRegisterWithKeys(MappingEditorWindow& window, int frame, const char* index, int high,
+                            int low, int write = 0) {
+    auto* frames = window.findChild<QListWidget*>("LB_J1939_Frames");
+    QTest::mouseClick(frames->viewport(), Qt::LeftButton, {},
+                      frames->visualItemRect(frames->item(frame)).center());
+    auto* edit = window.findChild<QLineEdit*>("E_Index_Modbus");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, index);
+    const std::pair<const char*, int> lists[] = {
+        {"CB_Byte_High_Part", high}, {"CB_Byte_Low_Part", low}, {"CB_SendJ1939_OnModWrite", write}};
+    for (const auto& [name, item] : lists) {
+        auto* list = window.findChild<QComboBox*>(name);
+        if (!list) continue;
+        for (int step = 0; step < item; ++step) QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex(), item) << name;
+    }
+    QTest::mouseClick(window.findChild<QPushButton*>("Btn_Create"), Qt::LeftButton);
+}
+
+std::vector<std::uint8_t> bytesAt(const std::filesystem::path& file, std::size_t offset,
+                                  std::size_t count) {
+    const std::string bytes = testing::readFile(file);
+    EXPECT_GE(bytes.size(), offset + count) << file;
+    if (bytes.size() < offset + count) return {};
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+            bytes.begin() + static_cast<std::ptrdiff_t>(offset + count)};
+}
+
+// Variant 7: registers made in its two mapping windows reach both of its images with the
+// numbers they were made with.
+TEST(EditorCompileRoundTrip, Variant7MappingWindowsFeedBothImagesOfTheirRegisters) {
+    TempDir appDir;
+    ConfiguratorState state(7, appDir.path());
+    state.startUp();
+    RecordingPrompter prompter;
+    ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"), NewProjectVerdict::Created);
+    state.setProject("P");
+    const std::filesystem::path project = state.projectDir();
+    std::string settings = "<Par_Gen>";
+    for (const char* element : {"BaudRateCAN", "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "IP1",
+                                "IP2", "IP3", "IP4", "SN1", "SN2", "SN3", "SN4", "PORT"}) {
+        settings += std::string("<") + element + ">1</" + element + ">";
+    }
+    writeFile(project / "ParGen.xml", settings + "</Par_Gen>");
+    // Frame 0 takes 20 data bytes, so frame 1's data start at 20; transmit frame 1 at 8.
+    writeFile(project / "RCobDef.xml",
+              R"(<COBID><row DataPage="0" PGN="65265" ID_DEV="3" MultiFrame="Y" StartByte="1" )"
+              R"(NByte="20" Delete="N" Mnemonic=""/><row DataPage="0" PGN="61444" ID_DEV="0" )"
+              R"(MultiFrame="N" StartByte="" NByte="" Delete="N" Mnemonic=""/></COBID>)");
+    writeFile(project / "TCobDef.xml",
+              R"(<COBID><row Priority="6" DP="0" PGN="65280" ID_DEV="9" Mnemonic=""/>)"
+              R"(<row Priority="6" DP="0" PGN="65281" ID_DEV="9" Mnemonic=""/></COBID>)");
+
+    TFDefineRecJ1939 receive(state, prompter);
+    receive.show();
+    createRegisterWithKeys(receive, 1, "40", 2, 3);
+    QTest::mouseClick(receive.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    TFDefineTransJ1939 transmit(state, prompter);
+    transmit.show();
+    createRegisterWithKeys(transmit, 1, "50", 2, 3, 1);
+    QTest::mouseClick(transmit.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    ASSERT_EQ(prompter.shown(), 0) << prompter.errors.join("\n").toStdString();
+    EXPECT_FALSE(receive.isVisible());
+    EXPECT_FALSE(transmit.isVisible());
+
+    std::filesystem::create_directories(project / "bin");
+    CompileProject(7, project);
+    const std::filesystem::path bin = project / "bin";
+    using Bytes = std::vector<std::uint8_t>;
+    // "bank.bin": register, frame from 0 (bit 15: sent on write), high and low byte plus the
+    // frame's data offset.
+    EXPECT_EQ(bytesAt(bin / "bank.bin", 16384, 8), (Bytes{40, 0, 1, 0, 22, 0, 23, 0}));
+    EXPECT_EQ(bytesAt(bin / "bank.bin", 49152, 8), (Bytes{50, 0, 1, 0x80, 10, 0, 11, 0}));
+    // "bank_data.bin": register, data offset of the frame, high and low byte; register, frame
+    // from 1, both bytes in one, write.
+    EXPECT_EQ(bytesAt(bin / "bank_data.bin", 10000, 8), (Bytes{40, 0, 20, 0, 2, 0, 3, 0}));
+    EXPECT_EQ(bytesAt(bin / "bank_data.bin", 40000, 5), (Bytes{50, 0, 2, 0x23, 1}));
+}
 
 }  // namespace
 }  // namespace weaver

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -15,12 +16,13 @@ using testing::FakeServices;
 using testing::RecordingPrompter;
 using testing::TempDir;
 
-class EditorWiringTest : public ::testing::Test {
+template <int Variant>
+class EditorWiring : public ::testing::Test {
 protected:
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{0, appDir.path(), services.services(prompter)};
+    ConfiguratorApp app{Variant, appDir.path(), services.services(prompter)};
 
     // Presses a step button of the main window; the editor it opens modally reports whether it
     // was showing and is then cancelled.
@@ -34,6 +36,7 @@ protected:
         return shown;
     }
 };
+using EditorWiringTest = EditorWiring<0>;
 
 TEST_F(EditorWiringTest, StepButtonsShowTheirEditorsModallyWhileAProjectIsOpen) {
     ASSERT_EQ(createProjectFolder(app.state().workspace.projectsDir, "P"),
@@ -53,6 +56,31 @@ TEST_F(EditorWiringTest, LanguageChangeReachesTheEditors) {
     EXPECT_EQ(app.transmitJ1939().windowTitle(), "T93");
     EXPECT_EQ(app.defineRecJ1939().windowTitle(), "T114");
     EXPECT_EQ(app.defineTransJ1939().windowTitle(), "T137");
+}
+
+using BoardTypeEditorWiring = EditorWiring<7>;
+
+// Variant 7's windows of board type 0 and its mapping windows edit its own documents.
+TEST_F(BoardTypeEditorWiring, Variant7WindowsEditTheBoardDocuments) {
+    ASSERT_EQ(createProjectFolder(app.state().workspace.projectsDir, "P"),
+              NewProjectVerdict::Created);
+    app.state().setProject("P");
+    EXPECT_EQ(app.receiveJ1939().description().document, DocumentId::RCobDef);
+    EXPECT_TRUE(opens("Btn_Define_Receive_J1939", app.defineRecJ1939()));
+    EXPECT_EQ(app.defineRecJ1939().description().mappingDocument, DocumentId::RInfoCob);
+    EXPECT_TRUE(opens("Btn_Define_Transmit_J1939", app.defineTransJ1939()));
+    EXPECT_EQ(app.defineTransJ1939().description().mappingDocument, DocumentId::TInfoCob);
+    EXPECT_EQ(prompter.shown(), 0);
+
+    // Its transmit window of board type 0 exists and follows the language.
+    app.state().lang.set(667, "T667");
+    app.mainWindow().Change_Language();
+    QWidget* transmit = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "TFTransmit_J1939_Frame_Atmel_580") transmit = window;
+    }
+    ASSERT_NE(transmit, nullptr);
+    EXPECT_EQ(transmit->windowTitle(), "T667");
 }
 
 }  // namespace

@@ -219,6 +219,78 @@ TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
               "<!--SW_VERSION = 1.101-->");
 }
 
+std::string built(const RegisterMapping& mapping) {
+    pugi::xml_document xml;
+    mapping.buildDocument(xml);
+    return serializeXml(xml);
+}
+
+// Variant 7 keeps its frames in the board documents and packs each mapping row differently.
+TEST(BoardMapping, ReceiveRowsNameFramesFrom1AndPackBothBytesInHalves) {
+    TempDir dir;
+    const ProjectFiles files = Set_Files(dir.path());
+    writeFile(files.document(DocumentId::RCobDef),
+              R"(<COBID><row DataPage="0" PGN="65262" ID_DEV="3" MultiFrame="y" NByte="20"/>)"
+              R"(<row DataPage="1" PGN="1" ID_DEV="4" MultiFrame=" Y" NByte="30"/></COBID>)");
+    writeFile(files.document(DocumentId::RInfoCob),
+              R"(<RInfoCob><row Index="40" NrPdo="2" PosComp="131075"/>)"
+              R"(<row Index="41" NrPdo="1" PosComp="20"/><row Index="42" NrPdo="0" PosComp="1"/>)"
+              R"(<row Index="43" NrPdo="3" PosComp="1"/></RInfoCob>)");
+    RegisterMapping mapping(receiveMapping(7));
+    EXPECT_EQ(mapping.load(files), "");
+    ASSERT_EQ(mapping.frames().size(), 2u);
+    EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"0", "65262", "3"}));
+    // A multi-frame box counts in upper case, blanks kept.
+    EXPECT_EQ(mapping.frames()[0].Num_Byte, 20);
+    EXPECT_EQ(mapping.frames()[1].Num_Byte, 8);
+    EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg, (std::vector<TMod_Reg>{{"41", 0, 20, 0}}));
+    EXPECT_EQ(mapping.frames()[1].Lista_Mod_Reg, (std::vector<TMod_Reg>{{"40", 2, 3, 0}}));
+    EXPECT_EQ(built(mapping), R"(<RInfoCob><row Index="41" NrPdo="1" PosComp="20"/>)"
+                              R"(<row Index="40" NrPdo="2" PosComp="131075"/></RInfoCob>)"
+                              R"(<!--SW_VERSION = 3.106-->)");
+}
+
+TEST(BoardMapping, TransmitRowsPackBothBytesInNibblesAndMayLackWrite) {
+    TempDir dir;
+    const ProjectFiles files = Set_Files(dir.path());
+    writeFile(files.document(DocumentId::TCobDef),
+              R"(<COBID><row Priority="6" DP="1" PGN="65280" ID_DEV="9" Mnemonic=""/></COBID>)");
+    writeFile(files.document(DocumentId::TInfoCob),
+              R"(<TInfoCob><row Index="50" NrPdo="1" PosComp="35" Write_J1939="1"/>)"
+              R"(<row Index="51" NrPdo="1" PosComp="0x185"/></TInfoCob>)");
+    RegisterMapping mapping(transmitMapping(7));
+    EXPECT_EQ(mapping.load(files), "");
+    ASSERT_EQ(mapping.frames().size(), 1u);
+    EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"6", "1", "65280", "9"}));
+    // Bits 4 to 7 and 0 to 3.
+    EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg,
+              (std::vector<TMod_Reg>{{"50", 2, 3, 1}, {"51", 8, 5, 0}}));
+    EXPECT_EQ(built(mapping),
+              R"(<TInfoCob><row Index="50" NrPdo="1" PosComp="35" Write_J1939="1"/>)"
+              R"(<row Index="51" NrPdo="1" PosComp="133" Write_J1939="0"/></TInfoCob>)"
+              R"(<!--SW_VERSION = 3.106-->)");
+}
+
+TEST(BoardMapping, Variant1WritesTheVariant0FormWithItsOwnVersion) {
+    for (const MappingDescription* description : {&receiveMapping(1), &transmitMapping(1)}) {
+        EXPECT_EQ(built(RegisterMapping(*description)),
+                  "<" + std::string(documentSchema(description->mappingDocument).rootElement) +
+                      "/><!--SW_VERSION = 1.001-->");
+    }
+    // A multi-frame box with blanks is no box in variant 1.
+    TempDir dir;
+    const ProjectFiles files = Set_Files(dir.path());
+    writeFile(files.document(DocumentId::J1939Receive),
+              R"(<ReceiveNMEA2000><row DataPage="0" PGN="1" SourceAddress="0" )"
+              R"(TransportProtocol="Y " NumBytes="20"/></ReceiveNMEA2000>)");
+    RegisterMapping mapping(receiveMapping(1));
+    EXPECT_EQ(mapping.load(files), "");
+    ASSERT_EQ(mapping.frames().size(), 1u);
+    EXPECT_EQ(mapping.frames()[0].Num_Byte, 8);
+    // Variants without mappings of their own use variant 0's.
+    EXPECT_EQ(&receiveMapping(3), &receiveMapping(0));
+}
+
 TEST(MappingTexts, ListItemsFollowTheLanguage) {
     LangStrings lang;
     const MappingTexts& texts = receiveMapping().texts;
