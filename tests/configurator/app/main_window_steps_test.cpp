@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -245,6 +246,20 @@ TEST_F(Dm1Steps, DisabledWithoutSettingsEnabledOnlyByExactlyOne) {
         saveSettings(notOne);
         EXPECT_FALSE(dm1StepsEnabled()) << '"' << notOne << '"';
     }
+}
+
+// The real settings window: ticking "Enable Send DM1" and saving turns the DM1 steps on.
+TEST_F(Dm1Steps, TickingEnableSendDm1InTheSettingsWindowEnablesThem) {
+    TFParGen* settings = steps.app.parGenWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(dm1StepsEnabled());
+    QTimer::singleShot(0, [settings] {
+        settings->findChild<QCheckBox*>("CB_J1939_Send_DM1")->setChecked(true);
+        settings->findChild<QPushButton*>("Btn_OK")->click();
+    });
+    QTest::mouseClick(steps.button("Btn_Prm_Gen"), Qt::LeftButton);
+    ASSERT_EQ(steps.prompter.shown(), 0) << steps.prompter.errors.join("\n").toStdString();
+    EXPECT_TRUE(dm1StepsEnabled());
 }
 
 TEST_F(Dm1Steps, ShowingAndOpeningAProjectFollowItsSettings) {
