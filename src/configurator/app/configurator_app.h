@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configurator/app/configurator_services.h"
@@ -29,16 +30,9 @@
 
 namespace weaver {
 
-// A window the configurator has, under the name the variant records give it, and the project
-// documents it edits.
-struct WindowAction {
-    std::vector<DocumentId> documents;
-    std::function<void()> open;
-};
-
 // The composition root of the configurator: builds the shared state from the services it is
-// given, creates every window once in the program's fixed order and gives each step button of
-// the variant's record its action.
+// given, creates the variant's windows once in the program's fixed order and opens each by the
+// name the variant's record gives it.
 class ConfiguratorApp {
 public:
     ConfiguratorApp(int variant, Workspace workspace, const ConfiguratorServices& services);
@@ -49,48 +43,65 @@ public:
 
     ConfiguratorState& state() { return state_; }
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
-    TFNew_Project& newProjectDialog() { return *newProject_; }
-    TFOpenConf& openProjectDialog() { return *openConf_; }
-    TFAbout& aboutBox() { return *about_; }
-    TFSoftOptions& optionsWindow() { return *options_; }
+    TFNew_Project& newProjectDialog() { return *window<TFNew_Project>("TFNew_Project"); }
+    TFOpenConf& openProjectDialog() { return *window<TFOpenConf>("TFOpenConf"); }
+    TFAbout& aboutBox() { return *window<TFAbout>("TFAbout"); }
+    TFSoftOptions& optionsWindow() { return *window<TFSoftOptions>("TFSoftOptions"); }
     // Null in a variant whose communication settings are not described yet.
-    TFParGen* parGenWindow() { return parGen_.get(); }
-    TFReceiveJ1939& receiveJ1939() { return *receiveJ1939_; }
-    TFTransmitJ1939& transmitJ1939() { return *transmitJ1939_; }
-    TFDefineRecJ1939& defineRecJ1939() { return *defineRecJ1939_; }
-    TFDefineTransJ1939& defineTransJ1939() { return *defineTransJ1939_; }
-    TFBootCAN& bootCanWindow() { return *bootCan_; }
-    TFBootTCP& bootTcpWindow() { return *bootTcp_; }
-    TFBootSer& bootSerWindow() { return *bootSer_; }
-    TFBoot& bootWindow() { return *boot_; }
+    TFParGen* parGenWindow() { return window<TFParGen>("TFParGen"); }
+    TFReceiveJ1939& receiveJ1939() { return *window<TFReceiveJ1939>("TFReceiveJ1939"); }
+    TFTransmitJ1939& transmitJ1939() { return *window<TFTransmitJ1939>("TFTransmitJ1939"); }
+    TFDefineRecJ1939& defineRecJ1939() { return *window<TFDefineRecJ1939>("TFDefineRecJ1939"); }
+    TFDefineTransJ1939& defineTransJ1939() {
+        return *window<TFDefineTransJ1939>("TFDefineTransJ1939");
+    }
+    TFBootCAN& bootCanWindow() { return *window<TFBootCAN>("TFBootCAN"); }
+    TFBootTCP& bootTcpWindow() { return *window<TFBootTCP>("TFBootTCP"); }
+    TFBootSer& bootSerWindow() { return *window<TFBootSer>("TFBootSer"); }
+    TFBoot& bootWindow() { return *window<TFBoot>("TFBoot"); }
     UpdateDevice& updateDevice() { return *updateDevice_; }
 
+    // The names of the windows this variant created, in the order it created them.
+    const std::vector<std::string>& windowNames() const { return created_; }
+    // The window created under `name`; null when this variant has none of that name.
+    QWidget* findWindow(const std::string& name) const;
+
 private:
-    std::map<std::string, WindowAction> windowActions();
-    void bindSteps();
+    // A window as made for the variant, with the project documents it edits. A step that runs
+    // an action rather than a window (a file export) gives `open` and may have no window.
+    struct MadeWindow {
+        std::unique_ptr<QWidget> window;
+        std::vector<DocumentId> documents = {};
+        std::function<void()> open = {};  // empty: the window is shown modally
+    };
+    using WindowMaker = std::function<MadeWindow()>;
+
+    // How each window of the family is made, by name; a name missing here is a window this
+    // build does not have. The one place to add a window.
+    std::map<std::string_view, WindowMaker> windowMakers();
+    template <typename Table>
+    MadeWindow table();
+    template <typename Window>
+    MadeWindow mapping();
+    StartVersionCheck versionCheck();
+    bool usesWindow(std::string_view name) const;
+    void createWindows();
+    void openStepWindow(const StepRecord& step, const std::string& name);
+    void notAvailable(const std::string& name);
+    void bindButtons();
+    template <typename Window>
+    Window* window(const std::string& name) const {
+        return dynamic_cast<Window*>(findWindow(name));
+    }
 
     ConfiguratorState state_;
     ConfiguratorServices services_;
-    std::unique_ptr<TFNew_Project> newProject_;
-    std::unique_ptr<TFOpenConf> openConf_;
-    // Outlives the main window; nothing of it uses the main window while being destroyed.
+    // Outlives the windows; nothing of it uses the main window while being destroyed.
     std::unique_ptr<UpdateDevice> updateDevice_;
-    std::unique_ptr<TFWeaverFirmWare> mainWindow_;
-    std::unique_ptr<TFAbout> about_;
-    std::unique_ptr<TFSoftOptions> options_;
-    std::unique_ptr<TFParGen> parGen_;
-    std::unique_ptr<TFReceiveJ1939> receiveJ1939_;
-    std::unique_ptr<TFTransmitJ1939> transmitJ1939_;
-    std::unique_ptr<TFDefineRecJ1939> defineRecJ1939_;
-    std::unique_ptr<TFDefineTransJ1939> defineTransJ1939_;
-    // The gateway variants' frame tables and variant 7's transmit table of board type 0; none in
-    // the variants without them.
-    std::vector<std::unique_ptr<TableEditorWindow>> gatewayTables_;
-    std::unique_ptr<TFBootCAN> bootCan_;
-    std::unique_ptr<TFBootTCP> bootTcp_;
-    std::unique_ptr<TFBootSer> bootSer_;
-    std::unique_ptr<TFBoot> boot_;
-    // The GSD file of the variants that offer one.
+    std::map<std::string, MadeWindow, std::less<>> windows_;
+    std::vector<std::string> created_;
+    TFWeaverFirmWare* mainWindow_ = nullptr;
+    // The GSD file of the variants that offer one: an action, not a window.
     std::unique_ptr<GsdExport> gsdExport_;
 };
 

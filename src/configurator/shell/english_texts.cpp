@@ -3,7 +3,9 @@
 namespace weaver {
 
 // Row n is the built-in English text of LangStrings row n; blanks at either end are part of the
-// text. Rows that no window of the built variants shows read "Not used".
+// text. Rows that no window of the built variants shows read "Not used". A row of the other
+// variants' windows without a text of its own repeats its twin's: a button the twin window's,
+// a description its window's caption.
 const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 0 */ "Begin",
     /* 1 */ "Step 1",
@@ -293,9 +295,9 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 259 */ "Position",
     /* 260 */ "Start Bit",
     /* 261 */ "Mnemonic",
-    /* 262 */ "Not used",
-    /* 263 */ "Not used",
-    /* 264 */ "Not used",
+    /* 262 */ "OK",
+    /* 263 */ "Cancel",
+    /* 264 */ "Delete Row",
     /* 265 */ "Are you sure to delete the Row number ",
     /* 266 */ "?",
     /* 267 */ "Error row ",
@@ -438,7 +440,7 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 401 */ "Error in Answer SDO Write!! PGN must be between 0x0000 and 0xFFFF",
     /* 402 */ "Error in Answer SDO Write!! Source Address must be between 0 and 253",
     /* 403 */ "Define Node Guarding",
-    /* 404 */ "Not used",
+    /* 404 */ "Define Node Guarding",
     /* 405 */ "Insert here the ID of CANopen Devices to check with Node Guard",
     /* 406 */
     "N\xC2"
@@ -471,7 +473,7 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 431 */ "Error in Frame J1939 5. PGN must be between 0x0000 and 0xFFFF",
     /* 432 */ "Error in Frame J1939 5. Source Address must be between 0 and 253",
     /* 433 */ "Define Receive PDO",
-    /* 434 */ "Not used",
+    /* 434 */ "Define Receive PDO",
     /* 435 */
     "N\xC2"
     "\xB0"
@@ -481,16 +483,16 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 438 */ "Start Byte",
     /* 439 */ "J1939 Frame",
     /* 440 */ "Mnemonic",
-    /* 441 */ "Not used",
-    /* 442 */ "Not used",
-    /* 443 */ "Not used",
-    /* 444 */ "Not used",
+    /* 441 */ "OK",
+    /* 442 */ "Cancel",
+    /* 443 */ "Delete Row",
+    /* 444 */ "Insert Row",
     /* 445 */ "Error in row ",
     /* 446 */ "!! COB-ID must be between 0x000 and 0x7FF",
     /* 447 */ "!! Dimension must be between 1 and 8",
     /* 448 */ "!! Start Byte must be between 1 and 8",
     /* 449 */ "!! Dimension and Start Byte are not correct together",
-    /* 450 */ "Not used",
+    /* 450 */ "Are you sure to delete the Row number ",
     /* 451 */ "Define SDO Server in Read",
     /* 452 */ "Define Read Server SDOs for Receive J1939 Frames",
     /* 453 */ "List of Receive J1939 Frames",
@@ -518,7 +520,7 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 475 */ "Define SDO Server in Write",
     /* 476 */ "Define Write Server SDOs for Transmit J1939 Frames",
     /* 477 */ "List of Transmit J1939 Frames",
-    /* 478 */ "Not used",
+    /* 478 */ "DP               PGN            SA",
     /* 479 */ "List of Server SDO in Write",
     /* 480 */ "Relative to the PGN Selected",
     /* 481 */ "Create/Modify a Server SDO",
@@ -530,18 +532,18 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 487 */ "SDO Byte 3",
     /* 488 */ "SDO Byte 4 (LSB)",
     /* 489 */ "Send Frame J1939 When Write SDO",
-    /* 490 */ "Not used",
-    /* 491 */ "Not used",
-    /* 492 */ "Not used",
-    /* 493 */ "Not used",
-    /* 494 */ "Not used",
+    /* 490 */ "Create",
+    /* 491 */ "Modify",
+    /* 492 */ "Delete",
+    /* 493 */ "Copy",
+    /* 494 */ "Paste",
     /* 495 */ "OK",
     /* 496 */ "Cancel",
     /* 497 */ "Error!! Index of SDO must be between 0x2000 and 0x5FFF",
     /* 498 */ "Error!! SubIndex of SDO must be between 0 and 255",
     /* 499 */ "Error!! Index and SubIndex of SDO is already used",
     /* 500 */ "Define Transmit PDO",
-    /* 501 */ "Not used",
+    /* 501 */ "Define Transmit PDO",
     /* 502 */
     "N\xC2"
     "\xB0"
@@ -680,11 +682,11 @@ const std::array<const char*, kLangStringCount> kEnglishTexts = {
     /* 628 */ "!! TimeOut must be between 0 and 100000000 ms",
     /* 629 */ "Are you sure to delete the Row number ",
     /* 630 */ "Transmit CAN Frames",
-    /* 631 */ "Not used",
-    /* 632 */ "Not used",
-    /* 633 */ "Not used",
-    /* 634 */ "Not used",
-    /* 635 */ "Not used",
+    /* 631 */ "Transmit CAN Frames",
+    /* 632 */ "OK",
+    /* 633 */ "Cancel",
+    /* 634 */ "Delete Row",
+    /* 635 */ "Insert Row",
     /* 636 */ "N",
     /* 637 */ "Cob-ID",
     /* 638 */ "Type",

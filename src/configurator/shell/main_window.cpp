@@ -10,11 +10,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "configurator/shell/board_type.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/new_project_dialog.h"
 #include "configurator/shell/open_project_dialog.h"
+#include "configurator/shell/project_switches.h"
 #include "configurator/shell/software_version.h"
 #include "configurator/shell/window_style.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -25,30 +28,6 @@ constexpr int kStepButtonHeight = 36;
 constexpr int kStepLabelCount = 8;
 constexpr int kFirstUpdateCheckMs = 60000;
 constexpr int kUpdateCheckIntervalMs = 2 * 60 * 60 * 1000;
-
-const char* stepButtonName(StepButton button) {
-    switch (button) {
-        case StepButton::Receive_J1939: return "Btn_Receive_J1939";
-        case StepButton::Define_Receive_J1939: return "Btn_Define_Receive_J1939";
-        case StepButton::Transmit_J1939: return "Btn_Transmit_J1939";
-        case StepButton::Define_Transmit_J1939: return "Btn_Define_Transmit_J1939";
-        case StepButton::Modbus_Write_Request: return "Btn_Modbus_Write_Request";
-        case StepButton::Modbus_Read_Request: return "Btn_Modbus_Read_Request";
-        case StepButton::Define_Alarms_DM1: return "Btn_Define_Alarms_DM1";
-        case StepButton::Modbus_Read_DM1: return "Btn_Modbus_Read_DM1";
-        case StepButton::Define_Receive_SDO: return "Btn_Define_Receive_SDO";
-        case StepButton::Define_Receive_TPDO: return "Btn_Define_Receive_TPDO";
-        case StepButton::Define_Transmit_SDO: return "Btn_Define_Transmit_SDO";
-        case StepButton::Define_Transmit_RPDO: return "Btn_Define_Transmit_RPDO";
-        case StepButton::Set_SDO_Client: return "Btn_Set_SDO_Client";
-        case StepButton::Set_NodeGuard: return "Btn_Set_NodeGuard";
-        case StepButton::CANopen_EDSFile: return "Btn_CANopen_EDSFile";
-        case StepButton::Receive_CAN: return "Btn_Receive_CAN";
-        case StepButton::Transmit_CAN: return "Btn_Transmit_CAN";
-        case StepButton::GSD_File: return "Btn_GSD_File";
-    }
-    return "";
-}
 
 // LangStrings row of each step button's caption; -1 for the captions that are not translated.
 int stepButtonCaptionRow(StepButton button) {
@@ -107,14 +86,35 @@ QToolButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPi
 
 }  // namespace
 
-TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter,
-                                   TFNew_Project& newProject, TFOpenConf& openProject)
+const char* stepButtonName(StepButton button) {
+    switch (button) {
+        case StepButton::Receive_J1939: return "Btn_Receive_J1939";
+        case StepButton::Define_Receive_J1939: return "Btn_Define_Receive_J1939";
+        case StepButton::Transmit_J1939: return "Btn_Transmit_J1939";
+        case StepButton::Define_Transmit_J1939: return "Btn_Define_Transmit_J1939";
+        case StepButton::Modbus_Write_Request: return "Btn_Modbus_Write_Request";
+        case StepButton::Modbus_Read_Request: return "Btn_Modbus_Read_Request";
+        case StepButton::Define_Alarms_DM1: return "Btn_Define_Alarms_DM1";
+        case StepButton::Modbus_Read_DM1: return "Btn_Modbus_Read_DM1";
+        case StepButton::Define_Receive_SDO: return "Btn_Define_Receive_SDO";
+        case StepButton::Define_Receive_TPDO: return "Btn_Define_Receive_TPDO";
+        case StepButton::Define_Transmit_SDO: return "Btn_Define_Transmit_SDO";
+        case StepButton::Define_Transmit_RPDO: return "Btn_Define_Transmit_RPDO";
+        case StepButton::Set_SDO_Client: return "Btn_Set_SDO_Client";
+        case StepButton::Set_NodeGuard: return "Btn_Set_NodeGuard";
+        case StepButton::CANopen_EDSFile: return "Btn_CANopen_EDSFile";
+        case StepButton::Receive_CAN: return "Btn_Receive_CAN";
+        case StepButton::Transmit_CAN: return "Btn_Transmit_CAN";
+        case StepButton::GSD_File: return "Btn_GSD_File";
+    }
+    return "";
+}
+
+TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint),
       state_(state),
-      prompter_(prompter),
-      newProject_(newProject),
-      openProject_(openProject) {
+      prompter_(prompter) {
     setObjectName("TFWeaverFirmWare");
     applyWindowStyle(this);
     setWindowTitle(qt(state.identity.configuratorTitle));
@@ -226,8 +226,9 @@ void TFWeaverFirmWare::layOut() {
     centreOnScreen(this);
 }
 
-void TFWeaverFirmWare::setStepAction(StepButton button, std::function<void()> action) {
-    actions_[stepButtons_.at(button)] = std::move(action);
+void TFWeaverFirmWare::setProjectDialogs(TFNew_Project& newProject, TFOpenConf& openProject) {
+    newProject_ = &newProject;
+    openProject_ = &openProject;
 }
 
 void TFWeaverFirmWare::setProjectAction(ProjectAction action, std::function<void()> run) {
@@ -244,9 +245,32 @@ void TFWeaverFirmWare::Btn_Click(QPushButton* sender) {
         prompter_.error(this, langText(state_, 22));
         return;
     }
-    if (auto action = actions_.find(sender); action != actions_.end() && action->second) {
-        action->second();
+    if (auto action = actions_.find(sender); action != actions_.end()) {
+        if (action->second) action->second();
+        // Show_ParGen_Form: the settings just saved may have switched the DM1 messages.
+        if (sender == btnPrmGen_) Check_DM1_Enable();
+        return;
     }
+    for (const auto& [button, widget] : stepButtons_) {
+        if (widget == sender) return openStep(button);
+    }
+}
+
+// The board type is read at each click, so a step follows the last save of the settings.
+void TFWeaverFirmWare::openStep(StepButton button) {
+    if (!openStepWindow_) return;
+    for (const StepRecord& step : variantRecord(state_.variant).steps) {
+        if (step.button != button) continue;
+        const int boardType = Select_Type_580(state_.variant, state_.projectDir());
+        return openStepWindow_(step, stepWindow(step, boardType));
+    }
+}
+
+void TFWeaverFirmWare::Check_DM1_Enable() {
+    if (state_.variant != 2) return;
+    const bool enabled = sendsDm1(state_.projectDir());
+    stepButtons_.at(StepButton::Modbus_Read_DM1)->setEnabled(enabled);
+    stepButtons_.at(StepButton::Define_Alarms_DM1)->setEnabled(enabled);
 }
 
 void TFWeaverFirmWare::Set_Lang() {
@@ -290,14 +314,23 @@ void TFWeaverFirmWare::Change_Language() {
 }
 
 void TFWeaverFirmWare::Create_New_Project() {
-    if (newProject_.exec() == QDialog::Accepted) showProjectLabels();
+    if (newProject_ && newProject_->exec() == QDialog::Accepted) projectChanged();
 }
 
 void TFWeaverFirmWare::Open_Project() {
     // OK on an empty list chose nothing, so the active project stays.
-    if (openProject_.exec() != QDialog::Accepted || openProject_.Name_Conf().isEmpty()) return;
-    state_.setProject(fromQt(openProject_.Name_Conf()));
+    if (!openProject_ || openProject_->exec() != QDialog::Accepted ||
+        openProject_->Name_Conf().isEmpty()) {
+        return;
+    }
+    state_.setProject(fromQt(openProject_->Name_Conf()));
+    projectChanged();
+}
+
+// The DM1 steps follow the project now active, not the one whose settings were last shown.
+void TFWeaverFirmWare::projectChanged() {
     showProjectLabels();
+    Check_DM1_Enable();
 }
 
 void TFWeaverFirmWare::Show_Options() {
@@ -332,6 +365,11 @@ void TFWeaverFirmWare::Timer_UpdateTimer() {
         check->deleteLater();
         answered(newer);
     });
+}
+
+void TFWeaverFirmWare::showEvent(QShowEvent* event) {
+    Check_DM1_Enable();
+    QWidget::showEvent(event);
 }
 
 void TFWeaverFirmWare::closeEvent(QCloseEvent* event) {

@@ -46,6 +46,11 @@ bool offersGsdFile(int variant) {
     return false;
 }
 
+const std::string& stepWindow(const StepRecord& step, int boardType) {
+    return boardType == 1 && !step.windowForBoardType1.empty() ? step.windowForBoardType1
+                                                               : step.window;
+}
+
 const VariantRecord& variantRecord(int variant) {
     if (const VariantRecord* record = findVariant(variant)) return *record;
     throw std::invalid_argument("no product is built for variant " + std::to_string(variant));

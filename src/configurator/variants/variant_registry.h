@@ -21,6 +21,9 @@ const VariantRecord& variantRecord(int variant);
 // module layout is checked before an update and before the GSD file is written.
 bool offersGsdFile(int variant);
 
+// The window a step opens for the project's board type (0 for the variants without board types).
+const std::string& stepWindow(const StepRecord& step, int boardType);
+
 // The communication settings form of `variant`; nothing for a variant whose fields are not
 // described yet, so that no window can rewrite such a variant's document with too few fields.
 std::optional<ParGenForm> parGenForm(int variant);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <set>
 
 #include "configurator/app/configurator_app.h"
@@ -10,6 +9,7 @@
 #include "configurator/update/update_device.h"
 #include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/modal_click.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,21 +25,12 @@ protected:
     VariantWiring() {
         std::filesystem::create_directories(app.state().workspace.projectsDir / "Plant" / "bin");
         app.state().setProject("Plant");
-    }
-
-    // Clicks `button`; the name of the window it showed modally (closed again at once), or an
-    // empty text when none was shown.
-    QString clickAndCloseWindow(QPushButton* button) {
-        QString shown;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->objectName();
-                modal->close();
-            }
-        });
-        button->click();
-        QApplication::processEvents();
-        return shown;
+        // The Modbus TCP master's DM1 steps act only while its settings send DM1 messages.
+        if (record.variant == 2) {
+            writeFile(app.state().projectDir() / "ParGen.xml",
+                      "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>");
+        }
+        app.mainWindow().show();
     }
 
     const VariantRecord& record = *GetParam();
@@ -78,7 +69,7 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     EXPECT_EQ(buttons.size(), record.steps.size() + 2 + (record.updateUsb ? 1 : 0));
     for (QPushButton* button : buttons) {
         prompter.errors.clear();
-        const QString shown = clickAndCloseWindow(button);
+        const QString shown = clickAndCloseModal(*button);
         const QString said = prompter.errors.join("\n");
         SCOPED_TRACE(button->objectName().toStdString() + ": shown \"" + shown.toStdString() +
                      "\", said \"" + said.toStdString() + "\"");

@@ -196,7 +196,7 @@ TEST_F(ReceiveCanWindow, IdentifierRangeFollowsTheTypeAndBytesPastTheDimensionAr
 class TransmitCanWindow : public GatewayWindow<TFTransmit_CAN_Frames, 10> {};
 
 TEST_F(TransmitCanWindow, UntickedTimeNeedsNoPeriodAndTextsFollowTheLanguage) {
-    EXPECT_EQ(window.findChild<QLabel*>("L_SW_Desc")->text(), "Not used");
+    EXPECT_EQ(window.findChild<QLabel*>("L_SW_Desc")->text(), "Transmit CAN Frames");
     state.lang.set(630, "Trasmissione CAN");
     state.lang.set(649, "Tempo");
     window.Set_Lang();
