@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "configurator/app/configurator_app.h"
-#include "configurator/compiler/image_compiler.h"
 #include "configurator/editors/table_grid.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
@@ -175,7 +175,7 @@ TEST_F(GatewayUpdate, Variant5CompilesBothBanksAndPassesTheBinFolderToItsUpdater
     EXPECT_EQ(services_.launcher.argumentLists.back().back(), (bin / "").string());
 }
 
-TEST_F(GatewayUpdate, Variant2TablesReachBothBanks) {
+TEST_F(GatewayUpdate, Variant2TablesReachBothBanksAndTheEthernetUpdater) {
     start(2);
     const std::filesystem::path project = app_->state().projectDir();
     writeFile(project / "ParGen.xml", "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>");
@@ -189,8 +189,35 @@ TEST_F(GatewayUpdate, Variant2TablesReachBothBanks) {
               {{"10.0.0.9", "502", "1", "Coil Status", "0", "8", "100", "0", "99", "0", "N", ""}});
     fillTable("Btn_Define_Alarms_DM1",
               {{"99", "7", "74565", "3", "0", "4", "1", "0", "0", "0", "0", "0", "0", "0", ""}});
-    ImageFiles files;
-    CompileProject(2, project, files);
+    putFirmware("sim40530.sim");
+    services_.pinger.answers = true;
+    QTimer::singleShot(0, [&] {
+        QWidget* launcher = QApplication::activeModalWidget();
+        ASSERT_NE(launcher, nullptr);
+        const char* octets[] = {"10", "0", "0", "7"};
+        for (int field = 0; field < 4; ++field) {
+            const std::string name = "E_IP" + std::to_string(field + 1);
+            auto* octet = launcher->findChild<QLineEdit*>(name.c_str());
+            // The launcher offers the last address used; the technician types over it.
+            QTest::keyClick(octet, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(octet, octets[field]);
+        }
+        for (const char* press : {"Btn_Ping", "Btn_Next", "Btn_Update"}) {
+            QTest::mouseClick(launcher->findChild<QPushButton*>(press), Qt::LeftButton);
+        }
+        launcher->close();
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "Ethernet_Update");
+    const std::string document = readFile(appDir() / "Ethernet_Update.xml");
+    for (const char* address : {"0x8000", "0x68000", "0x58000"}) {
+        EXPECT_NE(document.find(std::string("<Ope_Start_Address>") + address + "<"),
+                  std::string::npos)
+            << address << " in " << document;
+    }
+    EXPECT_NE(document.find("<IP_Address_Dev>10.0.0.7<"), std::string::npos) << document;
+
     const std::string bank1 = readFile(project / "bin" / "bank1.bin");
     const std::string bank2 = readFile(project / "bin" / "bank2.bin");
     ASSERT_EQ(bank1.size(), 32768u);

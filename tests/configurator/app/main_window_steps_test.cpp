@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Dispatch{7, "Btn_Define_Transmit_J1939", "1", "TFDefineTransJ1939"},
                       Dispatch{8, "Btn_Receive_J1939", kNone, "TFReceive_J1939_Frame_550"},
                       Dispatch{8, "Btn_Transmit_J1939", kNone, "TFTransmit_J1939_Frame_550"},
-                      Dispatch{8, "Btn_GSD_File", kNone, "Check_Create_GSD"},
+                      // The export asks for the communication settings before any dialog.
+                      Dispatch{8, "Btn_GSD_File", kNone,
+                               "(said: Error! Please set the Set Communication Parameter before "
+                               "to create the GSD file)"},
                       Dispatch{9, "Btn_Receive_J1939", kNone, "TFReceiveJ1939"},
                       Dispatch{9, "Btn_Receive_J1939", "1", "TFReceive_J1939_Frame_550"},
                       Dispatch{9, "Btn_Receive_J1939", "0", "TFReceiveJ1939"},
@@ -195,14 +198,16 @@ std::vector<std::string> objectNames(const std::vector<LanguageAware*>& windows)
 TEST(WindowOrder, CanConverterCreatesAndTranslatesItsFrameTablesInTheProgramsOrder) {
     MainWindowSteps steps(6);
     EXPECT_EQ(steps.app.windowNames(),
-              (std::vector<std::string>{
-                  "TFWeaverFirmWare", "TFNew_Project", "TFOpenConf", "TFAbout", "TFSoftOptions",
-                  "TFBootCAN", "TFReceive_J1939_Frame_550", "TFTransmit_J1939_Frame_550",
-                  "TFReceive_CAN_Frames", "TFTransmit_CAN_Frames", "TFBoot"}));
+              (std::vector<std::string>{"TFWeaverFirmWare", "TFNew_Project", "TFOpenConf",
+                                        "TFAbout", "TFSoftOptions", "TFParGen", "TFBootCAN",
+                                        "TFBootTCP", "TFReceive_J1939_Frame_550",
+                                        "TFTransmit_J1939_Frame_550", "TFReceive_CAN_Frames",
+                                        "TFBootSer", "TFTransmit_CAN_Frames", "TFBoot"}));
     EXPECT_EQ(objectNames(steps.app.mainWindow().languageWindows()),
-              (std::vector<std::string>{"TFNew_Project", "TFOpenConf", "TFBootCAN", "TFSoftOptions",
-                                        "TFReceive_J1939_Frame_550", "TFTransmit_J1939_Frame_550",
-                                        "TFReceive_CAN_Frames", "TFTransmit_CAN_Frames"}));
+              (std::vector<std::string>{"TFNew_Project", "TFOpenConf", "TFParGen", "TFBootCAN",
+                                        "TFBootTCP", "TFSoftOptions", "TFReceive_J1939_Frame_550",
+                                        "TFTransmit_J1939_Frame_550", "TFReceive_CAN_Frames",
+                                        "TFTransmit_CAN_Frames"}));
 }
 
 // Variant 0: its four editors after the settings window, in the program's order.
@@ -212,11 +217,12 @@ TEST(WindowOrder, ModbusSlaveCreatesItsEditorsInTheProgramsOrder) {
               (std::vector<std::string>{"TFWeaverFirmWare", "TFNew_Project", "TFOpenConf",
                                         "TFAbout", "TFSoftOptions", "TFParGen", "TFReceiveJ1939",
                                         "TFTransmitJ1939", "TFDefineRecJ1939", "TFDefineTransJ1939",
-                                        "TFBootCAN", "TFBoot"}));
-    EXPECT_EQ(objectNames(steps.app.mainWindow().languageWindows()),
-              (std::vector<std::string>{"TFNew_Project", "TFOpenConf", "TFParGen", "TFBootCAN",
-                                        "TFSoftOptions", "TFReceiveJ1939", "TFTransmitJ1939",
-                                        "TFDefineRecJ1939", "TFDefineTransJ1939"}));
+                                        "TFBootCAN", "TFBootTCP", "TFBootSer", "TFBoot"}));
+    EXPECT_EQ(
+        objectNames(steps.app.mainWindow().languageWindows()),
+        (std::vector<std::string>{"TFNew_Project", "TFOpenConf", "TFParGen", "TFBootCAN",
+                                  "TFBootTCP", "TFSoftOptions", "TFReceiveJ1939", "TFTransmitJ1939",
+                                  "TFDefineRecJ1939", "TFDefineTransJ1939"}));
 }
 
 // The Modbus TCP master's DM1 steps act exactly while its saved settings send DM1 messages.
