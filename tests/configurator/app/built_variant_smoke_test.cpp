@@ -93,6 +93,13 @@ TEST_F(BuiltVariant, EveryStepOpensItsWindowOrStops) {
         EXPECT_EQ(clicked.isEnabled(), !dm1 || sendsDm1(app.state().projectDir())) << step.window;
         if (!clicked.isEnabled()) continue;
         const std::string expected = stepWindow(step, boardType);
+        if (expected == "Check_Create_GSD") {
+            // A file export, not a window: it asks for the file, or says in a box why it cannot.
+            prompter.errors.clear();
+            clickAndCloseModal(clicked);
+            EXPECT_EQ(services.fileChooser.dialogs.size() + prompter.errors.size(), 1u);
+            continue;
+        }
         EXPECT_EQ(clickedWindow(clicked, {expected}), expected);
     }
 }
