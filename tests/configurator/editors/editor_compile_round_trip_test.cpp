@@ -11,7 +11,9 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
+#include "configurator/editors/par_gen_window.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -177,6 +179,52 @@ TEST_P(GatewayRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GatewayRoundTrip, ::testing::Values(6, 10));
+
+// The customer's converter: its identifiers and time-outs typed into the settings window compile
+// as the same values written by hand, in decimal and in another order.
+TEST(EditorCompileRoundTrip, Variant1006SettingsWindowWritesWhatTheCompilerReadsAsIfWrittenByHand) {
+    TempDir appDir;
+    ConfiguratorState state(1006, appDir.path());
+    state.startUp();
+    RecordingPrompter prompter;
+    ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Edited"),
+              NewProjectVerdict::Created);
+    state.setProject("Edited");
+    const std::vector<std::uint8_t> untouched = compiled(state.projectDir(), 1006);
+
+    TFParGen settings(state, prompter, *parGenForm(1006));
+    settings.show();
+    for (const auto& [edit, typed] :
+         {std::pair{"E_Custom_CAN_RX", "0x123"}, std::pair{"E_Custom_CAN_TX", "0x7FF"},
+          std::pair{"E_Custom_J1939_RX", "0xCFF1234"},
+          std::pair{"E_Custom_J1939_TX1", "0x18FEF100"},
+          std::pair{"E_Custom_J1939_TX2", "0x18FEF200"}, std::pair{"E_CAN_Timeout", "250"},
+          std::pair{"E_J1939_Timeout", "5000"}}) {
+        auto* field = settings.findChild<QLineEdit*>(edit);
+        ASSERT_NE(field, nullptr) << edit;
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    }
+    QTest::mouseClick(settings.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join("\n").toStdString();
+    ASSERT_FALSE(settings.isVisible());
+
+    const std::filesystem::path byHand = state.workspace.projectsDir / "ByHand";
+    writeFile(byHand / "ParGen.xml",
+              "<?xml version=\"1.0\"?>\n<Par_Gen>\n"
+              "  <CUSTOM_J1939_TIMEOUT>5000</CUSTOM_J1939_TIMEOUT>\n"
+              "  <CUSTOM_CAN_TIMEOUT>250</CUSTOM_CAN_TIMEOUT>\n"
+              "  <CUSTOM_J1939_TX2>419361280</CUSTOM_J1939_TX2>\n"
+              "  <CUSTOM_J1939_TX1>419361024</CUSTOM_J1939_TX1>\n"
+              "  <CUSTOM_J1939_RX>218042932</CUSTOM_J1939_RX>\n"
+              "  <CUSTOM_CAN_TX>2047</CUSTOM_CAN_TX>\n"
+              "  <CUSTOM_CAN_RX>291</CUSTOM_CAN_RX>\n"
+              "</Par_Gen>\n");
+
+    const std::vector<std::uint8_t> edited = compiled(state.projectDir(), 1006);
+    EXPECT_EQ(edited, compiled(byHand, 1006));
+    EXPECT_NE(edited, untouched);
+}
 
 // Sets the green fields and creates a register as a person does: a mouse click on the frame,
 // the index typed, each byte list stepped down with the arrow key to its item.
