@@ -61,13 +61,13 @@ TableDescription makeRequestTable(RequestKind kind, std::int32_t positions) {
     const RequestTexts& texts = write ? kWriteTexts : kReadTexts;
     // The write table's columns from OnChange on lie one to the right of the read table's.
     const std::size_t shift = write ? 1 : 0;
-    const std::size_t ip = tcp_request_column::IpAddress;
-    const std::size_t port = tcp_request_column::Port;
-    const std::size_t slaveId = tcp_request_column::SlaveId;
-    const std::size_t type = tcp_request_column::Type;
-    const std::size_t address = tcp_request_column::Address;
-    const std::size_t nPoint = tcp_request_column::NPoint;
-    const std::size_t pollTime = tcp_request_column::PollTime;
+    constexpr std::size_t ip = tcp_request_column::IpAddress;
+    constexpr std::size_t port = tcp_request_column::Port;
+    constexpr std::size_t slaveId = tcp_request_column::SlaveId;
+    constexpr std::size_t type = tcp_request_column::Type;
+    constexpr std::size_t address = tcp_request_column::Address;
+    constexpr std::size_t nPoint = tcp_request_column::NPoint;
+    constexpr std::size_t pollTime = tcp_request_column::PollTime;
     const std::size_t maxError = tcp_request_column::MaxError + shift;
     const std::size_t position = tcp_request_column::Position + shift;
     const std::size_t startBit = tcp_request_column::StartBit + shift;
@@ -141,7 +141,7 @@ TableDescription makeRequestTable(RequestKind kind, std::int32_t positions) {
     table.rowHeight = 22;
     table.clientHeight = 337;
 
-    const auto typeText = [type](const RowCells& row) { return typeOf(row, type); };
+    const auto typeText = [](const RowCells& row) { return typeOf(row, type); };
     const auto maximum = [typeText, write](const RowCells& row) {
         return maxPoints(typeText(row), write);
     };
@@ -156,15 +156,14 @@ TableDescription makeRequestTable(RequestKind kind, std::int32_t positions) {
                            position};
     };
     table.rules = {
-        failsWhen([ip](const RowCells& row) { return !Check_IP_Address(row[ip]); }, texts.ipMessage,
+        failsWhen([](const RowCells& row) { return !Check_IP_Address(row[ip]); }, texts.ipMessage,
                   ip),
         outsideRange(port, 1, 65535, 323),
         outsideRange(slaveId, 1, 247, texts.slaveIdMessage),
-        failsWhen([type](const RowCells& row) { return isBlank(row[type]); }, texts.typeMessage,
-                  type),
+        failsWhen([](const RowCells& row) { return isBlank(row[type]); }, texts.typeMessage, type),
         outsideRange(address, 0, 65535, texts.addressMessage),
         withSuffix(failsWhen(
-                       [nPoint, maximum](const RowCells& row) {
+                       [maximum](const RowCells& row) {
                            const std::int32_t value = cellNumber(row, nPoint);
                            return value < 1 || value > maximum(row);
                        },
