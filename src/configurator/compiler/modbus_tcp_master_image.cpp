@@ -29,23 +29,6 @@ struct TcpMasterSettings {
     bool sendsDm1 = false;
 };
 
-using AddressBytes = std::array<std::uint32_t Variant2Header::*, 4>;
-constexpr AddressBytes kIp = {&Variant2Header::ip1, &Variant2Header::ip2, &Variant2Header::ip3,
-                              &Variant2Header::ip4};
-constexpr AddressBytes kSubnetMask = {&Variant2Header::subnetMask1, &Variant2Header::subnetMask2,
-                                      &Variant2Header::subnetMask3, &Variant2Header::subnetMask4};
-constexpr AddressBytes kGateway = {&Variant2Header::gateway1, &Variant2Header::gateway2,
-                                   &Variant2Header::gateway3, &Variant2Header::gateway4};
-
-// Octet 1 first, at the lowest offset.
-void readAddress(const SettingsReader& settings, const char* const (&elements)[4],
-                 const std::array<std::int32_t, 4>& defaults, const AddressBytes& bytes,
-                 Variant2Header& header) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        header.*bytes[i] = low8(settings.integer(elements[i], defaults[i]));
-    }
-}
-
 // A project without "ParGen.xml" reads as one whose every element is missing, except for the
 // receive frames' data time-out, which is then 0.
 TcpMasterSettings readSettings(const std::filesystem::path& projectDir, Variant2Header& header) {

@@ -80,4 +80,12 @@ const RecordLayout<Variant2Header>& variant2MasterHeaderLayout() {
     return layout;
 }
 
+void readAddress(const SettingsReader& settings, const char* const (&elements)[4],
+                 const std::array<std::int32_t, 4>& defaults, const AddressBytes& bytes,
+                 Variant2Header& header) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        header.*bytes[i] = low8(settings.integer(elements[i], defaults[i]));
+    }
+}
+
 }  // namespace weaver
