@@ -110,6 +110,8 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
         {"TFTransmit_J1939_530", [this] { return table<TFTransmit_J1939_530>(); }},
         {"TFModbusReadReq_560", [this] { return table<TFModbusReadReq_560>(); }},
         {"TFModbusWriteReq_560", [this] { return table<TFModbusWriteReq_560>(); }},
+        {"TFDefine_Server_SDO_Read", [this] { return mapping<TFDefine_Server_SDO_Read>(); }},
+        {"TFDefine_Server_SDO_Write", [this] { return mapping<TFDefine_Server_SDO_Write>(); }},
         {"TFReceive_J1939_Frame_550", [this] { return table<TFReceive_J1939_Frame_550>(); }},
         {"TFTransmit_J1939_Frame_550", [this] { return table<TFTransmit_J1939_Frame_550>(); }},
         {"TFReceive_CAN_Frames", [this] { return table<TFReceive_CAN_Frames>(); }},

@@ -25,6 +25,17 @@ std::vector<const char*> canFrameNames(std::initializer_list<const char*> timing
     return names;
 }
 
+// The J1939 / CANopen converter's editors write its version after the root.
+constexpr const char* kCanopenDocumentComment = "SW_VERSION = 1.100";
+
+std::vector<const char*> serverSdoNames(bool write) {
+    std::vector<const char*> names{server_sdo_map::FrameNumber, server_sdo_map::Index,
+                                   server_sdo_map::SubIndex, server_sdo_map::Dimension};
+    names.insert(names.end(), std::begin(server_sdo_map::Bytes), std::end(server_sdo_map::Bytes));
+    if (write) names.push_back(server_sdo_map::SendOnWrite);
+    return names;
+}
+
 std::vector<DocumentSchema> declareDocuments() {
     using enum DocumentId;
     const char* const comment = kVariant0DocumentComment;
@@ -94,8 +105,10 @@ std::vector<DocumentSchema> declareDocuments() {
         table(DefineAlarmsDm1, "Define_Alarms_DM1.xml"),
         table(CanopenTpdo, "CANopen_TPDO.xml"),
         table(CanopenRpdo, "CANopen_RPDO.xml"),
-        table(CanopenServerSdoRead, "CANopen_Define_Server_SDO_Read.xml"),
-        table(CanopenServerSdoWrite, "CANopen_Define_Server_SDO_Write.xml"),
+        {CanopenServerSdoRead, "CANopen_Define_Server_SDO_Read.xml", DocumentShape::Table,
+         "DefineSDOServerRecJ1939", kCanopenDocumentComment, serverSdoNames(false)},
+        {CanopenServerSdoWrite, "CANopen_Define_Server_SDO_Write.xml", DocumentShape::Table,
+         "DefineSDOServerTraJ1939", kCanopenDocumentComment, serverSdoNames(true)},
         table(CanopenClientSdo, "CANopen_Define_Client_SDO.xml"),
         table(CanopenNodeGuard, "CANopen_Define_NodeGuard.xml"),
         table(CanopenNodeGuardFrames, "CANopen_Define_NG_J1939_Frames.xml"),

@@ -209,6 +209,17 @@ inline constexpr const char* Position = "PosComp";   // both byte numbers in one
 inline constexpr const char* WriteJ1939 = "Write_J1939";
 }  // namespace board_register_map
 
+// The attributes of a row of the two SDO server mapping documents of the J1939 / CANopen
+// converter, in the order their windows write them; only the write mapping has SendOnWrite.
+namespace server_sdo_map {
+inline constexpr const char* FrameNumber = "NrPdo";  // the frame's position + 1
+inline constexpr const char* Index = "Index";
+inline constexpr const char* SubIndex = "SubIndex";
+inline constexpr const char* Dimension = "Dimension";
+inline constexpr const char* Bytes[4] = {"B1", "B2", "B3", "B4"};
+inline constexpr const char* SendOnWrite = "Send_SDO";
+}  // namespace server_sdo_map
+
 // The attributes of a row of "CAN_Define_Receive.xml" and "CAN_Define_Transmit.xml", in the
 // order their table editors write them: the receive table has TimeOut where the transmit table
 // has DataChange, Time and Time_ms.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "common/xml_document.h"
 #include "configurator/documents/keyword_rule.h"
@@ -92,16 +93,18 @@ void selectPosition(QComboBox* list, int position) {
 }  // namespace
 
 MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
+                                         std::unique_ptr<DefinitionEditing> mapping,
                                          ConfiguratorState& state, Prompter& prompter,
                                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       description_(description),
       state_(state),
       prompter_(prompter),
-      mapping_(description) {
+      mapping_(std::move(mapping)) {
     setObjectName(qt(description.windowName));
     applyWindowStyle(this);
-    setFixedSize(629, 496);
+    const MappingWindowLayout& layout = description.layout;
+    setFixedSize(629, layout.height);
     lSwDesc_ = addTitleStrip(this, qt(state.identity.productCode)).L_SW_Desc;
     const MappingTexts& texts = description.texts;
 
@@ -109,50 +112,58 @@ MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
     addLabel("L_Frames_Header", texts.frameListHeader, 8, 90);
     frames_ = new QListWidget(this);
     frames_->setObjectName("LB_J1939_Frames");
-    frames_->setGeometry(8, 108, 201, 342);
+    frames_->setGeometry(8, 108, 201, layout.listHeight);
     frames_->setItemDelegate(new TabStopDelegate(description.frameListTabStop, frames_));
     // The items are drawn at their tab stops, not as their raw text is measured.
     frames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    addLabel("L_List_Regs", texts.registerListLabel, 215, 74);
-    addLabel("L_Regs_Relative", texts.registerListLabel2, 215, 90);
+    addLabel("L_List_Regs", texts.definitionListLabel, 215, 74);
+    addLabel("L_Regs_Relative", texts.definitionListLabel2, 215, 90);
     registers_ = new QListWidget(this);
-    registers_->setObjectName("LB_Modbus_Regs");
-    registers_->setGeometry(215, 108, 178, 342);
+    registers_->setObjectName(layout.definitionListName);
+    registers_->setGeometry(215, 108, 178, layout.listHeight);
     setBackground(registers_, kIdentityCyan);
 
     QLabel* greenTitle = addLabel("L_Create_Modify", texts.greenTitle, 407, 74);
     QFont bold = greenTitle->font();
     bold.setBold(true);
     greenTitle->setFont(bold);
-    addLabel("L_Index", texts.indexLabel, 407, 90);
-    index_ = new QLineEdit(this);
-    index_->setObjectName("E_Index_Modbus");
-    index_->setGeometry(407, 108, 210, 22);
-    setBackground(index_, kActionGreen);
-    addLabel("L_High_1", texts.highLabel, 407, 149);
-    addLabel("L_High_2", texts.highLabel2, 407, 165);
-    highByte_ = addGreenList(this, "CB_Byte_High_Part", 183);
-    addLabel("L_Low_1", texts.lowLabel, 407, 224);
-    addLabel("L_Low_2", texts.lowLabel2, 407, 240);
-    lowByte_ = addGreenList(this, "CB_Byte_Low_Part", 258);
-    if (description.hasSendOnWrite) {
-        addLabel("L_Send_on_Write", texts.sendOnWriteLabel, 407, 295);
-        sendOnWrite_ = addGreenList(this, "CB_SendJ1939_OnModWrite", 314);
+    for (const GreenField& field : description.greenFields) {
+        for (const GreenLabel& label : field.labels) addLabel(label.name, label.row, 407, label.top);
+        QLineEdit* edit = nullptr;
+        QComboBox* list = nullptr;
+        if (field.kind == GreenFieldKind::Text) {
+            edit = new QLineEdit(this);
+            edit->setObjectName(field.controlName);
+            edit->setGeometry(407, field.top, 210, 22);
+            setBackground(edit, kActionGreen);
+        } else {
+            list = addGreenList(this, field.controlName, field.top);
+            if (field.kind == GreenFieldKind::Choice && field.itemRows.empty()) {
+                fillList(list, field.items);
+            }
+        }
+        edits_.push_back(edit);
+        lists_.push_back(list);
+    }
+    if (const std::optional<ByteEnabling>& enabling = description.byteEnabling) {
+        connect(lists_.at(enabling->choiceField), &QComboBox::currentIndexChanged, this,
+                &MappingEditorWindow::enableBytes);
     }
 
-    QPushButton* create = addButton("Btn_Create", texts.create, {407, 351, 102, 28});
-    QPushButton* modify = addButton("Btn_Modify", texts.modify, {515, 351, 102, 28});
-    QPushButton* remove = addButton("Btn_Delete", texts.remove, {407, 385, 102, 28});
-    QPushButton* copy = addButton("Btn_Copy", texts.copy, {407, 419, 102, 28});
-    QPushButton* paste = addButton("Btn_Paste", texts.paste, {515, 419, 102, 28});
-    QPushButton* ok = addButton("Btn_OK", texts.ok, {16, 462, 110, 28});
-    QPushButton* cancel = addButton("Btn_Cancel", texts.cancel, {134, 462, 110, 28});
+    const int top = layout.buttonsTop;
+    QPushButton* create = addButton("Btn_Create", texts.create, {407, top, 102, 28});
+    QPushButton* modify = addButton("Btn_Modify", texts.modify, {515, top, 102, 28});
+    QPushButton* remove = addButton("Btn_Delete", texts.remove, {407, top + 34, 102, 28});
+    QPushButton* copy = addButton("Btn_Copy", texts.copy, {407, top + 68, 102, 28});
+    QPushButton* paste = addButton("Btn_Paste", texts.paste, {515, top + 68, 102, 28});
+    QPushButton* ok = addButton("Btn_OK", texts.ok, {16, layout.height - 34, 110, 28});
+    QPushButton* cancel = addButton("Btn_Cancel", texts.cancel, {134, layout.height - 34, 110, 28});
 
     connect(frames_, &QListWidget::currentRowChanged, this, &MappingEditorWindow::frameClicked);
     connect(frames_, &QListWidget::itemClicked, this, &MappingEditorWindow::frameClicked);
     // A frame that is current but not selected (the list entered with the keyboard) is no
-    // frame: the register list, the byte lists, Create and Modify follow the selection only.
+    // frame: the definition list, the byte lists, Create and Modify follow the selection only.
     connect(frames_, &QListWidget::itemSelectionChanged, this, &MappingEditorWindow::frameClicked);
     connect(registers_, &QListWidget::currentRowChanged, this,
             &MappingEditorWindow::registerClicked);
@@ -195,30 +206,34 @@ void MappingEditorWindow::Set_Lang() {
         label->adjustSize();
     }
     for (auto& [button, row] : buttons_) button->setText(langText(state_, row));
-    if (sendOnWrite_) {
-        fillList(sendOnWrite_, {state_.text(texts.sendFalse), state_.text(texts.sendTrue)});
+    for (std::size_t f = 0; f < description_.greenFields.size(); ++f) {
+        const GreenField& field = description_.greenFields[f];
+        if (field.kind != GreenFieldKind::Choice || field.itemRows.empty()) continue;
+        std::vector<std::string> items;
+        for (std::size_t row : field.itemRows) items.push_back(state_.text(row));
+        fillList(lists_[f], items);
     }
 }
 
 void MappingEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    const std::string error = mapping_.load(state_.files());
+    const std::string error = mapping_->load(state_.files());
     changed_ = false;
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
     if (!error.empty()) prompter_.error(this, qt(error));
-    if (!mapping_.notice().empty()) prompter_.information(this, qt(mapping_.notice()));
+    if (!mapping_->notice().empty()) prompter_.information(this, qt(mapping_->notice()));
 }
 
 void MappingEditorWindow::Aggiorna_Lista_Frame() {
     const QSignalBlocker blocker(frames_);
     frames_->clear();
-    for (const TJ1939_Frame& frame : mapping_.frames()) {
+    for (std::size_t f = 0; f < mapping_->frameCount(); ++f) {
         QStringList fields;
-        for (const std::string& field : frame.fields) fields << qt(field);
+        for (const std::string& field : mapping_->frameTexts(f)) fields << qt(field);
         frames_->addItem(fields.join('\t'));
     }
     frames_->setCurrentRow(-1);
@@ -229,9 +244,11 @@ void MappingEditorWindow::Aggiorna_Lista_ModReg() {
     registers_->clear();
     const int frame = selectedRow(frames_);
     if (frame >= 0) {
-        for (const TMod_Reg& definition :
-             mapping_.frames()[static_cast<std::size_t>(frame)].Lista_Mod_Reg) {
-            registers_->addItem(qt(registerItemText(definition, description_.texts, state_.lang)));
+        const auto f = static_cast<std::size_t>(frame);
+        for (std::size_t d = 0; d < mapping_->definitionCount(f); ++d) {
+            registers_->addItem(qt(definitionItemText(mapping_->definitionValues(f, d),
+                                                      description_.listItem, description_.texts,
+                                                      state_.lang)));
         }
     }
     registers_->setCurrentRow(-1);
@@ -239,71 +256,113 @@ void MappingEditorWindow::Aggiorna_Lista_ModReg() {
 
 void MappingEditorWindow::Aggiorna_Green_Fields() {
     const int frame = selectedRow(frames_);
-    const int reg = selectedRow(registers_);
-    if (frame >= 0 && reg >= 0) {
-        showInGreenFields(mapping_.frames()[static_cast<std::size_t>(frame)]
-                              .Lista_Mod_Reg[static_cast<std::size_t>(reg)]);
+    const int definition = selectedRow(registers_);
+    if (frame >= 0 && definition >= 0) {
+        showInGreenFields(mapping_->definitionValues(static_cast<std::size_t>(frame),
+                                                     static_cast<std::size_t>(definition)));
     } else {
-        index_->clear();
+        for (QLineEdit* edit : edits_) {
+            if (edit) edit->clear();
+        }
     }
 }
 
 void MappingEditorWindow::Aggiorna_Lista_Byte() {
     const int frame = selectedRow(frames_);
-    const int bytes = frame >= 0 ? mapping_.frames()[static_cast<std::size_t>(frame)].Num_Byte : 0;
+    const int bytes = frame >= 0 ? mapping_->byteCount(static_cast<std::size_t>(frame)) : 0;
     const std::vector<std::string> items = byteListItems(bytes, description_.texts, state_.lang);
-    fillList(highByte_, items);
-    fillList(lowByte_, items);
+    for (std::size_t f = 0; f < description_.greenFields.size(); ++f) {
+        if (description_.greenFields[f].kind == GreenFieldKind::FrameByte) {
+            fillList(lists_[f], items);
+        }
+    }
+    enableBytes();
+}
+
+void MappingEditorWindow::enableBytes() {
+    const std::optional<ByteEnabling>& enabling = description_.byteEnabling;
+    if (!enabling) return;
+    const std::size_t enabled =
+        enabledByteCount(*enabling, lists_.at(enabling->choiceField)->currentIndex());
+    for (std::size_t b = 0; b < enabling->byteFields.size(); ++b) {
+        QComboBox* list = lists_.at(enabling->byteFields[b]);
+        list->setEnabled(b < enabled);
+        if (b >= enabled) list->setCurrentIndex(0);
+    }
 }
 
 void MappingEditorWindow::frameClicked() {
     Aggiorna_Lista_ModReg();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
-    if (sendOnWrite_) sendOnWrite_->setCurrentIndex(0);
+    for (std::size_t f = 0; f < description_.greenFields.size(); ++f) {
+        if (description_.greenFields[f].kind == GreenFieldKind::Choice) {
+            lists_[f]->setCurrentIndex(0);
+        }
+    }
 }
 
 void MappingEditorWindow::registerClicked() {
     if (selectedRow(registers_) >= 0) Aggiorna_Green_Fields();
 }
 
-void MappingEditorWindow::showInGreenFields(const TMod_Reg& definition) {
-    index_->setText(qt(definition.Ind_Mod));
-    selectPosition(highByte_, definition.HiPart);
-    selectPosition(lowByte_, definition.LoPart);
-    if (sendOnWrite_) selectPosition(sendOnWrite_, definition.Write);
+void MappingEditorWindow::showInGreenFields(const GreenValues& values) {
+    for (std::size_t f = 0; f < description_.greenFields.size(); ++f) {
+        const GreenField& field = description_.greenFields[f];
+        if (field.kind == GreenFieldKind::Text) {
+            edits_[f]->setText(qt(values.texts.at(field.slot)));
+        } else {
+            selectPosition(lists_[f], values.numbers.at(field.slot));
+        }
+    }
+    enableBytes();
 }
 
-TMod_Reg MappingEditorWindow::greenFields() const {
-    return {fromQt(index_->text()), highByte_->currentIndex(), lowByte_->currentIndex(),
-            sendOnWrite_ && sendOnWrite_->currentIndex() == 1 ? 1 : 0};
+GreenValues MappingEditorWindow::greenFields() const {
+    GreenValues values;
+    for (std::size_t f = 0; f < description_.greenFields.size(); ++f) {
+        const GreenField& field = description_.greenFields[f];
+        if (field.kind == GreenFieldKind::Text) {
+            if (values.texts.size() <= field.slot) values.texts.resize(field.slot + 1);
+            values.texts[field.slot] = fromQt(edits_[f]->text());
+        } else {
+            if (values.numbers.size() <= field.slot) values.numbers.resize(field.slot + 1);
+            // A choice that shows nothing stores its first item; a byte list that shows nothing
+            // is refused as naming no byte of the frame.
+            const int position = lists_[f]->currentIndex();
+            values.numbers[field.slot] =
+                field.kind == GreenFieldKind::Choice ? std::max(position, 0) : position;
+        }
+    }
+    return values;
 }
 
-bool MappingEditorWindow::report(MappingVerdict verdict) {
-    const MappingTexts& texts = description_.texts;
-    switch (verdict) {
-        case MappingVerdict::Stored: return true;
-        case MappingVerdict::NoSelection: return false;
-        case MappingVerdict::IndexOutOfRange:
-            prompter_.error(this, langText(state_, texts.indexOutOfRange));
+bool MappingEditorWindow::report(DefinitionVerdict verdict) {
+    switch (verdict.kind) {
+        case DefinitionVerdict::Stored: return true;
+        case DefinitionVerdict::NoSelection: return false;
+        case DefinitionVerdict::OutOfRange:
+            prompter_.error(this,
+                            langText(state_, description_.rangeRules.at(verdict.which).message));
             return false;
-        case MappingVerdict::IndexInUse:
-            prompter_.error(this, langText(state_, texts.indexInUse));
+        case DefinitionVerdict::KeyInUse:
+            prompter_.error(this, langText(state_, description_.keyInUse));
             return false;
-        case MappingVerdict::IndexInSettings:
-            prompter_.error(
-                this, qt("Error!! Index of Modbus Register is already used by the "
-                         "communication settings as \"" +
-                         settingLabel(mapping_.settingUsing(fromQt(index_->text()))) + "\"."));
+        case DefinitionVerdict::KeyInSettings: {
+            const std::string key = greenFields().texts.at(description_.keySlots.at(0));
+            prompter_.error(this, qt("Error!! Index of Modbus Register is already used by the "
+                                     "communication settings as \"" +
+                                     settingLabel(mapping_->settingUsing(key)) + "\"."));
             return false;
-        case MappingVerdict::HighByteNotInFrame:
-            prompter_.error(this, qt("Error!! " + state_.text(texts.highLabel) + " " +
-                                     state_.text(texts.highLabel2)));
+        }
+        case DefinitionVerdict::ByteNotInFrame: {
+            std::string text = "Error!!";
+            for (const GreenLabel& label : description_.greenFields.at(verdict.which).labels) {
+                text += " " + state_.text(label.row);
+            }
+            prompter_.error(this, qt(text));
             return false;
-        case MappingVerdict::LowByteNotInFrame:
-            prompter_.error(this, qt("Error!! " + state_.text(texts.lowLabel) + " " +
-                                     state_.text(texts.lowLabel2)));
-            return false;
+        }
     }
     return false;
 }
@@ -330,10 +389,11 @@ int MappingEditorWindow::selectedRow(QListWidget* list) {
 
 void MappingEditorWindow::Add_Mod_Reg() {
     if (selectedRow(frames_) < 0) {
-        prompter_.error(this, "Select the frame of the register in the list of frames first.");
+        prompter_.error(this, qt(std::string("Select the frame of the ") +
+                                 description_.definitionName + " in the list of frames first."));
         return;
     }
-    if (report(mapping_.add(selectedRow(frames_), greenFields()))) {
+    if (report(mapping_->addValues(selectedRow(frames_), greenFields()))) {
         changed_ = true;
         Aggiorna_Lista_ModReg();
     }
@@ -341,10 +401,13 @@ void MappingEditorWindow::Add_Mod_Reg() {
 
 void MappingEditorWindow::Modify_Mod_Reg() {
     if (selectedRow(frames_) < 0 || selectedRow(registers_) < 0) {
-        prompter_.error(this, "Select the register to modify in the list of registers first.");
+        prompter_.error(this, qt(std::string("Select the ") + description_.definitionName +
+                                 " to modify in the list of " + description_.definitionsName +
+                                 " first."));
         return;
     }
-    if (report(mapping_.modify(selectedRow(frames_), selectedRow(registers_), greenFields()))) {
+    if (report(mapping_->modifyValues(selectedRow(frames_), selectedRow(registers_),
+                                      greenFields()))) {
         changed_ = true;
         Aggiorna_Lista_ModReg();
     }
@@ -352,7 +415,7 @@ void MappingEditorWindow::Modify_Mod_Reg() {
 
 void MappingEditorWindow::Delete_Mod_Reg() {
     if (selectedRow(frames_) < 0 || selectedRow(registers_) < 0) return;
-    mapping_.remove(selectedRow(frames_), selectedRow(registers_));
+    mapping_->removeDefinition(selectedRow(frames_), selectedRow(registers_));
     changed_ = true;
     Aggiorna_Lista_ModReg();
 }
@@ -362,27 +425,28 @@ void MappingEditorWindow::reject() {
 }
 
 void MappingEditorWindow::Copy_Mod_Reg() {
-    mapping_.copy(selectedRow(frames_), selectedRow(registers_));
+    mapping_->copyDefinition(selectedRow(frames_), selectedRow(registers_));
 }
 
 void MappingEditorWindow::Paste_Mod_Reg() {
-    showInGreenFields(mapping_.clipboard());
+    showInGreenFields(mapping_->clipboardValues());
 }
 
 void MappingEditorWindow::Btn_OKClick() {
-    if (!mapping_.lossQuestion().empty() && !prompter_.confirm(this, qt(mapping_.lossQuestion()))) {
+    if (!mapping_->lossQuestion().empty() &&
+        !prompter_.confirm(this, qt(mapping_->lossQuestion()))) {
         return;
     }
-    if (const std::string invalid = mapping_.registersNotInFrame(); !invalid.empty()) {
+    if (const std::string invalid = mapping_->definitionsNotInFrame(); !invalid.empty()) {
         // Yes removes them; No keeps them as they are stored.
-        if (prompter_.confirm(this, qt("These registers name bytes that their frame does not "
-                                       "have: " +
-                                       invalid + ". Remove them? (No keeps them as they are.)"))) {
-            mapping_.removeRegistersNotInFrame();
+        if (prompter_.confirm(this, qt(std::string("These ") + description_.definitionsName +
+                                       " name bytes that their frame does not have: " + invalid +
+                                       ". Remove them? (No keeps them as they are.)"))) {
+            mapping_->removeDefinitionsNotInFrame();
         }
     }
     pugi::xml_document document;
-    mapping_.buildDocument(document);
+    mapping_->buildDocument(document);
     const std::filesystem::path path = state_.files().document(description_.mappingDocument);
     if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
         prompter_.error(this,
