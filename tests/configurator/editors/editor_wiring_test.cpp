@@ -83,5 +83,29 @@ TEST_F(BoardTypeEditorWiring, Variant7WindowsEditTheBoardDocuments) {
     EXPECT_EQ(transmit->windowTitle(), "T667");
 }
 
+using CanopenEditorWiring = EditorWiring<4>;
+
+// The SDO server windows of the J1939 / CANopen converter open from its main window and follow
+// the language.
+TEST_F(CanopenEditorWiring, SdoServerWindowsOpenFromTheirStepsAndFollowTheLanguage) {
+    ASSERT_EQ(createProjectFolder(app.state().workspace.projectsDir, "P"),
+              NewProjectVerdict::Created);
+    app.state().setProject("P");
+    const std::pair<const char*, const char*> steps[] = {
+        {"Btn_Define_Receive_SDO", "TFDefine_Server_SDO_Read"},
+        {"Btn_Define_Transmit_SDO", "TFDefine_Server_SDO_Write"}};
+    for (const auto& [button, name] : steps) {
+        auto* window = dynamic_cast<MappingEditorWindow*>(app.findWindow(name));
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_TRUE(opens(button, *window)) << name;
+    }
+    EXPECT_EQ(prompter.shown(), 0);
+
+    for (std::size_t row : {451, 475}) app.state().lang.set(row, "T" + std::to_string(row));
+    app.mainWindow().Change_Language();
+    EXPECT_EQ(app.findWindow("TFDefine_Server_SDO_Read")->windowTitle(), "T451");
+    EXPECT_EQ(app.findWindow("TFDefine_Server_SDO_Write")->windowTitle(), "T475");
+}
+
 }  // namespace
 }  // namespace weaver
