@@ -25,7 +25,8 @@ std::string definitionItemText(const GreenValues& values, const ListItemFormat& 
             item += values.texts.at(part.slot);
         } else {
             const int byte = values.numbers.at(part.slot);
-            item += byte == 0 ? noneText(texts, lang) : byteText(texts, lang) + std::to_string(byte);
+            item +=
+                byte == 0 ? noneText(texts, lang) : byteText(texts, lang) + std::to_string(byte);
         }
     }
     return item + format.end;

@@ -91,8 +91,8 @@ struct RangeRule {
 // A list field whose position enables only the first of the byte fields; those it disables show
 // "None".
 struct ByteEnabling {
-    std::size_t choiceField;               // in MappingDescription::greenFields
-    std::vector<std::size_t> byteFields;   // in MappingDescription::greenFields
+    std::size_t choiceField;                // in MappingDescription::greenFields
+    std::vector<std::size_t> byteFields;    // in MappingDescription::greenFields
     std::vector<std::size_t> enabledBytes;  // by the choice's position
 };
 
@@ -159,11 +159,11 @@ struct MappingDescription {
 struct DefinitionVerdict {
     enum Kind {
         Stored,
-        NoSelection,      // nothing happens
-        OutOfRange,       // the range rule `which` refused it
-        KeyInUse,         // another definition of this mapping has the same key
-        KeyInSettings,    // the communication settings use a register of the key's value
-        ByteNotInFrame,   // green field `which` names no byte of the selected frame
+        NoSelection,     // nothing happens
+        OutOfRange,      // the range rule `which` refused it
+        KeyInUse,        // another definition of this mapping has the same key
+        KeyInSettings,   // the communication settings use a register of the key's value
+        ByteNotInFrame,  // green field `which` names no byte of the selected frame
     };
     Kind kind;
     std::size_t which = 0;

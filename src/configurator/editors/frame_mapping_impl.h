@@ -49,7 +49,7 @@ inline std::optional<std::pair<std::int32_t, GreenValues>> readMappingRow(
     // The frame number is read first whatever its place in the row, so a row that lacks several
     // attributes is reported by that one.
     std::vector<DefinitionAttribute> readOrder(description.attributes);
-    std::ranges::stable_partition(readOrder, [](const DefinitionAttribute& a) {
+    std::stable_partition(readOrder.begin(), readOrder.end(), [](const DefinitionAttribute& a) {
         return a.source == AttributeSource::FrameNumber;
     });
     for (const DefinitionAttribute& attribute : readOrder) {
@@ -68,8 +68,7 @@ inline std::optional<std::pair<std::int32_t, GreenValues>> readMappingRow(
                 break;
             case AttributeSource::PackedNumbers: {
                 const std::int32_t position = std::max(IntegerTextOr(text, 0), 0);
-                values.numbers.at(attribute.slot) =
-                    position / attribute.factor % attribute.factor;
+                values.numbers.at(attribute.slot) = position / attribute.factor % attribute.factor;
                 values.numbers.at(attribute.lowSlot) = position % attribute.factor;
                 break;
             }
@@ -112,9 +111,8 @@ std::string FrameMapping<Definition>::load(const ProjectFiles& files) {
         // A settings document that cannot be read occupies no register here; its own window
         // reports it.
         const LoadedXml settings = loadXmlFile(files.document(DocumentId::ParGen));
-        settingRegisters_ = communicationRegisters([&settings](const char* element) {
-            return rootChildText(settings.document, element);
-        });
+        settingRegisters_ = communicationRegisters(
+            [&settings](const char* element) { return rootChildText(settings.document, element); });
     }
 
     const std::filesystem::path framePath = files.document(description_.frameDocument);
@@ -176,8 +174,7 @@ std::string FrameMapping<Definition>::load(const ProjectFiles& files) {
         }
         const auto& [frame, values] = *row;
         if (frame >= 0 && static_cast<std::size_t>(frame) < frames_.size()) {
-            definitionsOf(frames_[static_cast<std::size_t>(frame)])
-                .push_back(definitionOf(values));
+            definitionsOf(frames_[static_cast<std::size_t>(frame)]).push_back(definitionOf(values));
         } else if (!framesComplete && frame >= 0) {
             ++unread;
         }
@@ -283,14 +280,12 @@ std::optional<CommunicationRegister> FrameMapping<Definition>::settingUsing(
 template <typename Definition>
 bool FrameMapping<Definition>::valid(int frame, int definition) const {
     if (frame < 0 || static_cast<std::size_t>(frame) >= frames_.size()) return false;
-    return definition < 0 ||
-           static_cast<std::size_t>(definition) <
-               definitionsOf(frames_[static_cast<std::size_t>(frame)]).size();
+    return definition < 0 || static_cast<std::size_t>(definition) <
+                                 definitionsOf(frames_[static_cast<std::size_t>(frame)]).size();
 }
 
 template <typename Definition>
-DefinitionVerdict FrameMapping<Definition>::check(int frame, int frameToSkip,
-                                                  int definitionToSkip,
+DefinitionVerdict FrameMapping<Definition>::check(int frame, int frameToSkip, int definitionToSkip,
                                                   const Definition& definition) const {
     const GreenValues values = valuesOf(definition);
     for (std::size_t r = 0; r < description_.rangeRules.size(); ++r) {
@@ -306,8 +301,8 @@ DefinitionVerdict FrameMapping<Definition>::check(int frame, int frameToSkip,
         registerUsing(settingRegisters_, key->front())) {
         return {DefinitionVerdict::KeyInSettings};
     }
-    const int bytes = std::clamp(frames_[static_cast<std::size_t>(frame)].Num_Byte, 0,
-                                 kMaxFrameBytes);
+    const int bytes =
+        std::clamp(frames_[static_cast<std::size_t>(frame)].Num_Byte, 0, kMaxFrameBytes);
     for (std::size_t g = 0; g < description_.greenFields.size(); ++g) {
         const GreenField& field = description_.greenFields[g];
         if (field.kind != GreenFieldKind::FrameByte) continue;
@@ -333,8 +328,9 @@ DefinitionVerdict FrameMapping<Definition>::modify(int frame, int definition,
     if (!valid(frame, definition) || definition < 0) return {DefinitionVerdict::NoSelection};
     const DefinitionVerdict verdict = check(frame, frame, definition, changed);
     if (verdict.kind == DefinitionVerdict::Stored) {
-        definitionsOf(frames_[static_cast<std::size_t>(frame)])
-            [static_cast<std::size_t>(definition)] = changed;
+        definitionsOf(
+            frames_[static_cast<std::size_t>(frame)])[static_cast<std::size_t>(definition)] =
+            changed;
     }
     return verdict;
 }
@@ -349,8 +345,8 @@ void FrameMapping<Definition>::removeDefinition(int frame, int definition) {
 template <typename Definition>
 void FrameMapping<Definition>::copy(int frame, int definition) {
     if (!valid(frame, definition) || definition < 0) return;
-    clipboard_ = definitionsOf(frames_[static_cast<std::size_t>(frame)])
-        [static_cast<std::size_t>(definition)];
+    clipboard_ = definitionsOf(
+        frames_[static_cast<std::size_t>(frame)])[static_cast<std::size_t>(definition)];
 }
 
 template <typename Definition>
@@ -367,18 +363,18 @@ void FrameMapping<Definition>::buildDocument(pugi::xml_document& document) const
                 std::string value;
                 switch (attribute.source) {
                     case AttributeSource::FrameNumber:
-                        value = number(static_cast<std::int64_t>(f) +
-                                       description_.firstFrameNumber);
+                        value =
+                            number(static_cast<std::int64_t>(f) + description_.firstFrameNumber);
                         break;
                     case AttributeSource::Text: value = values.texts.at(attribute.slot); break;
                     case AttributeSource::Number:
                         value = number(values.numbers.at(attribute.slot));
                         break;
                     case AttributeSource::PackedNumbers:
-                        value = number(
-                            static_cast<std::int64_t>(values.numbers.at(attribute.slot)) *
-                                attribute.factor +
-                            values.numbers.at(attribute.lowSlot));
+                        value =
+                            number(static_cast<std::int64_t>(values.numbers.at(attribute.slot)) *
+                                       attribute.factor +
+                                   values.numbers.at(attribute.lowSlot));
                         break;
                 }
                 row.append_attribute(attribute.name).set_value(value.c_str());

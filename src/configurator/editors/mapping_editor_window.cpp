@@ -129,7 +129,8 @@ MappingEditorWindow::MappingEditorWindow(const MappingDescription& description,
     bold.setBold(true);
     greenTitle->setFont(bold);
     for (const GreenField& field : description.greenFields) {
-        for (const GreenLabel& label : field.labels) addLabel(label.name, label.row, 407, label.top);
+        for (const GreenLabel& label : field.labels)
+            addLabel(label.name, label.row, 407, label.top);
         QLineEdit* edit = nullptr;
         QComboBox* list = nullptr;
         if (field.kind == GreenFieldKind::Text) {
@@ -246,9 +247,9 @@ void MappingEditorWindow::Aggiorna_Lista_ModReg() {
     if (frame >= 0) {
         const auto f = static_cast<std::size_t>(frame);
         for (std::size_t d = 0; d < mapping_->definitionCount(f); ++d) {
-            registers_->addItem(qt(definitionItemText(mapping_->definitionValues(f, d),
-                                                      description_.listItem, description_.texts,
-                                                      state_.lang)));
+            registers_->addItem(
+                qt(definitionItemText(mapping_->definitionValues(f, d), description_.listItem,
+                                      description_.texts, state_.lang)));
         }
     }
     registers_->setCurrentRow(-1);
@@ -401,13 +402,13 @@ void MappingEditorWindow::Add_Mod_Reg() {
 
 void MappingEditorWindow::Modify_Mod_Reg() {
     if (selectedRow(frames_) < 0 || selectedRow(registers_) < 0) {
-        prompter_.error(this, qt(std::string("Select the ") + description_.definitionName +
-                                 " to modify in the list of " + description_.definitionsName +
-                                 " first."));
+        prompter_.error(
+            this, qt(std::string("Select the ") + description_.definitionName +
+                     " to modify in the list of " + description_.definitionsName + " first."));
         return;
     }
-    if (report(mapping_->modifyValues(selectedRow(frames_), selectedRow(registers_),
-                                      greenFields()))) {
+    if (report(
+            mapping_->modifyValues(selectedRow(frames_), selectedRow(registers_), greenFields()))) {
         changed_ = true;
         Aggiorna_Lista_ModReg();
     }

@@ -103,7 +103,8 @@ MappingDescription makeReceiveMapping(int variant) {
     mapping.frameBytes = FrameBytes::FromTransportProtocol;
     mapping.transportProtocol = receive_frame::TransportProtocol;
     mapping.dataBytes = receive_frame::NumBytes;
-    mapping.texts = {114, 115, 116, 117, 118, 119, 120, 126, 127, 128, 129, 130, 131, 132, 135, 136};
+    mapping.texts = {114, 115, 116, 117, 118, 119, 120, 126,
+                     127, 128, 129, 130, 131, 132, 135, 136};
     describeRegisterFields(mapping, {121, 122, 123, 124, 125, 133, 134});
     mapping.frameListTabStop = 42;
     // The Modbus TCP slaves read a ticked box in upper case with its blanks kept, as their
@@ -134,7 +135,8 @@ MappingDescription makeTransmitMapping(int variant) {
     mapping.frameFields = {transmit_frame::Priority, transmit_frame::DataPage, transmit_frame::Pgn,
                            transmit_frame::SourceAddress};
     mapping.frameBytes = FrameBytes::AlwaysEight;
-    mapping.texts = {137, 138, 139, 140, 141, 142, 143, 152, 153, 154, 155, 156, 157, 158, 161, 162};
+    mapping.texts = {137, 138, 139, 140, 141, 142, 143, 152,
+                     153, 154, 155, 156, 157, 158, 161, 162};
     describeRegisterFields(mapping, {144, 145, 146, 147, 148, 159, 160, 149, 150, 151});
     mapping.frameListTabStop = 31;
     if (variant == 1) {

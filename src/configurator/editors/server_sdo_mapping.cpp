@@ -25,7 +25,7 @@ constexpr std::size_t kDimensionField = 2;
 
 // The rows of one window's LangStrings that the two windows do not share.
 struct SdoRows {
-    std::size_t indexLabel;  // then subindex, dimension and the four bytes
+    std::size_t indexLabel;       // then subindex, dimension and the four bytes
     std::size_t indexOutOfRange;  // then subindex out of range and key in use
     std::size_t sendOnWriteLabel = 0;
 };

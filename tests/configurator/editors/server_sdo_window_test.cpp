@@ -132,9 +132,9 @@ TEST_F(ServerSdoWindowTest, IndexSubIndexAndTheirPairAreCheckedInOrder) {
         QString error;  // empty: stored
     };
     const Case cases[] = {
-        {0, "0x2000", "0", ""},     {0, "0x1FFF", "0", index},   {0, "0x6000", "0", index},
-        {0, "abc", "0", index},     {0, "0x1FFF", "256", index}, {0, "0x5FFF", "256", subIndex},
-        {0, "0x5FFF", "-1", subIndex}, {0, "24575", "255", ""},  {1, "8192", "0", inUse},
+        {0, "0x2000", "0", ""},        {0, "0x1FFF", "0", index},   {0, "0x6000", "0", index},
+        {0, "abc", "0", index},        {0, "0x1FFF", "256", index}, {0, "0x5FFF", "256", subIndex},
+        {0, "0x5FFF", "-1", subIndex}, {0, "24575", "255", ""},     {1, "8192", "0", inUse},
         {1, "8192", "1", ""},
     };
     for (const Case& c : cases) {
@@ -261,8 +261,7 @@ TEST_F(ServerSdoWindowTest, WriteWindowCopiesAndPastesTheSendChoiceWithTheRest) 
     EXPECT_EQ(dimension->currentText(), "2 Bytes");
     EXPECT_FALSE(byteList(3)->isEnabled());
     click("Btn_Create");
-    EXPECT_EQ(prompter.errors,
-              QStringList{"Error!! Index and SubIndex of SDO is already used"});
+    EXPECT_EQ(prompter.errors, QStringList{"Error!! Index and SubIndex of SDO is already used"});
     type("E_Sub_SDO", "3");
     click("Btn_Create");
     EXPECT_EQ(prompter.errors.size(), 1);
