@@ -67,7 +67,6 @@ public:
 
     explicit FrameMapping(const MappingDescription& description) : description_(description) {}
 
-    const MappingDescription& description() const { return description_; }
     const std::vector<Frame>& frames() const { return frames_; }
 
     // True when a definition other than the one at (skipFrame, skipDefinition) has a key whose
