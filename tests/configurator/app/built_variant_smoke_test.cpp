@@ -21,7 +21,8 @@
 #include "tests/support/temp_dir.h"
 
 // The configurator as this build makes it, for the variant the build was configured for
-// (scripts/test-variants.sh builds each variant and runs this test in each).
+// (scripts/test-variants.sh builds each variant and runs this test in each). Its launchers
+// start stub updaters in the program folder, which record the arguments they were given.
 
 namespace weaver::testing {
 namespace {
