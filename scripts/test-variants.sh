@@ -2,7 +2,8 @@
 # Builds the programs for each product variant and runs the smoke test of the configurator as
 # built for it: title and layout, every visible step opens its window (or stops with "not
 # available in this build"), the settings round trip where the variant has a settings form, and
-# "Update Device" reaching its launcher (or its stop).
+# "Update Device" through its launcher's pages to a stub updater whose recorded arguments are
+# compared (or, for a variant whose image this build cannot make, its stop).
 #
 #   scripts/test-variants.sh [N...]     N: 0 to 10 or 1006 (default: every variant)
 #

@@ -42,8 +42,10 @@ public:
         std::vector<Dialog> dialogs;
     };
 
-    ConfiguratorServices services(Prompter& prompter) {
-        return {prompter, launcher, pinger, clock, [this] { return ports; }, fileChooser};
+    ConfiguratorServices services(Prompter& prompter) { return services(prompter, launcher); }
+    // The same with another launcher, such as one that starts stub updaters.
+    ConfiguratorServices services(Prompter& prompter, ProgramLauncher& programLauncher) {
+        return {prompter, programLauncher, pinger, clock, [this] { return ports; }, fileChooser};
     }
 
     RecordingLauncher launcher;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -7,17 +8,21 @@
 
 #include "common/build_settings.h"
 #include "configurator/app/configurator_app.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/shell/board_type.h"
 #include "configurator/shell/project_switches.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
+#include "tests/configurator/update/stub_updater.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/launcher_input.h"
 #include "tests/support/modal_click.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 // The configurator as this build makes it, for the variant the build was configured for
-// (scripts/test-variants.sh builds each variant and runs this test in each).
+// (scripts/test-variants.sh builds each variant and runs this test in each). Its launchers
+// start stub updaters in the program folder, which record the arguments they were given.
 
 namespace weaver::testing {
 namespace {
@@ -58,7 +63,10 @@ protected:
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{build::kDeviceVariant, appDir.path(), services.services(prompter)};
+    // Starts real programs: the stub updaters that record their arguments.
+    BlockingProgramLauncher updaters;
+    ConfiguratorApp app{build::kDeviceVariant, appDir.path(),
+                        services.services(prompter, updaters)};
     TFWeaverFirmWare& window = app.mainWindow();
 };
 
@@ -114,15 +122,94 @@ TEST_F(BuiltVariant, SettingsSurviveARoundTrip) {
     EXPECT_EQ(saveSettings(), saved);
 }
 
-TEST_F(BuiltVariant, UpdateDeviceReachesItsLauncherOrStops) {
+// The updater that the launcher of "Update Device" starts.
+std::optional<UpdaterTarget> updaterOf(const UpdateRoutes& routes, Launcher launcher) {
+    switch (launcher) {
+        case Launcher::Can: return routes.can;
+        case Launcher::Serial: return routes.serial;
+        case Launcher::Tcp: return routes.tcp;
+        case Launcher::Ethernet: return routes.ethernet;
+        default: return std::nullopt;
+    }
+}
+
+constexpr const char* kDeviceAddress = "10.0.0.7";
+
+// Goes through the pages of the launcher as a technician does, up to its Update button: the
+// device's address (pinged), or the last port of the list.
+void pressThrough(QWidget& shown, Launcher launcher) {
+    const auto click = [&shown](const char* name) {
+        auto* button = shown.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    if (launcher == Launcher::Tcp) {
+        typeDeviceAddress(shown, kDeviceAddress);
+        click("Btn_Ping");
+    }
+    if (launcher == Launcher::Serial) choosePort(shown, 1);
+    if (launcher != Launcher::Ethernet) click("Btn_Next");
+    click("Btn_Update");
+}
+
+TEST_F(BuiltVariant, UpdateDeviceStartsItsUpdaterThroughTheLauncherOrStops) {
     if (app.parGenWindow()) saveSettings();
     const int boardType = Select_Type_580(record.variant, app.state().projectDir());
-    const std::string launcher = launcherWindowName(launcherFor(record.variant, 0, boardType));
-    const std::string reached = clickedWindow(*button("Btn_CreateBin"), {launcher});
-    const std::string imageMissing = "(said: The image of product variant " +
-                                     std::to_string(record.variant) +
-                                     " is not available in this build.)";
-    EXPECT_TRUE(reached == launcher || reached == imageMissing) << reached;
+    const Launcher launcher = launcherFor(record.variant, 0, boardType);
+    const std::string launcherName = launcherWindowName(launcher);
+    if (!variantImageLayout(record.variant)->build) {
+        EXPECT_EQ(clickedWindow(*button("Btn_CreateBin"), {launcherName}),
+                  "(said: The image of product variant " + std::to_string(record.variant) +
+                      " is not available in this build.)");
+        return;
+    }
+
+    const std::optional<UpdaterTarget> target = updaterOf(record.update, launcher);
+    ASSERT_TRUE(target) << launcherName;
+    const std::filesystem::path firmware = app.state().workspace.masterDir / target->firmwareFile;
+    writeFile(firmware, "firmware");
+    const std::filesystem::path recorded = appDir / "updater arguments";
+    writeStubUpdater(app.state().workspace.appDir / target->program, recorded);
+    services.ports = {"ttyUSB0", "ttyUSB1"};
+    services.pinger.answers = true;
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        shown = modal->objectName();
+        pressThrough(*modal, launcher);
+        modal->close();
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    ASSERT_EQ(fromQt(shown), launcherName) << fromQt(prompter.errors.join(" | "));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << fromQt(prompter.errors.join(" | "));
+    ASSERT_TRUE(std::filesystem::exists(recorded)) << target->program << " was not started";
+
+    const std::filesystem::path bin = app.state().projectDir() / "bin";
+    if (std::string(target->program) == kEthernetUpdaterProgram) {
+        // The Ethernet updater takes its files from the document written beside it.
+        EXPECT_TRUE(recordedArguments(recorded).empty());
+        const std::string document = readFile(app.state().workspace.appDir / "Ethernet_Update.xml");
+        EXPECT_NE(document.find((bin / target->imageFile).string()), std::string::npos) << document;
+        return;
+    }
+    const std::string image = (target->imageIsFolder ? bin / "" : bin / target->imageFile).string();
+    const std::vector<std::string> operations{"FW", "FR", "PW", "PR"};
+    std::vector<std::string> expected;
+    switch (launcher) {
+        case Launcher::Can: expected = {"ttyUSB0", "0"}; break;
+        case Launcher::Tcp: expected = {kDeviceAddress, "2007"}; break;
+        case Launcher::Serial: expected = {"/dev/ttyUSB1"}; break;
+        default: FAIL() << launcherName << " has no arguments here";
+    }
+    expected.insert(expected.end(), operations.begin(), operations.end());
+    if (launcher == Launcher::Serial) {
+        expected.insert(expected.end(), record.update.serialWords.begin(),
+                        record.update.serialWords.end());
+    }
+    expected.insert(expected.end(), {firmware.string(), image});
+    EXPECT_EQ(recordedArguments(recorded), expected);
 }
 
 }  // namespace

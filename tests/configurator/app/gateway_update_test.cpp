@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <set>
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/editors/table_grid.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/launcher_input.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,34 +34,83 @@ protected:
     QPushButton* button(const char* name) {
         return app_->mainWindow().findChild<QPushButton*>(name);
     }
-    // Clicks a step button and, in the table window it opens, fills the rows and presses OK.
-    void fillTable(const char* step, const std::vector<QStringList>& rows) {
-        bool filled = false;
+    // Clicks a step button, lets `edit` work in the window it opens and presses OK there; the
+    // name of that window.
+    QString editStep(const char* step, const std::function<void(QWidget&)>& edit) {
+        QString opened;
+        bool saved = false;
         QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<TableEditorWindow*>(QApplication::activeModalWidget());
+            QWidget* window = QApplication::activeModalWidget();
             if (!window) return;
-            for (std::size_t r = 0; r < rows.size(); ++r) {
-                for (int c = 0; c < rows[r].size(); ++c) {
-                    window->grid()->item(static_cast<int>(r), c + 1)->setText(rows[r][c]);
-                }
-            }
+            opened = window->objectName();
+            edit(*window);
             QTest::mouseClick(window->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
-            filled = !window->isVisible();
+            saved = !window->isVisible();
         });
         QTest::mouseClick(button(step), Qt::LeftButton);
-        EXPECT_TRUE(filled) << step << ": " << prompter_.errors.join("\n").toStdString();
+        EXPECT_TRUE(saved) << step << ": " << prompter_.errors.join("\n").toStdString();
+        return opened;
     }
-    // Clicks an update button and, in the launcher it shows, presses `presses` in turn.
-    void update(const char* name, std::vector<const char*> presses) {
+    // Clicks a step button and, in the table window it opens, fills the rows and presses OK.
+    QString fillTable(const char* step, const std::vector<QStringList>& rows) {
+        return editStep(step, [&](QWidget& window) {
+            auto* table = qobject_cast<TableEditorWindow*>(&window);
+            ASSERT_NE(table, nullptr) << step;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                for (int c = 0; c < rows[r].size(); ++c) {
+                    table->grid()->item(static_cast<int>(r), c + 1)->setText(rows[r][c]);
+                }
+            }
+        });
+    }
+    // Clicks a step button and, in the mapping window it opens, gives the first frame the
+    // register `index` from its first bytes, then presses OK.
+    QString mapFirstFrame(const char* step, const char* index) {
+        return editStep(step, [&](QWidget& window) {
+            auto* frames = window.findChild<QListWidget*>("LB_J1939_Frames");
+            ASSERT_NE(frames, nullptr) << step;
+            ASSERT_GT(frames->count(), 0) << step;
+            QTest::mouseClick(frames->viewport(), Qt::LeftButton, {},
+                              frames->visualItemRect(frames->item(0)).center());
+            auto* field = window.findChild<QLineEdit*>("E_Index_Modbus");
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClicks(field, index);
+            QTest::mouseClick(window.findChild<QPushButton*>("Btn_Create"), Qt::LeftButton);
+        });
+    }
+    // Set Communication: the settings window's values as they come, on board type `boardType`
+    // where the variant has board types.
+    void saveSettings(std::optional<int> boardType) {
+        editStep("Btn_Prm_Gen", [&](QWidget& window) {
+            if (!boardType) return;
+            auto* board = window.findChild<QComboBox*>("CB_Select_Device");
+            ASSERT_NE(board, nullptr);
+            QTest::keyClick(board, Qt::Key_Home);
+            for (int step = 0; step < *boardType; ++step) QTest::keyClick(board, Qt::Key_Down);
+            ASSERT_EQ(board->currentIndex(), *boardType);
+        });
+    }
+    // Clicks an update button and, in the launcher it shows, lets `prepare` fill in the first
+    // page, then presses `presses` in turn.
+    void update(const char* name, std::vector<const char*> presses,
+                const std::function<void(QWidget&)>& prepare = {}) {
         QTimer::singleShot(0, [&] {
             QWidget* launcher = QApplication::activeModalWidget();
             ASSERT_NE(launcher, nullptr);
+            if (prepare) prepare(*launcher);
             for (const char* press : presses) {
                 QTest::mouseClick(launcher->findChild<QPushButton*>(press), Qt::LeftButton);
             }
             launcher->close();
         });
         QTest::mouseClick(button(name), Qt::LeftButton);
+    }
+    // The first pages of the TCP and serial launchers, for `update`.
+    static std::function<void(QWidget&)> typeAddress(const std::string& address) {
+        return [address](QWidget& launcher) { typeDeviceAddress(launcher, address); };
+    }
+    static std::function<void(QWidget&)> portItem(int index) {
+        return [index](QWidget& launcher) { choosePort(launcher, index); };
     }
     // The launchers refuse to start an update whose ticked firmware is missing.
     void putFirmware(const char* firmware) {
@@ -191,23 +246,7 @@ TEST_F(GatewayUpdate, Variant2TablesReachBothBanksAndTheEthernetUpdater) {
               {{"99", "7", "74565", "3", "0", "4", "1", "0", "0", "0", "0", "0", "0", "0", ""}});
     putFirmware("sim40530.sim");
     services_.pinger.answers = true;
-    QTimer::singleShot(0, [&] {
-        QWidget* launcher = QApplication::activeModalWidget();
-        ASSERT_NE(launcher, nullptr);
-        const char* octets[] = {"10", "0", "0", "7"};
-        for (int field = 0; field < 4; ++field) {
-            const std::string name = "E_IP" + std::to_string(field + 1);
-            auto* octet = launcher->findChild<QLineEdit*>(name.c_str());
-            // The launcher offers the last address used; the technician types over it.
-            QTest::keyClick(octet, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(octet, octets[field]);
-        }
-        for (const char* press : {"Btn_Ping", "Btn_Next", "Btn_Update"}) {
-            QTest::mouseClick(launcher->findChild<QPushButton*>(press), Qt::LeftButton);
-        }
-        launcher->close();
-    });
-    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    update("Btn_CreateBin", {"Btn_Ping", "Btn_Next", "Btn_Update"}, typeAddress("10.0.0.7"));
     ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
     EXPECT_EQ(services_.launcher.programs.back(), appDir() / "Ethernet_Update");
     const std::string document = readFile(appDir() / "Ethernet_Update.xml");
@@ -248,6 +287,213 @@ TEST_F(GatewayUpdate, Variant10WritesTheEthernetUpdateDocumentForItsImage) {
         << document;
     EXPECT_NE(document.find("0x60000"), std::string::npos) << document;
 }
+
+// One step of the main window: the window its button opens and what is entered there.
+struct Step {
+    const char* button;
+    const char* window;
+    std::vector<QStringList> rows = {};    // a table's rows
+    const char* mappedRegister = nullptr;  // a mapping window's register on the first frame
+};
+
+struct ImageFile {
+    const char* name;
+    std::size_t size;
+};
+
+// Bytes that only reach an image through the windows' entries.
+struct ImageBytes {
+    const char* file;
+    std::size_t offset;
+    std::string bytes;
+};
+
+// A variant updated over Ethernet, or on board type 0 of 7 and 9 over a serial port.
+struct NetworkCase {
+    const char* name;
+    int variant;
+    std::optional<int> boardType;
+    std::vector<Step> steps;
+    std::vector<ImageFile> files;
+    std::vector<ImageBytes> bytes;
+    bool serial;
+    const char* program;
+    const char* firmware;                   // as it lies in MASTER
+    std::vector<std::string> variantWords;  // the serial updater's words after the operations
+    const char* image;  // in the project's "bin" folder; empty: the folder itself
+};
+
+void PrintTo(const NetworkCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class NetworkGatewayUpdate : public GatewayUpdate,
+                             public ::testing::WithParamInterface<NetworkCase> {};
+
+TEST_P(NetworkGatewayUpdate, StepsOpenTheirEditorsAndTheLauncherStartsTheUpdaterOnTheImages) {
+    const NetworkCase& test = GetParam();
+    start(test.variant);
+    saveSettings(test.boardType);
+    for (const Step& step : test.steps) {
+        const QString opened = step.mappedRegister ? mapFirstFrame(step.button, step.mappedRegister)
+                                                   : fillTable(step.button, step.rows);
+        EXPECT_EQ(opened, step.window) << step.button;
+    }
+
+    putFirmware(test.firmware);
+    services_.ports = {"ttyUSB0", "ttyUSB1"};
+    services_.pinger.answers = true;
+    if (test.serial) {
+        update("Btn_CreateBin", {"Btn_Next", "Btn_Update"}, portItem(1));
+    } else {
+        update("Btn_CreateBin", {"Btn_Ping", "Btn_Next", "Btn_Update"}, typeAddress("10.0.0.7"));
+    }
+
+    const std::filesystem::path bin = app_->state().projectDir() / "bin";
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(bin)) {
+        written.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expectedFiles;
+    for (const ImageFile& file : test.files) {
+        expectedFiles.insert(file.name);
+        EXPECT_EQ(readFile(bin / file.name).size(), file.size) << file.name;
+    }
+    EXPECT_EQ(written, expectedFiles);
+    for (const ImageBytes& expected : test.bytes) {
+        EXPECT_EQ(readFile(bin / expected.file).substr(expected.offset, expected.bytes.size()),
+                  expected.bytes)
+            << expected.file << " at " << expected.offset;
+    }
+
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / test.program);
+    std::vector<std::string> arguments{test.serial ? "/dev/ttyUSB1" : "10.0.0.7"};
+    if (!test.serial) arguments.push_back("2007");
+    arguments.insert(arguments.end(), {"FW", "FR", "PW", "PR"});
+    arguments.insert(arguments.end(), test.variantWords.begin(), test.variantWords.end());
+    arguments.push_back((appDir() / "MASTER" / test.firmware).string());
+    arguments.push_back((bin / test.image).string());
+    EXPECT_EQ(services_.launcher.argumentLists.back(), arguments);
+    EXPECT_TRUE(prompter_.errors.isEmpty()) << prompter_.errors.join("\n").toStdString();
+}
+
+const QStringList kReceiveRow{"0", "65265", "3", "N", "", "", "N", "N", "1000", ""};
+const QStringList kMultiFrameReceiveRow{"0", "61444", "0", "Y", "1", "20", "N", "N", "1000", ""};
+const QStringList kTransmitRow{"6", "0", "61444", "0", "8", "N", "Y", "N", "1000", ""};
+// Board type 0 of 7 and 9: the narrower receive table and variant 7's reduced transmit table.
+const QStringList kBoardReceiveRow{"0", "65265", "3", "N", "", "", "N", ""};
+const QStringList kBoardMultiFrameReceiveRow{"0", "61444", "0", "Y", "1", "20", "N", ""};
+const QStringList kBoardTransmitRow{"6", "0", "61444", "0", ""};
+
+// Registers 40 (receive) and 50 (transmit) on the first frames, as "bank.bin" of 1 and 7 keeps
+// them in the first receive and transmit mapping records.
+const std::vector<ImageBytes> kSlaveRegisters{{"bank.bin", 16384, std::string("\x28\0\0\0", 4)},
+                                              {"bank.bin", 49152, std::string("\x32\0\0\0", 4)}};
+
+Step defineReceive() {
+    return {"Btn_Define_Receive_J1939", "TFDefineRecJ1939", {}, "40"};
+}
+Step defineTransmit() {
+    return {"Btn_Define_Transmit_J1939", "TFDefineTransJ1939", {}, "50"};
+}
+
+std::vector<ImageBytes> variant7Registers() {
+    std::vector<ImageBytes> bytes = kSlaveRegisters;
+    // "bank_data.bin": the receive register with its frame's data offset.
+    bytes.push_back({"bank_data.bin", 10000, std::string("\x28\0\0\0", 4)});
+    return bytes;
+}
+
+// 1 and 7 keep a fixed-size "bank.bin"; 3 and 9 a 2048-byte header and 32 bytes per receive
+// frame, and 9's packed "bank.bin" 8 + 11 bytes per frame, the 21 bytes of settings, the
+// 32-byte delete bitmask and 4 bytes per frame.
+INSTANTIATE_TEST_SUITE_P(
+    Variants, NetworkGatewayUpdate,
+    ::testing::Values(
+        NetworkCase{"Variant1",
+                    1,
+                    std::nullopt,
+                    {{"Btn_Receive_J1939", "TFReceive_J1939_Frame_550", {kReceiveRow}},
+                     defineReceive(),
+                     {"Btn_Transmit_J1939", "TFTransmit_J1939_Frame_550", {kTransmitRow}},
+                     defineTransmit()},
+                    {{"bank.bin", 83968}},
+                    kSlaveRegisters,
+                    false,
+                    "TCP_40520_Update",
+                    "sim40520.sim",
+                    {},
+                    "bank.bin"},
+        NetworkCase{"Variant3",
+                    3,
+                    std::nullopt,
+                    {{"Btn_Receive_J1939",
+                      "TFReceive_J1939_Frame_550",
+                      {kReceiveRow, kMultiFrameReceiveRow}}},
+                    {{"bank.bin", 2048 + 2 * 32}},
+                    {},
+                    false,
+                    "TCP_40540_Update",
+                    "sim40540.sim",
+                    {},
+                    "bank.bin"},
+        NetworkCase{
+            "Variant7Board0",
+            7,
+            0,
+            {{"Btn_Receive_J1939", "TFReceiveJ1939", {kBoardReceiveRow}},
+             defineReceive(),
+             {"Btn_Transmit_J1939", "TFTransmit_J1939_Frame_Atmel_580", {kBoardTransmitRow}},
+             defineTransmit()},
+            {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
+            variant7Registers(),
+            true,
+            "Ser_40580_Update",
+            "sim40580.sim",
+            {"PG", "LP"},
+            ""},
+        NetworkCase{"Variant7Board1",
+                    7,
+                    1,
+                    {{"Btn_Receive_J1939", "TFReceive_J1939_Frame_550", {kReceiveRow}},
+                     defineReceive(),
+                     {"Btn_Transmit_J1939", "TFTransmit_J1939_Frame_550", {kTransmitRow}},
+                     defineTransmit()},
+                    {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
+                    variant7Registers(),
+                    false,
+                    "TCP_40580_Update",
+                    "sim40580K.sim",
+                    {},
+                    "bank.bin"},
+        NetworkCase{"Variant9Board0",
+                    9,
+                    0,
+                    {{"Btn_Receive_J1939",
+                      "TFReceiveJ1939",
+                      {kBoardReceiveRow, kBoardMultiFrameReceiveRow}}},
+                    {{"bank_k.bin", 2048 + 2 * 32}, {"bank.bin", 8 + 2 * 11 + 21 + 32 + 2 * 4}},
+                    {},
+                    true,
+                    "Ser_40600_Update",
+                    "sim40600.sim",
+                    {},
+                    ""},
+        NetworkCase{"Variant9Board1",
+                    9,
+                    1,
+                    {{"Btn_Receive_J1939",
+                      "TFReceive_J1939_Frame_550",
+                      {kReceiveRow, kMultiFrameReceiveRow}}},
+                    {{"bank_k.bin", 2048 + 2 * 32}, {"bank.bin", 8 + 2 * 11 + 21 + 32 + 2 * 4}},
+                    {},
+                    false,
+                    "TCP_40600K_Update",
+                    "Sim40540.sim",
+                    {},
+                    "bank_k.bin"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace weaver::testing
