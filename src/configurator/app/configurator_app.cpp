@@ -135,6 +135,16 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
                  std::make_unique<GsdExport>(state_, prompter, services_.fileChooser, *mainWindow_);
              return Made{nullptr, {DocumentId::ParGen}, [this] { gsdExport_->Check_Create_GSD(); }};
          }},
+        {"Create_EDS",
+         [this, &prompter] {
+             edsExport_ =
+                 std::make_unique<EdsExport>(state_, prompter, services_.fileChooser, *mainWindow_);
+             using enum DocumentId;
+             return Made{
+                 nullptr,
+                 {ParGen, CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite},
+                 [this] { edsExport_->Create_EDS(); }};
+         }},
         {"TFBoot",
          [this, &prompter] {
              return Made{std::make_unique<TFBoot>(state_, prompter, services_.programLauncher,

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/ui/prompter.h"
+#include "configurator/app/file_chooser.h"
+#include "configurator/shell/configurator_state.h"
+
+class QWidget;
+
+namespace weaver {
+
+// Create_EDS, the "EDS File" button of the J1939 / CANopen converter. A project the file cannot
+// describe gets its error box before any dialog; otherwise the file is saved as the device
+// description writers save theirs.
+class EdsExport {
+public:
+    EdsExport(ConfiguratorState& state, Prompter& prompter, FileChooser& chooser, QWidget& parent)
+        : state_(state), prompter_(prompter), chooser_(chooser), parent_(parent) {}
+
+    void Create_EDS();
+
+private:
+    ConfiguratorState& state_;
+    Prompter& prompter_;
+    FileChooser& chooser_;
+    QWidget& parent_;
+};
+
+}  // namespace weaver
