@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "configurator/app/window_order.h"
+#include "configurator/descriptions/eds_export.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/version_check.h"
 #include "configurator/update/update_command_line.h"
@@ -136,14 +137,14 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
              return Made{nullptr, {DocumentId::ParGen}, [this] { gsdExport_->Check_Create_GSD(); }};
          }},
         {"Create_EDS",
-         [this, &prompter] {
-             edsExport_ =
-                 std::make_unique<EdsExport>(state_, prompter, services_.fileChooser, *mainWindow_);
+         [this] {
              using enum DocumentId;
              return Made{
                  nullptr,
                  {ParGen, CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite},
-                 [this] { edsExport_->Create_EDS(); }};
+                 [this] {
+                     Create_EDS(state_, services_.prompter, services_.fileChooser, *mainWindow_);
+                 }};
          }},
         {"TFBoot",
          [this, &prompter] {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "configurator/app/configurator_services.h"
-#include "configurator/descriptions/eds_export.h"
 #include "configurator/descriptions/gsd_export.h"
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
@@ -104,8 +103,6 @@ private:
     TFWeaverFirmWare* mainWindow_ = nullptr;
     // The GSD file of the variants that offer one: an action, not a window.
     std::unique_ptr<GsdExport> gsdExport_;
-    // The EDS file of the J1939 / CANopen converter: an action as well.
-    std::unique_ptr<EdsExport> edsExport_;
 };
 
 }  // namespace weaver

@@ -10,16 +10,17 @@
 
 namespace weaver {
 
-void EdsExport::Create_EDS() {
+void Create_EDS(const ConfiguratorState& state, Prompter& prompter, FileChooser& chooser,
+                QWidget& parent) {
     std::string text;
     try {
-        text = edsText(readEdsProject(state_.projectDir()), makerEmailAddress(state_.workspace));
+        text = edsText(readEdsProject(state.projectDir()), makerEmailAddress(state.workspace));
     } catch (const CompileError& error) {
-        prompter_.error(&parent_, QString::fromUtf8(error.what()));
+        prompter.error(&parent, QString::fromUtf8(error.what()));
         return;
     }
-    saveDescriptionFile(state_, prompter_, chooser_, parent_, "Electronic Data Sheet (*.eds)",
-                        ".eds", text);
+    saveDescriptionFile(state, prompter, chooser, parent, "Electronic Data Sheet (*.eds)", ".eds",
+                        text);
 }
 
 }  // namespace weaver

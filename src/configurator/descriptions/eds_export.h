@@ -10,19 +10,8 @@ namespace weaver {
 
 // Create_EDS, the "EDS File" button of the J1939 / CANopen converter. A project the file cannot
 // describe gets its error box before any dialog; otherwise the file is saved as the device
-// description writers save theirs.
-class EdsExport {
-public:
-    EdsExport(ConfiguratorState& state, Prompter& prompter, FileChooser& chooser, QWidget& parent)
-        : state_(state), prompter_(prompter), chooser_(chooser), parent_(parent) {}
-
-    void Create_EDS();
-
-private:
-    ConfiguratorState& state_;
-    Prompter& prompter_;
-    FileChooser& chooser_;
-    QWidget& parent_;
-};
+// description writers save theirs, with the maker's address of the workspace.
+void Create_EDS(const ConfiguratorState& state, Prompter& prompter, FileChooser& chooser,
+                QWidget& parent);
 
 }  // namespace weaver
