@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "configurator/app/window_order.h"
+#include "configurator/descriptions/eds_export.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/version_check.h"
 #include "configurator/update/update_command_line.h"
@@ -136,6 +137,16 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
              gsdExport_ =
                  std::make_unique<GsdExport>(state_, prompter, services_.fileChooser, *mainWindow_);
              return Made{nullptr, {DocumentId::ParGen}, [this] { gsdExport_->Check_Create_GSD(); }};
+         }},
+        {"Create_EDS",
+         [this] {
+             using enum DocumentId;
+             return Made{
+                 nullptr,
+                 {ParGen, CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite},
+                 [this] {
+                     Create_EDS(state_, services_.prompter, services_.fileChooser, *mainWindow_);
+                 }};
          }},
         {"TFBoot",
          [this, &prompter] {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -20,6 +21,11 @@ public:
                                                                 const std::filesystem::path& folder,
                                                                 const QString& fileType) = 0;
 };
+
+// The name a file is saved under: the chosen one, with `suffix` (".eds") appended unless it
+// already ends in it in any letter case.
+std::filesystem::path withDefaultSuffix(const std::filesystem::path& chosen,
+                                        const std::string& suffix);
 
 // The real save dialog (QFileDialog).
 class DialogFileChooser final : public FileChooser {

@@ -8,7 +8,7 @@ namespace weaver {
 // The configurator creates its windows once, in this order, before the first is shown; a
 // variant creates only the windows it uses. The main window comes first: the others read the
 // product identity, the texts and the workspace from it as they are created.
-inline constexpr std::array<std::string_view, 35> kWindowCreationOrder = {
+inline constexpr std::array<std::string_view, 36> kWindowCreationOrder = {
     "TFWeaverFirmWare",
     "TFNew_Project",
     "TFOpenConf",
@@ -44,6 +44,7 @@ inline constexpr std::array<std::string_view, 35> kWindowCreationOrder = {
     "TFModbusReadRequest_DM1_J1939",
     "TFBoot",
     "Check_Create_GSD",
+    "Create_EDS",
 };
 
 // Change_Language: after the main window's own Set_Lang, these windows' in this order. The CAN

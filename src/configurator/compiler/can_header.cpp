@@ -1,5 +1,7 @@
 #include "configurator/compiler/can_header.h"
 
+#include "configurator/compiler/image_table.h"
+
 namespace weaver {
 
 const RecordLayout<CanHeader>& canHeaderLayout() {
@@ -54,6 +56,23 @@ const RecordLayout<CanHeader>& canHeaderLayout() {
             {"CustomJ1939Timeout", 176, 4, &H::customJ1939Timeout},
         }};
     return layout;
+}
+
+bool describeCanHeaderBlock(std::ostream& out, std::span<const std::uint8_t> image,
+                            std::size_t headerOffset, CanHeader& header) {
+    out << "Image: " << image.size() << " bytes\n";
+    if (image.size() < headerOffset + kCanHeaderBlockSize) {
+        out << "Too short for the " << kCanHeaderBlockSize << "-byte header at offset "
+            << headerOffset << ".\n";
+        return false;
+    }
+    const auto block = image.subspan(headerOffset, kCanHeaderBlockSize);
+    header = canHeaderLayout().read(block, 0);
+    out << "Header:\n  ";
+    canHeaderLayout().describe(out, header, "\n  ");
+    out << "\n";
+    describeChecksum(out, block, kCanHeaderChecksumOffset);
+    return true;
 }
 
 }  // namespace weaver

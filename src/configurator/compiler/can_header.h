@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
+#include <span>
 
+#include "configurator/compiler/field_values.h"
 #include "configurator/compiler/image_buffer.h"
 #include "configurator/compiler/record_layout.h"
 
@@ -72,5 +76,25 @@ struct CanHeader {
 // The header block: the 45 words of CanHeader from offset 0, then zeros (the checksum is
 // written apart).
 const RecordLayout<CanHeader>& canHeaderLayout();
+
+// The J1939 settings at the header's start, which variants 4 and 6 read alike but for their bit
+// rate tables: "J1939_BAUDRATE" (default index 5), the data time-out in seconds, peer to peer and
+// the device's own address.
+template <std::size_t N>
+void readCanHeaderJ1939Settings(const SettingsReader& settings,
+                                const std::array<std::uint32_t, N>& bitRates, CanHeader& header) {
+    constexpr std::int32_t kDefaultBitRateIndex = 5;
+    header.j1939BitRate =
+        byIndex(bitRates, settings.integer(par_gen::J1939BitRate, kDefaultBitRateIndex),
+                kJ1939BitRateOtherwise);
+    header.j1939DataTimeout = word(settings.integer(par_gen::J1939Timeout, 0)) * 1000;
+    header.j1939PeerToPeer = settings.flag(par_gen::J1939PeerToPeer) ? 1 : 0;
+    header.j1939DeviceId = word(settings.integer(can_par_gen::J1939DeviceId, 0));
+}
+
+// "Image: N bytes", the header block's fields at `headerOffset` and whether its checksum is
+// right, read into `header`; false when the image is too short to hold the block.
+bool describeCanHeaderBlock(std::ostream& out, std::span<const std::uint8_t> image,
+                            std::size_t headerOffset, CanHeader& header);
 
 }  // namespace weaver

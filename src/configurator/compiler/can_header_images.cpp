@@ -65,12 +65,7 @@ void readVariant6Settings(const std::filesystem::path& projectDir, CanHeader& he
     const ProjectDocument document(projectDir, DocumentId::ParGen);
     if (!document.exists()) return;
     const SettingsReader settings(document);
-    header.j1939BitRate = byIndex(
-        kVariant6J1939BitRates, settings.integer(par_gen::J1939BitRate, kDefaultJ1939BitRateIndex),
-        kJ1939BitRateOtherwise);
-    header.j1939DataTimeout = word(settings.integer(par_gen::J1939Timeout, 0)) * 1000;
-    header.j1939PeerToPeer = settings.flag(par_gen::J1939PeerToPeer) ? 1 : 0;
-    header.j1939DeviceId = word(settings.integer(can_par_gen::J1939DeviceId, 0));
+    readCanHeaderJ1939Settings(settings, kVariant6J1939BitRates, header);
     header.canBitRate =
         byIndex(kCanBitRates, settings.integer(can_par_gen::CanBitRate, kDefaultCanBitRateIndex),
                 kCanBitRateOtherwise);
@@ -102,25 +97,6 @@ void readVariant1006Settings(const std::filesystem::path& projectDir, CanHeader&
     header.customJ1939Timeout = integer(CustomJ1939Timeout, header.customJ1939Timeout);
 }
 
-// "Image: N bytes", the header fields and whether its checksum is right; false when the image
-// is too short to hold the header block at `headerOffset`.
-bool describeHeader(std::ostream& out, std::span<const std::uint8_t> image,
-                    std::size_t headerOffset, CanHeader& header) {
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < headerOffset + kCanHeaderBlockSize) {
-        out << "Too short for the " << kCanHeaderBlockSize << "-byte header at offset "
-            << headerOffset << ".\n";
-        return false;
-    }
-    const auto block = image.subspan(headerOffset, kCanHeaderBlockSize);
-    header = canHeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    canHeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kCanHeaderChecksumOffset);
-    return true;
-}
-
 }  // namespace
 
 void BuildVariant6Image(const std::filesystem::path& projectDir, ImageBuffer& image) {
@@ -147,7 +123,7 @@ void BuildVariant1006Image(const std::filesystem::path& projectDir, ImageBuffer&
 std::string DescribeVariant6Image(std::span<const std::uint8_t> image) {
     std::ostringstream out;
     CanHeader header;
-    if (!describeHeader(out, image, kVariant6HeaderOffset, header)) return out.str();
+    if (!describeCanHeaderBlock(out, image, kVariant6HeaderOffset, header)) return out.str();
     const RecordLayout<CanFrameSlot>& slot = canFrameSlotLayout();
     describeRecords(out, image, kVariant6FirstAddress, "CAN receive frames", header.canReceiveCount,
                     header.canReceiveAddress, slot);
@@ -161,7 +137,7 @@ std::string DescribeVariant6Image(std::span<const std::uint8_t> image) {
 std::string DescribeVariant1006Image(std::span<const std::uint8_t> image) {
     std::ostringstream out;
     CanHeader header;
-    describeHeader(out, image, 0, header);
+    describeCanHeaderBlock(out, image, 0, header);
     return out.str();
 }
 

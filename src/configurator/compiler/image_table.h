@@ -46,12 +46,18 @@ inline void requireAtMostRows(const ProjectDocument& document, std::size_t rows,
                        document.name());
 }
 
+// A table the project does not use: empty, its address where it would begin.
+template <typename Build, typename Record>
+void leaveOutTable(Build& build, const ImageTable<Build, Record>& table) {
+    build.header.*table.address = build.image.deviceAddress();
+    build.header.*table.count = 0;
+}
+
 // Appends the table at the end of the image and sets its count and address in the header. A
 // missing document gives an empty table whose address is where it would begin.
 template <typename Build, typename Record>
 void compileTable(Build& build, const ImageTable<Build, Record>& table) {
-    build.header.*table.address = build.image.deviceAddress();
-    build.header.*table.count = 0;
+    leaveOutTable(build, table);
     const ProjectDocument document(build.projectDir, table.document);
     if (!document.exists()) return;
     const std::vector<TableRow> rows = document.rows();

@@ -54,6 +54,10 @@ std::int32_t TableRow::integerOr(const char* attribute, std::int32_t fallback) c
     return IntegerTextOr(node_.attribute(attribute).value(), fallback);
 }
 
+std::optional<std::int32_t> TableRow::integerIfValid(const char* attribute) const {
+    return IntegerText(node_.attribute(attribute).value());
+}
+
 ProjectDocument::ProjectDocument(const std::filesystem::path& folder, DocumentId id)
     : name_(documentSchema(id).fileName), loaded_(loadXmlFile(documentPath(folder, id))) {
     if (!loaded_.readError.empty()) {
@@ -79,6 +83,16 @@ std::vector<TableRow> ProjectDocument::rows() const {
         rows.emplace_back(name_, ++rowNumber, node);
     }
     return rows;
+}
+
+std::optional<TableRow> ProjectDocument::child(std::size_t position) const {
+    std::size_t at = 0;
+    for (pugi::xml_node node : documentRoot(loaded_.document).children()) {
+        if (at++ != position) continue;
+        if (node.type() != pugi::node_element) return std::nullopt;
+        return TableRow(name_, static_cast<int>(position) + 1, node);
+    }
+    return std::nullopt;
 }
 
 }  // namespace weaver

@@ -26,6 +26,8 @@ public:
     bool reads(const char* attribute, KeywordRule rule, std::string_view keyword) const;
     // IntegerText of the attribute, `fallback` when it is missing or not an integer.
     std::int32_t integerOr(const char* attribute, std::int32_t fallback) const;
+    // IntegerText of the attribute; nothing when it is missing or not an integer.
+    std::optional<std::int32_t> integerIfValid(const char* attribute) const;
     // The attribute's text as stored; empty when it is missing.
     std::string text(const char* attribute) const;
     // IntegerText of the attribute, -1 when it is missing or not an integer.
@@ -56,6 +58,9 @@ public:
     std::optional<std::string> settingText(const char* element) const;
     // Table documents: the root's element children in document order.
     std::vector<TableRow> rows() const;
+    // The root's child node at `position` (from 0, counting nodes of every kind) as row
+    // position + 1; nothing when there is no such child or it is not an element.
+    std::optional<TableRow> child(std::size_t position) const;
 
 private:
     std::string name_;

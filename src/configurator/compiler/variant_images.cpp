@@ -1,6 +1,7 @@
 #include "configurator/compiler/variant_images.h"
 
 #include "configurator/compiler/can_header_images.h"
+#include "configurator/compiler/canopen_image.h"
 #include "configurator/compiler/compact_image.h"
 #include "configurator/compiler/ethernet_image.h"
 #include "configurator/compiler/image_description.h"
@@ -21,6 +22,7 @@ constexpr std::size_t kGrowing = ImageBuffer::ImageCapacity;
 // The variant-0 image lies from 0x068000 up to the protection code at 0x078000, and the block
 // loops write while the address does not pass start + size: an image of 65536 bytes or more
 // would reach the protection code.
+// Variant 4's image lies in the same area.
 constexpr std::size_t kVariant0DeviceLimit = 0x078000 - 0x068000 - 1;
 
 // Variant 6's image lies from 0x064000 up to the same protection code.
@@ -53,7 +55,6 @@ void buildBanks(const std::filesystem::path& projectDir, ImageFiles& files) {
 }
 
 std::vector<VariantImageLayout> declareLayouts() {
-    const ImageFileLayout bank{"bank.bin", kGrowing, false};
     const ImageFileLayout slaveBank{
         "bank.bin", kSlaveImageLength, true, DescribeModbusSlaveImage, 0, kSlaveImageFirstAddress};
     return {
@@ -67,7 +68,9 @@ std::vector<VariantImageLayout> declareLayouts() {
            kTcpMasterBank2Address}},
          buildBanks<BuildVariant2Images>},
         {3, {{"bank.bin", kGrowing, false, DescribeEthernetImage}}, buildBank<BuildVariant3Image>},
-        {4, {bank}},
+        {4,
+         {{"bank.bin", kGrowing, false, DescribeVariant4Image, kVariant0DeviceLimit}},
+         buildBank<BuildVariant4Image>},
         {5,
          {{"bank1.bin", kSerialMasterBank1Length, true, DescribeVariant5Bank1},
           {"bank2.bin", kSerialMasterBank2Capacity, false, nullptr, 0, kSerialMasterBank2Address,

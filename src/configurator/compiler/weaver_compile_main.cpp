@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,8 +22,11 @@
 #include "configurator/compiler/profibus_gsd.h"
 #include "configurator/compiler/project_document.h"
 #include "configurator/compiler/variant_images.h"
+#include "configurator/descriptions/eds_file.h"
 #include "configurator/documents/communication_registers.h"
 #include "configurator/shell/english_texts.h"
+#include "configurator/shell/maker_web.h"
+#include "configurator/shell/workspace.h"
 #include "configurator/variants/variant_registry.h"
 
 namespace {
@@ -31,19 +35,23 @@ const weaver::ProgramHelp kHelp{
     .name = "weaver-compile",
     .synopsis =
         "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR\n"
-        "[--variant N] --gsd FILE PROJECT_DIR",
+        "[--variant N] --gsd FILE PROJECT_DIR\n[--variant N] --eds FILE PROJECT_DIR",
     .purpose =
         "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
         "prints each image file's path and size; or decodes images for a person: the\n"
         "header fields, each table's records and whether the header checksum is right;\n"
-        "or writes the project's GSD file as \"GSD File\" does, replacing FILE.",
+        "or writes the project's GSD file as \"GSD File\" does, or its EDS file as\n"
+        "\"EDS File\" does, replacing FILE.",
     .arguments =
         "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
         "  IMAGE        an image file the compiler wrote\n"
         "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
         "  --gsd FILE   write the GSD file of PROJECT_DIR to FILE (variants with a GSD file)\n"
+        "  --eds FILE   write the EDS file of PROJECT_DIR to FILE (variant 4)\n"
         "  --variant N  the product variant (default: this build's)\n",
-    .environment = "",
+    .environment =
+        "  WEAVER_MAKER_EMAIL  the maker's address in the EDS file (else the one in\n"
+        "                      WeaverWeb.xml of the workspace, else the build's)\n",
     .exitStatus =
         "  0  compiled or decoded\n"
         "  1  the project or image was refused; the reason is on standard error and\n"
@@ -55,6 +63,7 @@ struct Call {
     int variant = weaver::build::kDeviceVariant;
     bool describe = false;
     std::optional<std::filesystem::path> gsdFile;
+    std::optional<std::filesystem::path> edsFile;
     std::filesystem::path target;
 };
 
@@ -69,6 +78,8 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
             call.describe = true;
         } else if (argument == "--gsd" && !call.gsdFile && i + 1 < argc) {
             call.gsdFile = argv[++i];
+        } else if (argument == "--eds" && !call.edsFile && i + 1 < argc) {
+            call.edsFile = argv[++i];
         } else if (argument == "--variant" && i + 1 < argc) {
             const std::optional<std::int32_t> variant = weaver::IntegerText(argv[++i]);
             if (!variant) return std::nullopt;
@@ -80,8 +91,8 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
             positional.push_back(argument);
         }
     }
-    if (call.describe && call.gsdFile) {
-        refusal = "--describe and --gsd exclude each other";
+    if (int(call.describe) + int(call.gsdFile.has_value()) + int(call.edsFile.has_value()) > 1) {
+        refusal = "--describe, --gsd and --eds exclude each other";
         return std::nullopt;
     }
     if (positional.size() != 1) return std::nullopt;
@@ -128,12 +139,14 @@ int compile(int variant, const std::filesystem::path& projectDir) {
     return 0;
 }
 
-// The GSD file without the dialogs: nobody is asked before FILE is replaced, and a refusal
-// gives the message the configurator would show.
-int writeGsd(int variant, const std::filesystem::path& file,
-             const std::filesystem::path& projectDir) {
-    if (!weaver::offersGsdFile(variant)) {
-        std::cerr << "Product variant " << variant << " has no GSD file.\n";
+// A device description file without the dialogs: nobody is asked before FILE is replaced, and a
+// refusal gives the message the configurator would show. `describe` gives the file's text, or
+// nothing once it has printed why there is none; it throws CompileError for a malformed document.
+int writeDescription(bool offered, const char* kind, int variant, const std::filesystem::path& file,
+                     const std::filesystem::path& projectDir,
+                     const std::function<std::optional<std::string>()>& describe) {
+    if (!offered) {
+        std::cerr << "Product variant " << variant << " has no " << kind << " file.\n";
         return 2;
     }
     std::error_code error;
@@ -142,25 +155,48 @@ int writeGsd(int variant, const std::filesystem::path& file,
         return 1;
     }
     try {
-        const auto lines = weaver::gsdLinesOfProject(projectDir, weaver::gsdMakerLinesOfBuild());
-        if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
-            std::cerr << (refusal->langRow != 0 ? std::string(weaver::kEnglishTexts.at(
-                                                      static_cast<std::size_t>(refusal->langRow)))
-                                                : refusal->message)
-                      << "\n";
-            return 1;
-        }
-        const std::string text = weaver::gsdText(std::get<std::vector<std::string>>(lines));
-        if (const std::string reason = weaver::writeFileAtomically(file, text); !reason.empty()) {
+        const std::optional<std::string> text = describe();
+        if (!text) return 1;
+        if (const std::string reason = weaver::writeFileAtomically(file, *text); !reason.empty()) {
             std::cerr << "Cannot write " << file.string() << ": " << reason << "\n";
             return 1;
         }
-        std::cout << file.string() << " " << text.size() << " bytes\n";
+        std::cout << file.string() << " " << text->size() << " bytes\n";
     } catch (const weaver::CompileError& failure) {
         std::cerr << failure.what() << "\n";
         return 1;
     }
     return 0;
+}
+
+int writeGsd(int variant, const std::filesystem::path& file,
+             const std::filesystem::path& projectDir) {
+    return writeDescription(weaver::offersGsdFile(variant), "GSD", variant, file, projectDir,
+                            [&projectDir]() -> std::optional<std::string> {
+                                const auto lines = weaver::gsdLinesOfProject(
+                                    projectDir, weaver::gsdMakerLinesOfBuild());
+                                if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
+                                    std::cerr
+                                        << (refusal->langRow != 0
+                                                ? std::string(weaver::kEnglishTexts.at(
+                                                      static_cast<std::size_t>(refusal->langRow)))
+                                                : refusal->message)
+                                        << "\n";
+                                    return std::nullopt;
+                                }
+                                return weaver::gsdText(std::get<std::vector<std::string>>(lines));
+                            });
+}
+
+// The maker's address comes from the workspace, as in the configurator.
+int writeEds(int variant, const std::filesystem::path& file,
+             const std::filesystem::path& projectDir) {
+    return writeDescription(weaver::offersEdsFile(variant), "EDS", variant, file, projectDir,
+                            [&projectDir]() -> std::optional<std::string> {
+                                return weaver::edsText(
+                                    weaver::readEdsProject(projectDir),
+                                    weaver::makerEmailAddress(weaver::Workspace::ofThisProgram()));
+                            });
 }
 
 // Every image of the family fits in far less; anything larger is no image.
@@ -248,6 +284,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (call->gsdFile) return writeGsd(call->variant, *call->gsdFile, call->target);
+    if (call->edsFile) return writeEds(call->variant, *call->edsFile, call->target);
     if (!call->describe) return compile(call->variant, call->target);
     std::error_code error;
     if (std::filesystem::is_directory(call->target, error)) {

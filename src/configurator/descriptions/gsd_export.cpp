@@ -1,35 +1,25 @@
 #include "configurator/descriptions/gsd_export.h"
 
 #include <QString>
-#include <algorithm>
-#include <cctype>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/profibus_gsd.h"
+#include "configurator/descriptions/description_file_save.h"
 #include "configurator/shell/lang_text.h"
 
 namespace weaver {
 
 namespace {
 
-// The LangStrings row of the overwrite question.
-constexpr int kFileAlreadyExists = 713;
+constexpr const char* kGsdSuffix = ".gsd";
 
 }  // namespace
 
 std::filesystem::path gsdFileName(const std::filesystem::path& chosen) {
-    std::string extension = chosen.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".gsd") return chosen;
-    std::filesystem::path named = chosen;
-    named += ".gsd";
-    return named;
+    return withDefaultSuffix(chosen, kGsdSuffix);
 }
 
 void GsdExport::Check_Create_GSD() {
@@ -49,18 +39,8 @@ void GsdExport::Check_Create_GSD() {
         return;
     }
 
-    const std::optional<std::filesystem::path> chosen = chooser_.chooseSaveFile(
-        &parent_, state_.projectDir(), "Generic Station Description (*.gsd)");
-    if (!chosen) return;
-    const std::filesystem::path file = gsdFileName(*chosen);
-    std::error_code error;
-    if (std::filesystem::exists(file, error) &&
-        !prompter_.confirm(&parent_, langText(state_, kFileAlreadyExists))) {
-        return;
-    }
-    if (const std::string reason = writeFileAtomically(file, gsdText(lines)); !reason.empty()) {
-        prompter_.error(&parent_, QString("Cannot write %1: %2").arg(qtPath(file), qt(reason)));
-    }
+    saveDescriptionFile(state_, prompter_, chooser_, parent_, "Generic Station Description (*.gsd)",
+                        kGsdSuffix, gsdText(lines));
 }
 
 }  // namespace weaver

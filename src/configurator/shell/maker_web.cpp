@@ -8,14 +8,29 @@
 
 namespace weaver {
 
-std::string makerWebHost(const Workspace& workspace) {
-    if (const char* host = std::getenv("WEAVER_MAKER_HOST"); host && *host) return host;
+namespace {
+
+// A maker setting: the environment variable, else the element of "WeaverWeb.xml" beside
+// "Weaver.xml", else the build's value; an empty text counts as unset.
+std::string makerSetting(const Workspace& workspace, const char* variable, const char* element,
+                         const char* ofBuild) {
+    if (const char* value = std::getenv(variable); value && *value) return value;
     const LoadedXml loaded = loadXmlFile(workspace.home / "WeaverWeb.xml");
     if (loaded.ok()) {
-        if (auto host = rootChildText(loaded.document, "host"); host && !host->empty())
-            return *host;
+        if (auto value = rootChildText(loaded.document, element); value && !value->empty())
+            return *value;
     }
-    return build::kMakerWebHost;
+    return ofBuild;
+}
+
+}  // namespace
+
+std::string makerWebHost(const Workspace& workspace) {
+    return makerSetting(workspace, "WEAVER_MAKER_HOST", "host", build::kMakerWebHost);
+}
+
+std::string makerEmailAddress(const Workspace& workspace) {
+    return makerSetting(workspace, "WEAVER_MAKER_EMAIL", "email", build::kMakerEmail);
 }
 
 std::string productPageAddress(const std::string& host, int variant) {

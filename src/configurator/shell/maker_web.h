@@ -11,6 +11,10 @@ namespace weaver {
 // default. Nothing contacts it unless the user switches the internet options on.
 std::string makerWebHost(const Workspace& workspace);
 
+// The maker's e-mail address that the EDS file names as its author. In order: the environment
+// variable WEAVER_MAKER_EMAIL; the text of <email> in "WeaverWeb.xml"; the build's default.
+std::string makerEmailAddress(const Workspace& workspace);
+
 // The product page of a variant: "http://" + host + "/HOME/default.asp?frompg=" + product code.
 std::string productPageAddress(const std::string& host, int variant);
 

@@ -43,6 +43,9 @@ const VariantRecord& variant4() {
         .documents =
             j1939Documents({CanopenTpdo, CanopenRpdo, CanopenServerSdoRead, CanopenServerSdoWrite,
                             CanopenClientSdo, CanopenNodeGuard, CanopenNodeGuardFrames}),
+        .compileDocuments = {ParGen, J1939Receive, J1939Transmit, CanopenServerSdoRead,
+                             CanopenServerSdoWrite, CanopenTpdo, CanopenRpdo, CanopenNodeGuard,
+                             CanopenClientSdo, CanopenNodeGuardFrames},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40550.sim", false, "CAN_40550_Update"},

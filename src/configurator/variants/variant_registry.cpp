@@ -37,13 +37,25 @@ const VariantRecord* findVariant(int variant) {
     return nullptr;
 }
 
-bool offersGsdFile(int variant) {
+namespace {
+
+bool offersStep(int variant, StepButton button) {
     const VariantRecord* record = findVariant(variant);
     if (!record) return false;
     for (const StepRecord& step : record->steps) {
-        if (step.button == StepButton::GSD_File) return true;
+        if (step.button == button) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool offersGsdFile(int variant) {
+    return offersStep(variant, StepButton::GSD_File);
+}
+
+bool offersEdsFile(int variant) {
+    return offersStep(variant, StepButton::CANopen_EDSFile);
 }
 
 const std::string& stepWindow(const StepRecord& step, int boardType) {

@@ -20,6 +20,9 @@ const VariantRecord& variantRecord(int variant);
 // Whether the main window of `variant` offers the "GSD File" button: the PROFIBUS slaves, whose
 // module layout is checked before an update and before the GSD file is written.
 bool offersGsdFile(int variant);
+// Whether the main window of `variant` offers the "EDS File" button: the J1939 / CANopen
+// converter.
+bool offersEdsFile(int variant);
 
 // The window a step opens for the project's board type (0 for the variants without board types).
 const std::string& stepWindow(const StepRecord& step, int boardType);

@@ -12,7 +12,9 @@
 #include <set>
 
 #include "configurator/app/configurator_app.h"
+#include "configurator/descriptions/eds_file.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/shell/maker_web.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/launcher_input.h"
 #include "tests/support/recording_prompter.h"
@@ -494,6 +496,46 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "bank_k.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The CANopen documents are written here as their own windows save them; the frames are typed in
+// the frame tables, and the EDS file is written by the main window's button.
+TEST_F(GatewayUpdate, Variant4CompilesItsCanopenTablesStartsItsUpdatersAndWritesItsEdsFile) {
+    start(4);
+    fillTable("Btn_Receive_J1939", {{"0", "65265", "0", "N", "", "", "N", "N", "1000", ""}});
+    fillTable("Btn_Transmit_J1939", {{"6", "0", "61444", "0", "", "N", "Y", "N", "1000", ""}});
+    const std::filesystem::path project = app_->state().projectDir();
+    writeFile(project / "CANopen_TPDO.xml",
+              R"(<Define_TPDO><row COB-ID="0x181" Dimension="8" Offset="1" Frame_J1939="1" )"
+              R"(DataChange="Y" OnCAN="N" OnTimer="N" SendTimer="0" Mnemonic=""/></Define_TPDO>)");
+    writeFile(project / "CANopen_RPDO.xml",
+              R"(<Define_RPDO><row COB-ID="0x201" Dimension="2" Offset="1" Frame_J1939="1" )"
+              R"(Mnemonic=""/></Define_RPDO>)");
+
+    putFirmware("sim40550.sim");
+    update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_40550_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back(), canArguments("sim40550.sim"));
+    const std::string bytes = readFile(image());
+    ASSERT_EQ(bytes.size(), 2048u + 16 + 12 + 16 + 8);
+    // One TPDO at 0x6881C and one RPDO at 0x6882C.
+    EXPECT_EQ(bytes.substr(72, 16),
+              std::string("\x01\0\0\0\x1C\x88\x06\0\x01\0\0\0\x2C\x88\x06\0", 16));
+    EXPECT_EQ(bytes.substr(2076, 2), "\x81\x01");
+
+    update("Btn_CreateBin_USB", {"Btn_Update"});
+    ASSERT_EQ(services_.launcher.programs.size(), 2u) << prompter_.errors.join("\n").toStdString();
+    EXPECT_EQ(services_.launcher.programs.back(), appDir() / "USB_40550_Update");
+    EXPECT_EQ(services_.launcher.argumentLists.back().back(), image().string());
+
+    services_.fileChooser.answer = project / "node";
+    QTest::mouseClick(button("Btn_CANopen_EDSFile"), Qt::LeftButton);
+    EXPECT_EQ(prompter_.shown(), 0) << prompter_.errors.join("\n").toStdString();
+    const std::string eds = readFile(project / "node.eds");
+    EXPECT_EQ(eds, edsText(readEdsProject(project), makerEmailAddress(app_->state().workspace)));
+    EXPECT_NE(eds.find("\r\nNrOfRXPDO=1\r\nNrOfTXPDO=1\r\n"), std::string::npos);
+    EXPECT_NE(eds.find("\r\n[6050sub8]\r\nParameterName=l8\r\n"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace weaver::testing

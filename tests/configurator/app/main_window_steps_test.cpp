@@ -39,11 +39,15 @@ public:
     }
 
     // Clicks the button as a user would; the name of the window it opened: the modal window it
-    // showed (closed again at once), or the one its "not available in this build" box names.
+    // showed (closed again at once), or the one its "not available in this build" box names; a
+    // file export gives the file type of the save dialog it asked for (answered with Cancel).
     std::string click(const char* name) {
         prompter.errors.clear();
+        services.fileChooser.dialogs.clear();
         const QString shown = clickAndCloseModal(*button(name));
         if (!shown.isEmpty()) return fromQt(shown);
+        if (prompter.errors.isEmpty() && services.fileChooser.dialogs.size() == 1)
+            return "(save dialog: " + fromQt(services.fileChooser.dialogs.front().fileType) + ")";
         if (prompter.errors.size() != 1)
             return "(nothing: " + fromQt(prompter.errors.join("|")) + ")";
         for (const std::string& window : allWindowNames()) {
@@ -131,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Dispatch{4, "Btn_Define_Transmit_RPDO", kNone, "TFDefine_RPDO"},
                       Dispatch{4, "Btn_Set_SDO_Client", kNone, "TFDefine_Client_SDO"},
                       Dispatch{4, "Btn_Set_NodeGuard", kNone, "TFDefine_NodeGuard"},
-                      Dispatch{4, "Btn_CANopen_EDSFile", kNone, "Create_EDS"},
+                      Dispatch{4, "Btn_CANopen_EDSFile", kNone,
+                               "(save dialog: Electronic Data Sheet (*.eds))"},
                       Dispatch{5, "Btn_Receive_J1939", kNone, "TFReceive_J1939_530"},
                       Dispatch{5, "Btn_Transmit_J1939", kNone, "TFTransmit_J1939_530"},
                       Dispatch{5, "Btn_Modbus_Write_Request", kNone, "TFModbusWriteReq_560"},

@@ -40,8 +40,9 @@ protected:
     ConfiguratorApp app{record.variant, appDir.path(), services.services(prompter)};
 };
 
-// Every button the main window shows for a variant opens a window its record names, or says
-// that the window or the image is not part of this build: none silently does nothing.
+// Every button the main window shows for a variant opens a window its record names or a save
+// dialog, or says that the window or the image is not part of this build: none silently does
+// nothing.
 TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     std::set<QString> windows{"TFParGen"};
     for (const StepRecord& step : record.steps) windows.insert(qt(step.window));
@@ -69,10 +70,13 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     EXPECT_EQ(buttons.size(), record.steps.size() + 2 + (record.updateUsb ? 1 : 0));
     for (QPushButton* button : buttons) {
         prompter.errors.clear();
+        services.fileChooser.dialogs.clear();
         const QString shown = clickAndCloseModal(*button);
         const QString said = prompter.errors.join("\n");
         SCOPED_TRACE(button->objectName().toStdString() + ": shown \"" + shown.toStdString() +
                      "\", said \"" + said.toStdString() + "\"");
+        // A file export that can describe the project asks for its file (answered with Cancel).
+        if (shown.isEmpty() && said.isEmpty() && services.fileChooser.dialogs.size() == 1) continue;
         if (shown.isEmpty()) {
             ASSERT_EQ(prompter.errors.size(), 1);
             EXPECT_TRUE(answers.contains(said));

@@ -114,20 +114,8 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
     }
 }
 
-TEST_F(ImageCompiler, OtherVariantsAreNotAvailableInThisBuild) {
+TEST_F(ImageCompiler, AValueThatNamesNoProductDoesNothing) {
     std::filesystem::create_directories(projectDir());
-    for (int variant : {4}) {
-        try {
-            BuildImage(variant, projectDir(), files_);
-            ADD_FAILURE() << "variant " << variant << " was built";
-        } catch (const CompileError& error) {
-            EXPECT_EQ(std::string(error.what()), "The image of product variant " +
-                                                     std::to_string(variant) +
-                                                     " is not available in this build.");
-        }
-        EXPECT_THROW(WriteImage(variant, files_, projectDir()), CompileError);
-    }
-    // A value that names no product does nothing at all.
     EXPECT_NO_THROW(BuildImage(11, projectDir(), files_));
     EXPECT_TRUE(WriteImage(11, files_, projectDir()).empty());
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));

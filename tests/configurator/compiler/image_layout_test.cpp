@@ -85,7 +85,7 @@ TEST(RecordLayout, OneTableWritesReadsAndDescribesTheRecord) {
 }
 
 TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnceAndTheBuiltOnesHaveBuilders) {
-    const std::set<int> built{0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 1006};
+    const std::set<int> built{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006};
     std::set<int> variants;
     for (const VariantImageLayout& layout : variantImageLayouts()) {
         EXPECT_TRUE(variants.insert(layout.variant).second) << layout.variant;

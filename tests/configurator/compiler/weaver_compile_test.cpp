@@ -6,6 +6,7 @@
 
 #include "common/build_settings.h"
 #include "configurator/compiler/profibus_gsd.h"
+#include "configurator/descriptions/eds_file.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -101,14 +102,15 @@ TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
 
     std::filesystem::remove_all(projectDir() / "bin");
     const ProgramRun variant4 = runWeaverCompile("--variant 4 " + project);
-    EXPECT_EQ(variant4.status, 1);
-    EXPECT_EQ(variant4.output, "The image of product variant 4 is not available in this build.\n");
-    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+    EXPECT_EQ(variant4.status, 0) << variant4.output;
+    EXPECT_EQ(variant4.output, imageFile().string() + " 2064 bytes\n");
 
     const ProgramRun decode4 = runWeaverCompile("--variant 4 --describe " + project);
-    EXPECT_EQ(decode4.status, 1);
-    EXPECT_EQ(decode4.output,
-              "Decoding the images of product variant 4 is not available in this build.\n");
+    EXPECT_EQ(decode4.status, 0) << decode4.output;
+    EXPECT_NE(decode4.output.find("\nJ1939 receive frames (1):\n  0: id 0x00FEF100,"),
+              std::string::npos)
+        << decode4.output;
+    EXPECT_NE(decode4.output.find("\nGuarded nodes (0):\n"), std::string::npos);
 
     EXPECT_EQ(runWeaverCompile("--variant 11 " + project).status, 2);
     EXPECT_EQ(runWeaverCompile("--variant " + project).status, 2);
@@ -301,6 +303,46 @@ TEST_F(WeaverCompile, GsdFileReplacesTheFileOrPrintsTheDialogsMessage) {
 
     EXPECT_EQ(runWeaverCompile("--variant 0 --gsd " + arguments).status, 2);
     EXPECT_EQ(runWeaverCompile("--variant 8 --describe --gsd " + arguments).status, 2);
+}
+
+// The maker's address comes from the workspace's "WeaverWeb.xml" unless the environment names
+// one; the file is replaced only when the project can be described.
+TEST_F(WeaverCompile, EdsFileReplacesTheFileOrPrintsTheRefusal) {
+    const std::filesystem::path eds = temp_ / "device.eds";
+    writeFile(eds, "old");
+    const std::filesystem::path home = temp_ / "Home";
+    writeFile(home / "WeaverWeb.xml", "<WeaverWeb><email>web@maker.example</email></WeaverWeb>");
+    setenv("WEAVER_HOME", home.c_str(), 1);
+    const std::string arguments = "'" + eds.string() + "' '" + projectDir().string() + "'";
+    const std::string sdo = R"(NrPdo="1" Index="0x2000" SubIndex="1" Dimension="0")";
+    writeTable("CANopen_Define_Server_SDO_Read.xml", {sdo});
+    writeTable("CANopen_Define_Server_SDO_Write.xml", {sdo});
+    ProgramRun run = runWeaverCompile("--variant 4 --eds " + arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.output,
+        "Index 0x2000 with SubIndex 1 is defined twice, in "
+        "CANopen_Define_Server_SDO_Read.xml row 1 and in "
+        "CANopen_Define_Server_SDO_Write.xml row 1: the EDS file can describe it only once.\n");
+    EXPECT_EQ(readFile(eds), "old");
+
+    std::filesystem::remove(projectDir() / "CANopen_Define_Server_SDO_Write.xml");
+    writeTable("CANopen_RPDO.xml", {R"(COB-ID="0x201" Dimension="2")"});
+    run = runWeaverCompile("--variant 4 --eds " + arguments);
+    std::string written = readFile(eds);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, eds.string() + " " + std::to_string(written.size()) + " bytes\n");
+    EXPECT_EQ(written, edsText(readEdsProject(projectDir()), "web@maker.example"));
+
+    setenv("WEAVER_MAKER_EMAIL", "env@maker.example", 1);
+    run = runWeaverCompile("--variant 4 --eds " + arguments);
+    unsetenv("WEAVER_MAKER_EMAIL");
+    unsetenv("WEAVER_HOME");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(eds), edsText(readEdsProject(projectDir()), "env@maker.example"));
+
+    EXPECT_EQ(runWeaverCompile("--variant 0 --eds " + arguments).status, 2);
+    EXPECT_EQ(runWeaverCompile("--variant 4 --describe --eds " + arguments).status, 2);
 }
 
 TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
