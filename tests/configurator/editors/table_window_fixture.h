@@ -103,6 +103,34 @@ public:
         QTest::keyClick(target, key, modifiers);
         QApplication::processEvents();
     }
+    // Types one cell after the other from the row's first data cell, Tab after each: "Y" ticks
+    // a check box with Space, an empty text leaves the cell as it is.
+    void typeRow(int row, const QStringList& cells) {
+        click(row, 1);
+        const TableDescription& table = window.description();
+        for (qsizetype c = 0, column = 0; c < cells.size(); ++column) {
+            if (table.columns[static_cast<std::size_t>(column)].savedAs) continue;
+            const QString& text = cells[c++];
+            if (table.columns[static_cast<std::size_t>(column)].editor == CellEditor::CheckBox) {
+                if (text == "Y") key(Qt::Key_Space);
+            } else if (!text.isEmpty()) {
+                type(text);
+            }
+            key(Qt::Key_Tab);
+        }
+    }
+    // Replaces one cell's text by typing into it.
+    void retype(int row, int column, const QString& text) {
+        click(row, column);
+        type(text);
+        key(Qt::Key_Return);
+    }
+    // OK, and the error it showed ("" for none).
+    QString ok() {
+        prompter.errors.clear();
+        clickButton("Btn_OK");
+        return prompter.errors.isEmpty() ? QString() : prompter.errors.last();
+    }
 };
 
 }  // namespace weaver::testing
