@@ -34,7 +34,7 @@ TableDescription makeTable() {
         {407, CellEditor::Text, {}, attribute::NodeId, 90, kIdentityCyan, ""},
         {408, CellEditor::Text, {}, attribute::GuardTime, 110, kActionGreen, ""},
         {409, CellEditor::Text, {}, attribute::LifeTimeFactor, 110, kActionGreen, ""},
-        {410, CellEditor::Text, {}, attribute::Mnemonic, 230, kFreeWhite, ""},
+        {410, CellEditor::Text, {}, attribute::Mnemonic, 190, kFreeWhite, ""},
     };
     table.keyColumn = NodeId;
     table.rowCount = kGuardedNodes;

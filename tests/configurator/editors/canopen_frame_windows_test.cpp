@@ -8,10 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "configurator/editors/table_grid.h"
-#include "configurator/shell/project.h"
-#include "tests/support/recording_prompter.h"
-#include "tests/support/temp_dir.h"
+#include "tests/configurator/editors/table_window_fixture.h"
 
 namespace weaver {
 namespace {
@@ -21,25 +18,14 @@ using testing::writeFile;
 
 // A window of the J1939 / CANopen converter in a fresh project, used with clicks and keys.
 template <typename Window>
-class FrameWindow : public ::testing::Test {
+class FrameWindow : public testing::TableWindowFixture<Window, 4> {
 protected:
-    void SetUp() override {
-        state.startUp();
-        ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
-                  NewProjectVerdict::Created);
-        state.setProject("P");
-    }
-    void showActive() {
-        window.hide();
-        window.show();
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    std::filesystem::path path(DocumentId id) { return state.files().document(id); }
+    // Both: a grid cell's and an edit's.
+    using testing::TableWindowFixture<Window, 4>::retype;
+    std::filesystem::path path(DocumentId id) { return this->state.files().document(id); }
     template <typename Child>
     Child* child(const QString& name) {
-        Child* found = window.template findChild<Child*>(name);
+        Child* found = this->window.template findChild<Child*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
@@ -57,17 +43,6 @@ protected:
         box->setFocus();
         for (int i = 0; i < steps; ++i) QTest::keyClick(box, Qt::Key_Down);
     }
-    // OK, and the error it showed ("" for none).
-    QString ok() {
-        prompter.errors.clear();
-        QTest::mouseClick(child<QPushButton>("Btn_OK"), Qt::LeftButton);
-        return prompter.errors.isEmpty() ? QString() : prompter.errors.last();
-    }
-
-    testing::TempDir appDir;
-    ConfiguratorState state{4, appDir.path()};
-    testing::RecordingPrompter prompter;
-    Window window{state, prompter};
 };
 
 class ClientSdoWindow : public FrameWindow<TFDefine_Client_SDO> {};
@@ -128,36 +103,23 @@ TEST_F(ClientSdoWindow, MessagesComeFrameByFramePgnFirst) {
     EXPECT_EQ(ok(), "");
 }
 
-class NodeGuardWindow : public FrameWindow<TFDefine_NodeGuard> {
-protected:
-    // Types into a grid cell and ends with Return.
-    void typeCell(int row, int column, const QString& text) {
-        TableGrid* grid = window.grid();
-        grid->scrollToItem(grid->item(row, column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(row, column)).center());
-        for (const QChar c : text) {
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
-};
+class NodeGuardWindow : public FrameWindow<TFDefine_NodeGuard> {};
 
 TEST_F(NodeGuardWindow, NodesUpToTheFirstEmptyNodeIdAreSavedWithTheFrames) {
     showActive();
     EXPECT_EQ(window.size(), QSize(635, 495));
-    EXPECT_EQ(window.grid()->rowCount(), 32);
+    EXPECT_EQ(grid->rowCount(), 32);
     EXPECT_EQ(child<QComboBox>("CB_DP_1")->count(), 2);
     EXPECT_EQ(child<QComboBox>("CB_Pri_5")->count(), 8);
 
-    typeCell(0, 1, "5");
-    typeCell(0, 2, "0");
-    typeCell(0, 3, "3");
-    typeCell(0, 4, "pump");
+    retype(0, 1, "5");
+    retype(0, 2, "0");
+    retype(0, 3, "3");
+    retype(0, 4, "pump");
     retype("E_SA_3", "254");
     // The grid is checked before the frames.
     EXPECT_EQ(ok(), "Error in row 1!! Guard Time must be between 1 and 65535 ms");
-    typeCell(0, 2, "1000");
+    retype(0, 2, "1000");
     EXPECT_EQ(ok(), "Error in Frame J1939 3. Source Address must be between 0 and 253");
     retype("E_SA_3", "253");
     stepDown("CB_Pri_3", 7);

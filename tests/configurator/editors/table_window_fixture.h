@@ -32,9 +32,19 @@ inline std::string receiveDocumentWithRows(int count) {
     return "<ReceiveJ1939>" + rows + "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
 }
 
+// The window's grid; none for a window without one.
+template <typename Window>
+TableGrid* gridOf(Window& window) {
+    if constexpr (requires { window.grid(); }) {
+        return window.grid();
+    } else {
+        return nullptr;
+    }
+}
+
 // A table window (the receive table unless given) of product variant `Variant` in a fresh
 // project, with the means to use it as a person does: mouse clicks on the grid's cells and keys
-// typed into whatever has the keyboard focus.
+// typed into whatever has the keyboard focus. Other windows use it too, without the grid.
 template <typename Window = TFReceiveJ1939, int Variant = 0>
 class TableWindowFixture : public ::testing::Test {
 public:
@@ -42,7 +52,7 @@ public:
     ConfiguratorState state{Variant, appDir.path()};
     RecordingPrompter prompter;
     Window window{state, prompter};
-    TableGrid* grid = window.grid();
+    TableGrid* grid = gridOf(window);
     std::filesystem::path document;
 
     void SetUp() override {
@@ -50,7 +60,9 @@ public:
         ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
                   NewProjectVerdict::Created);
         state.setProject("P");
-        document = state.files().document(window.description().document);
+        if constexpr (requires { window.description(); }) {
+            document = state.files().document(window.description().document);
+        }
     }
 
     void show() {
