@@ -29,10 +29,9 @@ constexpr FramePanelLook kNodeGuardLook{
     412, std::nullopt, {"CB_Pri_1", "CB_Pri_2", "CB_Pri_3", "CB_Pri_4", "CB_Pri_5"}};
 }  // namespace
 
-FramePanelWindow::FramePanelWindow(const char* name, const Texts& texts,
-                                   const FramePanelLook& look, DocumentId frameDocument,
-                                   const char* frameRoot, ConfiguratorState& state,
-                                   Prompter& prompter, QWidget* parent)
+FramePanelWindow::FramePanelWindow(const char* name, const Texts& texts, const FramePanelLook& look,
+                                   DocumentId frameDocument, const char* frameRoot,
+                                   ConfiguratorState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent),
       state_(state),
       prompter_(prompter),
@@ -129,8 +128,8 @@ void FramePanelWindow::reject() {
 TFDefine_Client_SDO::TFDefine_Client_SDO(ConfiguratorState& state, Prompter& prompter,
                                          QWidget* parent)
     : FramePanelWindow("TFDefine_Client_SDO", {379, 380, 391, 393}, kClientSdoLook,
-                       DocumentId::CanopenClientSdo, canopen_frame::ClientSdoRoot, state,
-                       prompter, parent) {
+                       DocumentId::CanopenClientSdo, canopen_frame::ClientSdoRoot, state, prompter,
+                       parent) {
     body()->addWidget(panel());
     body()->addStretch(1);
     Set_Lang();

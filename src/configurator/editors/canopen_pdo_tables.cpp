@@ -79,8 +79,8 @@ TableDescription makeTable(Direction direction, std::vector<std::string> frames)
         {header++, CellEditor::Text, {}, attribute::Dimension, transmit ? 65 : 80, kDataYellow},
         {header++, CellEditor::Text, {}, attribute::Offset, transmit ? 65 : 80, kDataYellow},
         // Rows saved without a frame lack the attribute: they read back with an empty cell.
-        {header++, CellEditor::List, std::move(frames), attribute::FrameJ1939,
-         transmit ? 110 : 150, kDataAreaPink, "", std::nullopt, false, frameByNumber()},
+        {header++, CellEditor::List, std::move(frames), attribute::FrameJ1939, transmit ? 110 : 150,
+         kDataAreaPink, "", std::nullopt, false, frameByNumber()},
     };
     if (transmit) {
         table.columns.push_back(

@@ -35,8 +35,8 @@ std::optional<J1939FrameRow> readFrameRow(pugi::xml_node row) {
         !isListPosition(values[1].value(), kPriorityItems)) {
         return std::nullopt;
     }
-    return J1939FrameRow{values[0].value(), values[1].value(), values[2].value(),
-                         values[3].value(), values[4].value()};
+    return J1939FrameRow{values[0].value(), values[1].value(), values[2].value(), values[3].value(),
+                         values[4].value()};
 }
 
 bool outside(const std::string& text, std::int32_t low, std::int32_t high) {
@@ -94,9 +94,9 @@ std::optional<FramePanelFault> framePanelFault(const J1939FramePanel& frames,
             return FramePanelFault{lang.get(pgnMessage + 1), k, FrameField::SourceAddress};
         }
         if (outside(frame.dataPage, 0, kDataPageItems - 1)) {
-            return FramePanelFault{"Error in Frame J1939 " + std::to_string(k + 1) +
-                                       ". Data Page must be 0 or 1",
-                                   k, FrameField::DataPage};
+            return FramePanelFault{
+                "Error in Frame J1939 " + std::to_string(k + 1) + ". Data Page must be 0 or 1", k,
+                FrameField::DataPage};
         }
     }
     return std::nullopt;

@@ -91,11 +91,11 @@ J1939FramePanel J1939FramePanelWidget::frames() const {
     J1939FramePanel frames;
     for (std::size_t k = 0; k < kPanelFrames; ++k) {
         const Row& row = rows_[k];
-        frames[k] = {row.priority ? listPosition(row.priority) : "0",
-                     row.dataPage->currentIndex() < 0 ? row.unlistedDataPage
-                                                      : listPosition(row.dataPage),
-                     fromQt(row.pgn->text()), fromQt(row.sourceAddress->text()),
-                     fromQt(row.mnemonic->text())};
+        frames[k] = {
+            row.priority ? listPosition(row.priority) : "0",
+            row.dataPage->currentIndex() < 0 ? row.unlistedDataPage : listPosition(row.dataPage),
+            fromQt(row.pgn->text()), fromQt(row.sourceAddress->text()),
+            fromQt(row.mnemonic->text())};
     }
     return frames;
 }

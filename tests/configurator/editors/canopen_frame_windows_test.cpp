@@ -93,8 +93,11 @@ TEST_F(ClientSdoWindow, MessagesComeFrameByFramePgnFirst) {
         "Error in Request SDO Write (2/2)!! Source Address must be between 0 and 253",
         "Error in Answer SDO Write!! PGN must be between 0x0000 and 0xFFFF",
     };
-    const char* fixes[][2] = {
-        {"E_SA_1", "253"}, {"E_PGN_2", "0xFFFF"}, {"E_SA_2", "0"}, {"E_SA_4", "4"}, {"E_PGN_5", "5"}};
+    const char* fixes[][2] = {{"E_SA_1", "253"},
+                              {"E_PGN_2", "0xFFFF"},
+                              {"E_SA_2", "0"},
+                              {"E_SA_4", "4"},
+                              {"E_PGN_5", "5"}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(ok(), expected[i]);
         EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(fixes[i][0]));

@@ -67,10 +67,12 @@ TEST(CanopenPdoTables, RowChecksInOrder) {
          "Error in row 1!! Dimension and Start Byte are not correct together"},
         // The device reads On Timer upper-cased; only transmit PDOs have it.
         {{"0x181", "8", "1", "1;65262;0;", "", "", "y", "0", ""},
-         "Error in row 1!! Send Timer must be between 1 and 1000000 ms", ""},
+         "Error in row 1!! Send Timer must be between 1 and 1000000 ms",
+         ""},
         {{"0x181", "8", "1", "1;65262;0;", "", "", "Y", "1000000", ""}, "", ""},
         {{"0x181", "8", "1", "", "", "", "", "", ""},
-         "Error in row 1!! No J1939 Frame is chosen", "Error in row 1!! No J1939 Frame is chosen"},
+         "Error in row 1!! No J1939 Frame is chosen",
+         "Error in row 1!! No J1939 Frame is chosen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.transmitRow[0] + " " + c.transmitRow[1] + "/" + c.transmitRow[2]);
@@ -112,9 +114,9 @@ TEST(CanopenPdoTables, FrameIsStoredByNumberAndShownBackAsItsListItem) {
     EXPECT_EQ(load.content.row(1), content.row(1));
 
     // Frames removed from the J1939 table: the PDO of frame 3 keeps no frame.
-    const TableDescription fewer = shownWith(
-        project, transmitPdoTable(),
-        R"(<R><row PGN="1" SourceAddress="0"/><row PGN="2" SourceAddress="0"/></R>)");
+    const TableDescription fewer =
+        shownWith(project, transmitPdoTable(),
+                  R"(<R><row PGN="1" SourceAddress="0"/><row PGN="2" SourceAddress="0"/></R>)");
     load = loadTable(fewer, path);
     EXPECT_EQ(load.content.cell(0, tpdo_column::Frame), "");
     EXPECT_EQ(load.content.cell(0, tpdo_column::Mnemonic), "a");
@@ -133,8 +135,7 @@ TEST(CanopenPdoTables, DocumentsWithoutOnCanOrFrameAreReadWhole) {
               R"(OnCAN="Y" OnTimer="N" SendTimer="" Mnemonic=""/></Define_TPDO>)");
     const TableLoad load = loadTable(table, path);
     EXPECT_EQ(load.error, "");
-    EXPECT_EQ(load.content.row(0),
-              (RowCells{"0x181", "8", "1", "", "N", "N", "Y", "100", "old"}));
+    EXPECT_EQ(load.content.row(0), (RowCells{"0x181", "8", "1", "", "N", "N", "Y", "100", "old"}));
     EXPECT_EQ(load.content.cell(1, tpdo_column::Frame), "");
     EXPECT_EQ(load.content.row(2),
               (RowCells{"0x183", "8", "1", "2;0xFEEE;3;", "N", "Y", "N", "", ""}));

@@ -23,13 +23,12 @@ TEST(J1939FramePanel, RowsThatCannotBeReadTakeTheirOwnDefaults) {
     TempDir project;
     const std::filesystem::path path = project.path() / "CANopen_Define_Client_SDO.xml";
     EXPECT_EQ(loadFramePanel(path).frames[4], (J1939FrameRow{"0", "0", "0x0005", "0x05", ""}));
-    writeFile(path,
-              R"(<J1939_Frames_SDOClient>)"
-              R"(<row Priority="0" DataPage="1" PGN="0xEF00" SA="0x10" Mnemonic="rq"/>)"
-              R"(<row Priority="6" DataPage="0" PGN="0xFF00" SA="0x80"/>)"
-              R"(<row Priority="8" DataPage="0" PGN="1" SA="1" Mnemonic=""/>)"
-              R"(<row Priority="3" DataPage="7" PGN="2" SA="2" Mnemonic="high page"/>)"
-              R"(</J1939_Frames_SDOClient>)");
+    writeFile(path, R"(<J1939_Frames_SDOClient>)"
+                    R"(<row Priority="0" DataPage="1" PGN="0xEF00" SA="0x10" Mnemonic="rq"/>)"
+                    R"(<row Priority="6" DataPage="0" PGN="0xFF00" SA="0x80"/>)"
+                    R"(<row Priority="8" DataPage="0" PGN="1" SA="1" Mnemonic=""/>)"
+                    R"(<row Priority="3" DataPage="7" PGN="2" SA="2" Mnemonic="high page"/>)"
+                    R"(</J1939_Frames_SDOClient>)");
     const FramePanelLoad load = loadFramePanel(path);
     EXPECT_EQ(load.error, "");
     J1939FramePanel expected = defaults();
@@ -120,8 +119,7 @@ TEST(NodeGuardTable, RowsUpToTheFirstEmptyNodeIdAreCheckedAndSaved) {
         TableContent content(table);
         content.setRow(0, c.row);
         content.setRow(2, {"0", "0", "0", "unchecked"});
-        EXPECT_EQ(Controllo_dati(table, content, LangStrings()).value_or(""), c.error)
-            << c.row[0];
+        EXPECT_EQ(Controllo_dati(table, content, LangStrings()).value_or(""), c.error) << c.row[0];
     }
     TableContent content(table);
     content.setRow(0, {"5", "1000", "3", "pump"});
