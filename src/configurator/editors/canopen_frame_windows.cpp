@@ -128,8 +128,8 @@ void FramePanelWindow::reject() {
 TFDefine_Client_SDO::TFDefine_Client_SDO(ConfiguratorState& state, Prompter& prompter,
                                          QWidget* parent)
     : FramePanelWindow("TFDefine_Client_SDO", {379, 380, 391, 393}, kClientSdoLook,
-                       DocumentId::CanopenClientSdo, canopen_frame::ClientSdoRoot, state, prompter,
-                       parent) {
+                       DocumentId::CanopenClientSdo, canopen_j1939_frame::ClientSdoRoot, state,
+                       prompter, parent) {
     body()->addWidget(panel());
     body()->addStretch(1);
     Set_Lang();
@@ -139,8 +139,8 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(ConfiguratorState& state, Prompter& pro
 TFDefine_NodeGuard::TFDefine_NodeGuard(ConfiguratorState& state, Prompter& prompter,
                                        QWidget* parent)
     : FramePanelWindow("TFDefine_NodeGuard", {403, 404, 417, 423}, kNodeGuardLook,
-                       DocumentId::CanopenNodeGuardFrames, canopen_frame::NodeGuardRoot, state,
-                       prompter, parent),
+                       DocumentId::CanopenNodeGuardFrames, canopen_j1939_frame::NodeGuardRoot,
+                       state, prompter, parent),
       shown_(nodeGuardTable()) {
     nodesBox_ = new QGroupBox(this);
     nodesBox_->setObjectName("GB_NodeGuard");

@@ -77,9 +77,9 @@ TableDescription makeTable(Direction direction, std::vector<std::string> frames)
     table.columns = {
         {header++, CellEditor::Text, {}, attribute::CobId, transmit ? 60 : 80, kIdentityCyan},
         {header++, CellEditor::Text, {}, attribute::Dimension, transmit ? 65 : 80, kDataYellow},
-        {header++, CellEditor::Text, {}, attribute::Offset, transmit ? 65 : 80, kDataYellow},
+        {header++, CellEditor::Text, {}, attribute::StartByte, transmit ? 65 : 80, kDataYellow},
         // Rows saved without a frame lack the attribute: they read back with an empty cell.
-        {header++, CellEditor::List, std::move(frames), attribute::FrameJ1939, transmit ? 110 : 150,
+        {header++, CellEditor::List, std::move(frames), attribute::Frame, transmit ? 110 : 150,
          kDataAreaPink, "", std::nullopt, false, frameByNumber()},
     };
     if (transmit) {

@@ -22,7 +22,7 @@ bool isListPosition(const char* text, int items) {
 
 // The stored row, or nothing when it cannot be read.
 std::optional<J1939FrameRow> readFrameRow(pugi::xml_node row) {
-    namespace attribute = canopen_frame;
+    namespace attribute = canopen_j1939_frame;
     const pugi::xml_attribute values[] = {
         row.attribute(attribute::Priority), row.attribute(attribute::DataPage),
         row.attribute(attribute::Pgn), row.attribute(attribute::SourceAddress),
@@ -69,7 +69,7 @@ FramePanelLoad loadFramePanel(const std::filesystem::path& path) {
 
 void buildFramePanelDocument(const J1939FramePanel& frames, const char* root,
                              pugi::xml_document& document) {
-    namespace attribute = canopen_frame;
+    namespace attribute = canopen_j1939_frame;
     pugi::xml_node rows = startDocument(document, root, kCanopenDocumentComment);
     for (const J1939FrameRow& frame : frames) {
         pugi::xml_node row = rows.append_child(kTableRowElement);
