@@ -110,8 +110,6 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
         {"TFTransmit_J1939_530", [this] { return table<TFTransmit_J1939_530>(); }},
         {"TFDefine_TPDO", [this] { return table<TFDefine_TPDO>(); }},
         {"TFDefine_RPDO", [this] { return table<TFDefine_RPDO>(); }},
-        {"TFModbusReadReq_560", [this] { return table<TFModbusReadReq_560>(); }},
-        {"TFModbusWriteReq_560", [this] { return table<TFModbusWriteReq_560>(); }},
         {"TFDefine_Client_SDO",
          [this, &prompter] {
              return Made{std::make_unique<TFDefine_Client_SDO>(state_, prompter),
@@ -122,6 +120,8 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
              return Made{std::make_unique<TFDefine_NodeGuard>(state_, prompter),
                          {DocumentId::CanopenNodeGuard, DocumentId::CanopenNodeGuardFrames}};
          }},
+        {"TFModbusReadReq_560", [this] { return table<TFModbusReadReq_560>(); }},
+        {"TFModbusWriteReq_560", [this] { return table<TFModbusWriteReq_560>(); }},
         {"TFReceive_J1939_Frame_550", [this] { return table<TFReceive_J1939_Frame_550>(); }},
         {"TFTransmit_J1939_Frame_550", [this] { return table<TFTransmit_J1939_Frame_550>(); }},
         {"TFReceive_CAN_Frames", [this] { return table<TFReceive_CAN_Frames>(); }},
