@@ -15,9 +15,11 @@ constexpr std::int32_t kMaxPgn = 0xFFFF;
 // 254 is the J1939 null address and 255 the global one: neither can be a frame's source.
 constexpr std::int32_t kMaxSourceAddress = 253;
 
-bool isListPosition(const char* text, int items) {
+// The list position a stored text names, in the form the list shows it ("0x6" is "6").
+std::optional<std::string> listPosition(const char* text, int items) {
     const std::optional<std::int32_t> position = IntegerText(text);
-    return position && *position >= 0 && *position < items;
+    if (!position || *position < 0 || *position >= items) return std::nullopt;
+    return std::to_string(*position);
 }
 
 // The stored row, or nothing when it cannot be read.
@@ -30,12 +32,11 @@ std::optional<J1939FrameRow> readFrameRow(pugi::xml_node row) {
     for (const pugi::xml_attribute& value : values) {
         if (!value) return std::nullopt;
     }
+    const std::optional<std::string> priority = listPosition(values[0].value(), kPriorityItems);
     // A data page up to 7 is kept, so that OK can refuse it rather than let it pass unseen.
-    if (!isListPosition(values[0].value(), kPriorityItems) ||
-        !isListPosition(values[1].value(), kPriorityItems)) {
-        return std::nullopt;
-    }
-    return J1939FrameRow{values[0].value(), values[1].value(), values[2].value(), values[3].value(),
+    const std::optional<std::string> dataPage = listPosition(values[1].value(), kPriorityItems);
+    if (!priority || !dataPage) return std::nullopt;
+    return J1939FrameRow{*priority, *dataPage, values[2].value(), values[3].value(),
                          values[4].value()};
 }
 

@@ -26,13 +26,16 @@ TEST(J1939FramePanel, RowsThatCannotBeReadTakeTheirOwnDefaults) {
     writeFile(path, R"(<J1939_Frames_SDOClient>)"
                     R"(<row Priority="0" DataPage="1" PGN="0xEF00" SA="0x10" Mnemonic="rq"/>)"
                     R"(<row Priority="6" DataPage="0" PGN="0xFF00" SA="0x80"/>)"
-                    R"(<row Priority="8" DataPage="0" PGN="1" SA="1" Mnemonic=""/>)"
+                    R"(<row Priority="0x6" DataPage=" 01" PGN="3" SA="3" Mnemonic=""/>)"
                     R"(<row Priority="3" DataPage="7" PGN="2" SA="2" Mnemonic="high page"/>)"
+                    R"(<row Priority="8" DataPage="0" PGN="1" SA="1" Mnemonic=""/>)"
                     R"(</J1939_Frames_SDOClient>)");
     const FramePanelLoad load = loadFramePanel(path);
     EXPECT_EQ(load.error, "");
     J1939FramePanel expected = defaults();
     expected[0] = {"0", "1", "0xEF00", "0x10", "rq"};
+    // List positions are shown as the lists spell them.
+    expected[2] = {"6", "1", "3", "3", ""};
     // A data page the list no longer offers is kept, for OK to refuse.
     expected[3] = {"3", "7", "2", "2", "high page"};
     EXPECT_EQ(load.frames, expected);
