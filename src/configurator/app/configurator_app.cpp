@@ -109,6 +109,18 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
         {"TFModbusReadRequest", [this] { return table<TFModbusReadRequest>(); }},
         {"TFReceive_J1939_530", [this] { return table<TFReceive_J1939_530>(); }},
         {"TFTransmit_J1939_530", [this] { return table<TFTransmit_J1939_530>(); }},
+        {"TFDefine_TPDO", [this] { return table<TFDefine_TPDO>(); }},
+        {"TFDefine_RPDO", [this] { return table<TFDefine_RPDO>(); }},
+        {"TFDefine_Client_SDO",
+         [this, &prompter] {
+             return Made{std::make_unique<TFDefine_Client_SDO>(state_, prompter),
+                         {DocumentId::CanopenClientSdo}};
+         }},
+        {"TFDefine_NodeGuard",
+         [this, &prompter] {
+             return Made{std::make_unique<TFDefine_NodeGuard>(state_, prompter),
+                         {DocumentId::CanopenNodeGuard, DocumentId::CanopenNodeGuardFrames}};
+         }},
         {"TFModbusReadReq_560", [this] { return table<TFModbusReadReq_560>(); }},
         {"TFModbusWriteReq_560", [this] { return table<TFModbusWriteReq_560>(); }},
         {"TFDefine_Server_SDO_Read", [this] { return mapping<TFDefine_Server_SDO_Read>(); }},

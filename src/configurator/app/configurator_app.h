@@ -10,6 +10,8 @@
 
 #include "configurator/app/configurator_services.h"
 #include "configurator/descriptions/gsd_export.h"
+#include "configurator/editors/canopen_frame_windows.h"
+#include "configurator/editors/canopen_pdo_windows.h"
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/mapping_windows.h"

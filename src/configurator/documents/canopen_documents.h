@@ -2,19 +2,25 @@
 
 namespace weaver {
 
-// The attributes of the J1939 / CANopen converter's documents that the image builder and the
-// EDS writer read.
+// The attributes of the J1939 / CANopen converter's documents that its editors write and the
+// image builder and the EDS writer read.
+
+// What every editor of the converter writes after the root.
+inline constexpr const char* kCanopenDocumentComment = "SW_VERSION = 1.100";
 
 // A row of "CANopen_TPDO.xml" and "CANopen_RPDO.xml"; the check boxes are TPDO rows only.
 namespace canopen_pdo {
+inline constexpr const char* TransmitRoot = "Define_TPDO";
+inline constexpr const char* ReceiveRoot = "Define_RPDO";
 inline constexpr const char* CobId = "COB-ID";
 inline constexpr const char* Dimension = "Dimension";
 inline constexpr const char* StartByte = "Offset";
-inline constexpr const char* Frame = "Frame_J1939";  // the frame's number, from 1
+inline constexpr const char* Frame = "Frame_J1939";  // the frame's number, from 1; absent: none
 inline constexpr const char* DataChange = "DataChange";
 inline constexpr const char* OnCan = "OnCAN";
 inline constexpr const char* OnTimer = "OnTimer";
 inline constexpr const char* SendTimer = "SendTimer";
+inline constexpr const char* Mnemonic = "Mnemonic";
 }  // namespace canopen_pdo
 
 // A row of the two SDO server mappings; "Send_SDO" only in the write mapping.
@@ -29,18 +35,24 @@ inline constexpr const char* SendOnWrite = "Send_SDO";
 
 // A row of "CANopen_Define_NodeGuard.xml".
 namespace canopen_node_guard {
+inline constexpr const char* Root = "Node_Guarding";
 inline constexpr const char* NodeId = "NodeID";
 inline constexpr const char* GuardTime = "GuardTime";
 inline constexpr const char* LifeTimeFactor = "LifeTimeFactor";
+inline constexpr const char* Mnemonic = "Mnemonic";
 }  // namespace canopen_node_guard
 
 // A row of the five-frame documents, "CANopen_Define_Client_SDO.xml" and
-// "CANopen_Define_NG_J1939_Frames.xml".
+// "CANopen_Define_NG_J1939_Frames.xml". Priority and DataPage hold list positions, the others
+// the texts as typed.
 namespace canopen_j1939_frame {
+inline constexpr const char* ClientSdoRoot = "J1939_Frames_SDOClient";
+inline constexpr const char* NodeGuardRoot = "NG_J1939_Frames";
 inline constexpr const char* Priority = "Priority";
 inline constexpr const char* DataPage = "DataPage";
 inline constexpr const char* Pgn = "PGN";
 inline constexpr const char* SourceAddress = "SA";
+inline constexpr const char* Mnemonic = "Mnemonic";
 }  // namespace canopen_j1939_frame
 
 }  // namespace weaver

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/frame_tables.h"
 #include "configurator/editors/table_rules.h"
 
@@ -40,13 +39,6 @@ const char* versionComment(int variant) {
         case 9: return "SW_VERSION = 2.000";
         default: refuseVariant(variant);
     }
-}
-
-// The device reads a ticked check box as "Y" in upper case, blanks kept.
-std::function<bool(const RowCells&)> ticked(std::size_t column) {
-    return [column](const RowCells& row) {
-        return readsAs(KeywordRule::UpperCase, row[column], kTicked);
-    };
 }
 
 void setForm(TableDescription& table, int variant, DocumentId document,

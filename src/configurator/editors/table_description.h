@@ -32,6 +32,15 @@ inline constexpr CellColour kActionGreen{168, 255, 168};
 inline constexpr CellColour kDataAreaPink{252, 214, 244};
 inline constexpr CellColour kFreeWhite{255, 255, 255};
 
+// A column whose cell shows something other than what the document stores: how a stored value
+// becomes the cell text (given the column's list items as they are at the showing), and how the
+// cell text becomes the stored value, nothing when the row is written without the attribute.
+struct CellTransform {
+    std::function<std::string(const std::string& stored, const std::vector<std::string>& items)>
+        toCell;
+    std::function<std::optional<std::string>(const std::string& cell)> toDocument;
+};
+
 // One data column: its header text, editor, document attribute and look.
 struct TableColumn {
     std::size_t headerRow;  // LangStrings row of the header
@@ -49,6 +58,7 @@ struct TableColumn {
     // A column the grid does not show, whose cells still keep what the document held and go
     // back into it unchanged.
     bool hidden = false;
+    std::optional<CellTransform> transform = std::nullopt;
 };
 
 // The data cells of one row, in column order (the number column is not among them).

@@ -89,6 +89,8 @@ TableLoad loadTable(const TableDescription& table, const std::filesystem::path& 
             const pugi::xml_attribute attribute = rows[r].attribute(column.attribute.c_str());
             if (column.savedAs) {
                 cells.emplace_back();
+            } else if (attribute && column.transform) {
+                cells.push_back(column.transform->toCell(attribute.value(), column.items));
             } else if (attribute) {
                 cells.emplace_back(attribute.value());
             } else if (column.defaultWhenMissing) {
@@ -200,6 +202,13 @@ void buildTableDocument(const TableDescription& table, const TableContent& conte
         pugi::xml_node row = root.append_child(kTableRowElement);
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
             const TableColumn& column = table.columns[c];
+            if (column.transform) {
+                if (const std::optional<std::string> stored =
+                        column.transform->toDocument(content.cell(r, c))) {
+                    row.append_attribute(column.attribute.c_str()).set_value(stored->c_str());
+                }
+                continue;
+            }
             row.append_attribute(column.attribute.c_str())
                 .set_value(column.savedAs ? column.savedAs->c_str() : content.cell(r, c).c_str());
         }

@@ -8,6 +8,12 @@ std::int32_t cellNumber(const RowCells& row, std::size_t column, std::int32_t in
     return IntegerTextOr(row.at(column), invalidAs);
 }
 
+std::function<bool(const RowCells&)> ticked(std::size_t column) {
+    return [column](const RowCells& row) {
+        return readsAs(KeywordRule::UpperCase, row[column], kTicked);
+    };
+}
+
 TableRule outsideRange(std::size_t column, std::int32_t low, std::int32_t high,
                        std::size_t messageRow, std::int32_t invalidAs) {
     return failsWhen(

@@ -12,6 +12,10 @@ namespace weaver {
 // The cell read as integer text; `invalidAs` when it has no value.
 std::int32_t cellNumber(const RowCells& row, std::size_t column, std::int32_t invalidAs = -1);
 
+// Whether a row's check box cell is ticked as the device reads it: "Y" in upper case, blanks
+// kept.
+std::function<bool(const RowCells&)> ticked(std::size_t column);
+
 // Fails with LangStrings `messageRow` when the cell's number is below `low` or above `high`;
 // text without a value counts as `invalidAs`.
 TableRule outsideRange(std::size_t column, std::int32_t low, std::int32_t high,

@@ -26,35 +26,6 @@ protected:
         this->showActive();
     }
 
-    // Types one cell after the other from the row's first data cell, Tab after each: "Y" ticks
-    // a check box with Space, an empty text leaves the cell as it is.
-    void typeRow(int row, const QStringList& cells) {
-        this->click(row, 1);
-        const TableDescription& table = this->window.description();
-        for (qsizetype c = 0, column = 0; c < cells.size(); ++column) {
-            if (table.columns[static_cast<std::size_t>(column)].savedAs) continue;
-            const QString& text = cells[c++];
-            if (table.columns[static_cast<std::size_t>(column)].editor == CellEditor::CheckBox) {
-                if (text == "Y") this->key(Qt::Key_Space);
-            } else if (!text.isEmpty()) {
-                this->type(text);
-            }
-            this->key(Qt::Key_Tab);
-        }
-    }
-    // Replaces one cell's text by typing into it.
-    void retype(int row, int column, const QString& text) {
-        this->click(row, column);
-        this->type(text);
-        this->key(Qt::Key_Return);
-    }
-    // OK, and the error it showed ("" for none).
-    QString ok() {
-        this->prompter.errors.clear();
-        this->clickButton("Btn_OK");
-        return this->prompter.errors.isEmpty() ? QString() : this->prompter.errors.last();
-    }
-
     std::string before;  // the document as the window finds it
 };
 

@@ -32,9 +32,19 @@ inline std::string receiveDocumentWithRows(int count) {
     return "<ReceiveJ1939>" + rows + "</ReceiveJ1939><!--SW_VERSION = 1.101-->";
 }
 
+// The window's grid; none for a window without one.
+template <typename Window>
+TableGrid* gridOf(Window& window) {
+    if constexpr (requires { window.grid(); }) {
+        return window.grid();
+    } else {
+        return nullptr;
+    }
+}
+
 // A table window (the receive table unless given) of product variant `Variant` in a fresh
 // project, with the means to use it as a person does: mouse clicks on the grid's cells and keys
-// typed into whatever has the keyboard focus.
+// typed into whatever has the keyboard focus. Other windows use it too, without the grid.
 template <typename Window = TFReceiveJ1939, int Variant = 0>
 class TableWindowFixture : public ::testing::Test {
 public:
@@ -42,7 +52,7 @@ public:
     ConfiguratorState state{Variant, appDir.path()};
     RecordingPrompter prompter;
     Window window{state, prompter};
-    TableGrid* grid = window.grid();
+    TableGrid* grid = gridOf(window);
     std::filesystem::path document;
 
     void SetUp() override {
@@ -50,7 +60,9 @@ public:
         ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"),
                   NewProjectVerdict::Created);
         state.setProject("P");
-        document = state.files().document(window.description().document);
+        if constexpr (requires { window.description(); }) {
+            document = state.files().document(window.description().document);
+        }
     }
 
     void show() {
@@ -102,6 +114,34 @@ public:
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, modifiers);
         QApplication::processEvents();
+    }
+    // Types one cell after the other from the row's first data cell, Tab after each: "Y" ticks
+    // a check box with Space, an empty text leaves the cell as it is.
+    void typeRow(int row, const QStringList& cells) {
+        click(row, 1);
+        const TableDescription& table = window.description();
+        for (qsizetype c = 0, column = 0; c < cells.size(); ++column) {
+            if (table.columns[static_cast<std::size_t>(column)].savedAs) continue;
+            const QString& text = cells[c++];
+            if (table.columns[static_cast<std::size_t>(column)].editor == CellEditor::CheckBox) {
+                if (text == "Y") key(Qt::Key_Space);
+            } else if (!text.isEmpty()) {
+                type(text);
+            }
+            key(Qt::Key_Tab);
+        }
+    }
+    // Replaces one cell's text by typing into it.
+    void retype(int row, int column, const QString& text) {
+        click(row, column);
+        type(text);
+        key(Qt::Key_Return);
+    }
+    // OK, and the error it showed ("" for none).
+    QString ok() {
+        prompter.errors.clear();
+        clickButton("Btn_OK");
+        return prompter.errors.isEmpty() ? QString() : prompter.errors.last();
     }
 };
 

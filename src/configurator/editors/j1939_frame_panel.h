@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+
+#include "configurator/shell/lang_strings.h"
+
+namespace weaver {
+
+// Five fixed J1939 frames with a special role in the J1939 / CANopen converter: those of its SDO
+// client and those that carry the node guarding state. Each keeps its values as the texts its
+// document holds: priority and data page as list positions, the others as typed.
+struct J1939FrameRow {
+    std::string priority;
+    std::string dataPage;
+    std::string pgn;
+    std::string sourceAddress;
+    std::string mnemonic;
+    bool operator==(const J1939FrameRow&) const = default;
+};
+inline constexpr std::size_t kPanelFrames = 5;
+using J1939FramePanel = std::array<J1939FrameRow, kPanelFrames>;
+
+// Priorities are offered from 0 to 7, data pages 0 and 1 only: a higher data page would spill
+// into the priority bits of the frame's identifier.
+inline constexpr int kPriorityItems = 8;
+inline constexpr int kDataPageItems = 2;
+
+// The frame that row `frame` (0-based) holds when nothing stored can be read: PGN and source
+// address numbered after the row, priority and data page 0, no mnemonic.
+J1939FrameRow defaultFrameRow(std::size_t frame);
+
+struct FramePanelLoad {
+    J1939FramePanel frames;
+    // Why the document could not be read at all; empty when it was read or is missing.
+    std::string error;
+};
+
+// Reads the panel's document: its rows by position. A row that is missing, lacks one of the
+// attributes or holds a priority or data page outside 0 to 7 gets its defaults.
+FramePanelLoad loadFramePanel(const std::filesystem::path& path);
+
+// The document OK writes: `root`, the converter's comment, one "row" per frame.
+void buildFramePanelDocument(const J1939FramePanel& frames, const char* root,
+                             pugi::xml_document& document);
+
+// Which value of a frame a check refers to.
+enum class FrameField { DataPage, Pgn, SourceAddress };
+
+struct FramePanelFault {
+    std::string message;
+    std::size_t frame;
+    FrameField field;
+};
+
+// The frames checked in order, each PGN (0 to 65535) before its source address (0 to 253), and
+// then its data page (0 or 1). The PGN of frame k (0-based) fails with LangStrings row
+// `firstMessageRow` + 2k, its source address with the row after; a data page outside the list
+// with a fixed English message.
+std::optional<FramePanelFault> framePanelFault(const J1939FramePanel& frames,
+                                               std::size_t firstMessageRow,
+                                               const LangStrings& lang);
+
+}  // namespace weaver
