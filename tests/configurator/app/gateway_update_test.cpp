@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,13 +13,12 @@
 #include <set>
 
 #include "configurator/app/configurator_app.h"
-#include "configurator/descriptions/eds_file.h"
 #include "configurator/editors/table_grid.h"
-#include "configurator/shell/maker_web.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/launcher_input.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 namespace weaver::testing {
 namespace {
@@ -45,6 +45,9 @@ protected:
             QWidget* window = QApplication::activeModalWidget();
             if (!window) return;
             opened = window->objectName();
+            // Active, so that typed keys reach its focused widget.
+            QApplication::setActiveWindow(window);
+            if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << step << " is not active";
             edit(*window);
             QTest::mouseClick(window->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
             saved = !window->isVisible();
@@ -72,12 +75,20 @@ protected:
             auto* frames = window.findChild<QListWidget*>("LB_J1939_Frames");
             ASSERT_NE(frames, nullptr) << step;
             ASSERT_GT(frames->count(), 0) << step;
-            QTest::mouseClick(frames->viewport(), Qt::LeftButton, {},
-                              frames->visualItemRect(frames->item(0)).center());
-            auto* field = window.findChild<QLineEdit*>("E_Index_Modbus");
-            QTest::mouseClick(field, Qt::LeftButton);
-            QTest::keyClicks(field, index);
+            clickListItem(*frames, 0);
+            retypeEdit(*window.findChild<QLineEdit*>("E_Index_Modbus"), index);
             QTest::mouseClick(window.findChild<QPushButton*>("Btn_Create"), Qt::LeftButton);
+        });
+    }
+    // Clicks a step button and, in the table window it opens, types the rows cell by cell
+    // (see typeRow) and presses OK.
+    QString typeTable(const char* step, const std::vector<QStringList>& rows) {
+        return editStep(step, [&](QWidget& window) {
+            auto* table = qobject_cast<TableEditorWindow*>(&window);
+            ASSERT_NE(table, nullptr) << step;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                typeRow(*table->grid(), table->description(), static_cast<int>(r), rows[r]);
+            }
         });
     }
     // Set Communication: the settings window's values as they come, on board type `boardType`
@@ -497,31 +508,140 @@ INSTANTIATE_TEST_SUITE_P(
                     "bank_k.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The CANopen documents are written here as their own windows save them; the frames are typed in
-// the frame tables, and the EDS file is written by the main window's button.
-TEST_F(GatewayUpdate, Variant4CompilesItsCanopenTablesStartsItsUpdatersAndWritesItsEdsFile) {
+// A child of a step's window; the test fails where it is missing.
+template <typename Child>
+Child& child(QWidget& window, const char* name) {
+    Child* found = window.findChild<Child*>(name);
+    if (!found) ADD_FAILURE() << name << " is missing in " << window.objectName().toStdString();
+    return *found;
+}
+
+// In an SDO server window: frame `frame` (from 0) gets the variable `index` / `subIndex` of
+// dimension list position `dimension` from the bytes at list positions `bytes`; in the write
+// window `sendOnWrite` chooses "True".
+void createSdo(QWidget& window, int frame, const char* index, const char* subIndex, int dimension,
+               const std::vector<int>& bytes, bool sendOnWrite = false) {
+    clickListItem(child<QListWidget>(window, "LB_J1939_Frames"), frame);
+    retypeEdit(child<QLineEdit>(window, "E_Index_SDO"), index);
+    retypeEdit(child<QLineEdit>(window, "E_Sub_SDO"), subIndex);
+    chooseWithKeys(child<QComboBox>(window, "CB_Dim_SDO"), dimension);
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        const std::string list = "CB_Byte" + std::to_string(b + 1) + "_SDO";
+        chooseWithKeys(child<QComboBox>(window, list.c_str()), bytes[b]);
+    }
+    if (sendOnWrite) chooseWithKeys(child<QComboBox>(window, "CB_SDO_Send_on_Write"), 1);
+    QTest::mouseClick(&child<QPushButton>(window, "Btn_Create"), Qt::LeftButton);
+}
+
+// The little-endian word at `offset`.
+std::uint32_t wordAt(const std::string& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t b = 4; b-- > 0;) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes.at(offset + b));
+    }
+    return value;
+}
+
+// Every CANopen window filled from the main window's steps as a person fills it; the expected
+// bytes and lines follow from what was typed.
+TEST_F(GatewayUpdate, Variant4CompilesWhatItsCanopenWindowsWereGivenAndWritesItsEdsFile) {
     start(4);
-    fillTable("Btn_Receive_J1939", {{"0", "65265", "0", "N", "", "", "N", "N", "1000", ""}});
-    fillTable("Btn_Transmit_J1939", {{"6", "0", "61444", "0", "", "N", "Y", "N", "1000", ""}});
     const std::filesystem::path project = app_->state().projectDir();
-    writeFile(project / "CANopen_TPDO.xml",
-              R"(<Define_TPDO><row COB-ID="0x181" Dimension="8" Offset="1" Frame_J1939="1" )"
-              R"(DataChange="Y" OnCAN="N" OnTimer="N" SendTimer="0" Mnemonic=""/></Define_TPDO>)");
-    writeFile(project / "CANopen_RPDO.xml",
-              R"(<Define_RPDO><row COB-ID="0x201" Dimension="2" Offset="1" Frame_J1939="1" )"
-              R"(Mnemonic=""/></Define_RPDO>)");
+    editStep("Btn_Prm_Gen", [](QWidget& window) {
+        for (const char* name : {"CB_En_SDO_Client_CANopen", "CB_En_NodeGuard_CANopen"}) {
+            auto& box = child<QCheckBox>(window, name);
+            box.setFocus();
+            QTest::keyClick(&box, Qt::Key_Space);
+            EXPECT_TRUE(box.isChecked()) << name;
+        }
+    });
+    // Receive frame 2 carries 20 bytes, behind the 8 of frame 1.
+    EXPECT_EQ(
+        typeTable("Btn_Receive_J1939", {{"0", "65265", "0"}, {"0", "61444", "3", "Y", "1", "20"}}),
+        "TFReceive_J1939_Frame_550");
+    EXPECT_EQ(typeTable("Btn_Transmit_J1939",
+                        {{"6", "0", "61444", "0", "", "Y"}, {"3", "1", "65226", "7"}}),
+              "TFTransmit_J1939_Frame_550");
+    // The same index in both mappings, once in hexadecimal and once in decimal.
+    EXPECT_EQ(editStep("Btn_Define_Receive_SDO",
+                       [](QWidget& window) {
+                           createSdo(window, 1, "0x2000", "1", 1, {3, 4});
+                       }),
+              "TFDefine_Server_SDO_Read");
+    EXPECT_EQ(editStep("Btn_Define_Transmit_SDO",
+                       [](QWidget& window) { createSdo(window, 1, "8192", "2", 2, {5}, true); }),
+              "TFDefine_Server_SDO_Write");
+    // "2" typed in the "J1939 Frame" cells picks each list's second frame.
+    EXPECT_EQ(typeTable("Btn_Define_Receive_TPDO", {{"0x181", "4", "3", "2", "Y", "", "Y", "500"}}),
+              "TFDefine_TPDO");
+    EXPECT_EQ(typeTable("Btn_Define_Transmit_RPDO", {{"0x201", "2", "1", "2", "rpm"}}),
+              "TFDefine_RPDO");
+    EXPECT_EQ(editStep("Btn_Set_SDO_Client",
+                       [](QWidget& window) {
+                           chooseWithKeys(child<QComboBox>(window, "CB_DP_1"), 1);
+                           retypeEdit(child<QLineEdit>(window, "E_PGN_1"), "0xFEF1");
+                           retypeEdit(child<QLineEdit>(window, "E_SA_1"), "3");
+                           chooseWithKeys(child<QComboBox>(window, "CB_Pri_Res_Read"), 6);
+                           retypeEdit(child<QLineEdit>(window, "E_PGN_2"), "0xFF00");
+                           retypeEdit(child<QLineEdit>(window, "E_SA_2"), "0x80");
+                       }),
+              "TFDefine_Client_SDO");
+    EXPECT_EQ(editStep("Btn_Set_NodeGuard",
+                       [](QWidget& window) {
+                           auto* grid = window.findChild<TableGrid*>();
+                           ASSERT_NE(grid, nullptr);
+                           retypeCell(*grid, 0, 1, "5");
+                           retypeCell(*grid, 0, 2, "1000");
+                           retypeCell(*grid, 0, 3, "3");
+                           chooseWithKeys(child<QComboBox>(window, "CB_Pri_3"), 7);
+                           retypeEdit(child<QLineEdit>(window, "E_SA_3"), "253");
+                       }),
+              "TFDefine_NodeGuard");
 
     putFirmware("sim40550.sim");
     update("Btn_CreateBin", {"Btn_Next", "Btn_Update"});
     ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
     EXPECT_EQ(services_.launcher.programs.back(), appDir() / "CAN_40550_Update");
     EXPECT_EQ(services_.launcher.argumentLists.back(), canArguments("sim40550.sim"));
+
+    // Receive 2 × 16, transmit 2 × 12, SDOs 16 and 20, TPDO 16, RPDO 8, node 4 bytes; each
+    // table's device address is 0x68000 + its image offset.
     const std::string bytes = readFile(image());
-    ASSERT_EQ(bytes.size(), 2048u + 16 + 12 + 16 + 8);
-    // One TPDO at 0x6881C and one RPDO at 0x6882C.
-    EXPECT_EQ(bytes.substr(72, 16),
-              std::string("\x01\0\0\0\x1C\x88\x06\0\x01\0\0\0\x2C\x88\x06\0", 16));
-    EXPECT_EQ(bytes.substr(2076, 2), "\x81\x01");
+    ASSERT_EQ(bytes.size(), 2048u + 32 + 24 + 16 + 20 + 16 + 8 + 4);
+    const std::pair<std::uint32_t, std::uint32_t> tables[] = {
+        {2, 0x68800}, {2, 0x68820}, {1, 0x68838}, {1, 0x68848},
+        {1, 0x6885C}, {1, 0x6886C}, {1, 0x68874}};
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        EXPECT_EQ(wordAt(bytes, 40 + 8 * t), tables[t].first) << "table " << t + 1;
+        EXPECT_EQ(wordAt(bytes, 44 + 8 * t), tables[t].second) << "table " << t + 1;
+    }
+    EXPECT_EQ(wordAt(bytes, 24) & 0x0C, 0x0Cu) << "SDO client and node guarding on";
+    // (data page × 65536 + PGN) × 256 + SA, the priority in front in the answer frames and in
+    // every node-guarding frame.
+    const std::uint32_t clientIds[] = {0x01FEF103, 0x18FF0080, 0x303, 0x404, 0x505};
+    const std::uint32_t guardIds[] = {0x101, 0x202, 0x1C0003FD, 0x404, 0x505};
+    for (std::size_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(wordAt(bytes, 96 + 4 * n), clientIds[n]) << "client frame " << n + 1;
+        EXPECT_EQ(wordAt(bytes, 116 + 4 * n), guardIds[n]) << "node guarding frame " << n + 1;
+    }
+    // Receive frame 2: multi-frame, 20 bytes at data offset 8.
+    EXPECT_EQ(wordAt(bytes, 2064), 0x00F00403u);
+    EXPECT_EQ(bytes.substr(2068, 8), std::string("\x01\0\x01\0\x14\0\x08\0", 8));
+    // Transmit frames: the first sent on data change, the second with data page 1.
+    EXPECT_EQ(wordAt(bytes, 2080), 0x18F00400u);
+    EXPECT_EQ(bytes[2084], '\x02');
+    EXPECT_EQ(wordAt(bytes, 2092), 0x0DFECA07u);
+    // SDOs on the second frames (data offset 8): 2 bytes from bytes 3 and 4; 1 byte from byte 5,
+    // sent on write.
+    EXPECT_EQ(bytes.substr(2104, 12), std::string("\x01\0\x08\0\x00\x20\x01\x02\x03\0\x04\0", 12));
+    EXPECT_EQ(bytes.substr(2120, 10), std::string("\x01\0\x08\0\x00\x20\x02\x01\x05\0", 10));
+    EXPECT_EQ(bytes[2136], '\x01');
+    // TPDO 0x181: 4 bytes from byte 3 of receive frame 2, on data change and every 500 ms.
+    EXPECT_EQ(bytes.substr(2140, 16),
+              std::string("\x81\x01\x04\x05\x03\0\x01\0\x08\0\0\0\xF4\x01\0\0", 16));
+    // RPDO 0x201: 2 bytes into transmit frame 2.
+    EXPECT_EQ(bytes.substr(2156, 8), std::string("\x01\x02\x02\0\x01\0\x08\0", 8));
+    EXPECT_EQ(bytes.substr(2164, 4), std::string("\x05\x03\xE8\x03", 4));
 
     update("Btn_CreateBin_USB", {"Btn_Update"});
     ASSERT_EQ(services_.launcher.programs.size(), 2u) << prompter_.errors.join("\n").toStdString();
@@ -531,10 +651,34 @@ TEST_F(GatewayUpdate, Variant4CompilesItsCanopenTablesStartsItsUpdatersAndWrites
     services_.fileChooser.answer = project / "node";
     QTest::mouseClick(button("Btn_CANopen_EDSFile"), Qt::LeftButton);
     EXPECT_EQ(prompter_.shown(), 0) << prompter_.errors.join("\n").toStdString();
+    ASSERT_EQ(services_.fileChooser.dialogs.size(), 1u);
+    EXPECT_EQ(services_.fileChooser.dialogs[0].folder, project);
     const std::string eds = readFile(project / "node.eds");
-    EXPECT_EQ(eds, edsText(readEdsProject(project), makerEmailAddress(app_->state().workspace)));
-    EXPECT_NE(eds.find("\r\nNrOfRXPDO=1\r\nNrOfTXPDO=1\r\n"), std::string::npos);
-    EXPECT_NE(eds.find("\r\n[6050sub8]\r\nParameterName=l8\r\n"), std::string::npos);
+    for (const char* expected : {
+             "\r\nNrOfRXPDO=1\r\nNrOfTXPDO=1\r\n",
+             "[1400sub1]\r\nParameterName=COB-ID\r\nObjectType=0x07\r\nDataType=0x0007\r\n"
+             "AccessType=rw\r\nDefaultValue=0x00000201\r\n",
+             "[1600]\r\nSubNumber=3\r\n",
+             "DefaultValue=0x60000108\r\n",
+             "DefaultValue=0x60000208\r\n",
+             "AccessType=rw\r\nDefaultValue=0x40000181\r\n",
+             "[1A00]\r\nSubNumber=5\r\n",
+             "[6050sub4]\r\n",
+         }) {
+        EXPECT_NE(eds.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(eds.find("[6050sub5]"), std::string::npos);
+    // One group for 0x2000: the read-only variable of 2 bytes, then the written one of 1 byte,
+    // and the file's closing empty line.
+    const std::string variables =
+        "[2000sub1]\r\nParameterName=Application Variable\r\nObjectType=0x7\r\n"
+        "DataType=0x0006\r\nLowLimit=0x0000\r\nHighLimit=0xFFFF\r\nDefaultValue=0x0000\r\n"
+        "AccessType=ro\r\nPDOMapping=0\r\n\r\n"
+        "[2000sub2]\r\nParameterName=Application Variable\r\nObjectType=0x7\r\n"
+        "DataType=0x0005\r\nLowLimit=0x00\r\nHighLimit=0xFF\r\nDefaultValue=0x00\r\n"
+        "AccessType=rw\r\nPDOMapping=0\r\n\r\n\r\n";
+    ASSERT_GE(eds.size(), variables.size());
+    EXPECT_EQ(eds.substr(eds.size() - variables.size()), variables);
 }
 
 }  // namespace

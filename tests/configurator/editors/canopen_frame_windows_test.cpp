@@ -31,11 +31,7 @@ protected:
     }
     // Clicks into an edit, empties it and types `text`.
     void retype(const QString& edit, const QString& text) {
-        QLineEdit* line = child<QLineEdit>(edit);
-        QTest::mouseClick(line, Qt::LeftButton);
-        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(line, Qt::Key_Backspace);
-        QTest::keyClicks(line, text);
+        testing::retypeEdit(*child<QLineEdit>(edit), text);
     }
     // Picks the list item `steps` below the current one with the arrow key.
     void stepDown(const QString& list, int steps) {

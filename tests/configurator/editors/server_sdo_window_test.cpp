@@ -10,6 +10,7 @@
 #include "configurator/editors/mapping_windows.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 namespace weaver {
 namespace {
@@ -86,27 +87,14 @@ protected:
     }
     std::string document(DocumentId id) { return readFile(state.files().document(id)); }
 
-    void clickItem(QListWidget* list, int row) {
-        list->scrollToItem(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
-    }
+    void clickItem(QListWidget* list, int row) { testing::clickListItem(*list, row); }
     void click(const char* button) {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
     void type(const char* edit, const std::string& text) {
-        QLineEdit* field = control<QLineEdit>(edit);
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, QString::fromStdString(text));
+        testing::retypeEdit(*control<QLineEdit>(edit), QString::fromStdString(text));
     }
-    // Steps the list to `position` with the arrow keys, as a person does.
-    void choose(QComboBox* list, int position) {
-        for (int i = 0; i < list->count(); ++i) QTest::keyClick(list, Qt::Key_Up);
-        for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
-        ASSERT_EQ(list->currentIndex(), position) << list->objectName().toStdString();
-    }
+    void choose(QComboBox* list, int position) { testing::chooseWithKeys(*list, position); }
     void create(int frame, const std::string& index, const std::string& subIndex) {
         clickItem(frames(), frame);
         type("E_Index_SDO", index);

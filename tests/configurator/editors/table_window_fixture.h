@@ -10,6 +10,7 @@
 #include "configurator/editors/table_grid.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/widget_input.h"
 
 namespace weaver::testing {
 
@@ -87,56 +88,21 @@ public:
         QTest::mouseClick(window.template findChild<QPushButton*>(name), Qt::LeftButton);
     }
 
-    QPoint centreOf(int row, int column) const {
-        grid->scrollToItem(grid->item(row, column));
-        return grid->visualItemRect(grid->item(row, column)).center();
-    }
+    QPoint centreOf(int row, int column) const { return cellCentre(*grid, row, column); }
     void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, centreOf(row, column));
+        clickCell(*grid, row, column, modifiers);
     }
     void doubleClick(int row, int column) {
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(row, column));
     }
-    // Each key goes to the widget that has the focus at that moment, as the window system sends
-    // it, and the queued work it causes is done before the next; `pauseMs` between keys lets
-    // timers run as they do while a person types.
-    void type(const QString& text, int pauseMs = 0) {
-        for (const QChar c : text) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, c.toLatin1());
-            if (pauseMs > 0) QTest::qWait(pauseMs);
-            QApplication::processEvents();
-        }
-    }
+    void type(const QString& text, int pauseMs = 0) { typeKeys(text, pauseMs); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key, modifiers);
-        QApplication::processEvents();
+        pressKey(key, modifiers);
     }
-    // Types one cell after the other from the row's first data cell, Tab after each: "Y" ticks
-    // a check box with Space, an empty text leaves the cell as it is.
     void typeRow(int row, const QStringList& cells) {
-        click(row, 1);
-        const TableDescription& table = window.description();
-        for (qsizetype c = 0, column = 0; c < cells.size(); ++column) {
-            if (table.columns[static_cast<std::size_t>(column)].savedAs) continue;
-            const QString& text = cells[c++];
-            if (table.columns[static_cast<std::size_t>(column)].editor == CellEditor::CheckBox) {
-                if (text == "Y") key(Qt::Key_Space);
-            } else if (!text.isEmpty()) {
-                type(text);
-            }
-            key(Qt::Key_Tab);
-        }
+        testing::typeRow(*grid, window.description(), row, cells);
     }
-    // Replaces one cell's text by typing into it.
-    void retype(int row, int column, const QString& text) {
-        click(row, column);
-        type(text);
-        key(Qt::Key_Return);
-    }
+    void retype(int row, int column, const QString& text) { retypeCell(*grid, row, column, text); }
     // OK, and the error it showed ("" for none).
     QString ok() {
         prompter.errors.clear();
