@@ -382,7 +382,7 @@ TEST_P(NetworkGatewayUpdate, StepsOpenTheirEditorsAndTheLauncherStartsTheUpdater
     ASSERT_EQ(services_.launcher.programs.size(), 1u) << prompter_.errors.join("\n").toStdString();
     EXPECT_EQ(services_.launcher.programs.back(), appDir() / test.program);
     std::vector<std::string> arguments{test.serial ? "/dev/ttyUSB1" : "10.0.0.7"};
-    if (!test.serial) arguments.push_back("2007");
+    if (!test.serial) arguments.emplace_back("2007");
     arguments.insert(arguments.end(), {"FW", "FR", "PW", "PR"});
     arguments.insert(arguments.end(), test.variantWords.begin(), test.variantWords.end());
     arguments.push_back((appDir() / "MASTER" / test.firmware).string());

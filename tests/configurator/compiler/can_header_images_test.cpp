@@ -290,6 +290,8 @@ TEST_F(Variant4Image, CompilesTheCanopenTablesByteForByte) {
                 R"(NrPdo="1" Index="0x2101" SubIndex="255" Dimension="2" B1="8" Send_SDO="0")"});
     // Frame numbers count from 1: 0, a missing one and one past the frames name none.
     writeTable("CANopen_TPDO.xml",
+               // Long rows are split across literals on purpose.
+               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                {R"(COB-ID="0x181" Dimension="1" Offset="3" Frame_J1939="2" DataChange="Y" )"
                 R"(OnCAN="y" OnTimer="N" SendTimer="100")",
                 R"(COB-ID="0x183" Dimension="8" Offset="1" Frame_J1939="0" DataChange="Y")",

@@ -14,28 +14,18 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
 #include "configurator/editors/table_grid.h"
+#include "tests/support/list_items.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
 
+using testing::items;
 using testing::readFile;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
-
-QStringList items(QComboBox* list) {
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i) result << list->itemText(i);
-    return result;
-}
-
-QStringList items(QListWidget* list) {
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i) result << list->item(i)->text();
-    return result;
-}
 
 std::string receiveFrame(const std::string& pgn, const std::string& transport = "N",
                          const std::string& numBytes = "") {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "configurator/editors/mapping_windows.h"
+#include "tests/support/list_items.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_input.h"
@@ -15,16 +16,11 @@
 namespace weaver {
 namespace {
 
+using testing::items;
 using testing::readFile;
 using testing::RecordingPrompter;
 using testing::TempDir;
 using testing::writeFile;
-
-QStringList items(QListWidget* list) {
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i) result << list->item(i)->text();
-    return result;
-}
 
 std::string receiveFrame(const std::string& pgn, const std::string& transport = "N",
                          const std::string& numBytes = "") {
