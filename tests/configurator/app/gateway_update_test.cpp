@@ -654,10 +654,12 @@ TEST_F(GatewayUpdate, Variant4CompilesWhatItsCanopenWindowsWereGivenAndWritesIts
     ASSERT_EQ(services_.fileChooser.dialogs.size(), 1u);
     EXPECT_EQ(services_.fileChooser.dialogs[0].folder, project);
     const std::string eds = readFile(project / "node.eds");
+    const char* const cobIdOfTheReceivePdo =
+        "[1400sub1]\r\nParameterName=COB-ID\r\nObjectType=0x07\r\nDataType=0x0007\r\n"
+        "AccessType=rw\r\nDefaultValue=0x00000201\r\n";
     for (const char* expected : {
              "\r\nNrOfRXPDO=1\r\nNrOfTXPDO=1\r\n",
-             "[1400sub1]\r\nParameterName=COB-ID\r\nObjectType=0x07\r\nDataType=0x0007\r\n"
-             "AccessType=rw\r\nDefaultValue=0x00000201\r\n",
+             cobIdOfTheReceivePdo,
              "[1600]\r\nSubNumber=3\r\n",
              "DefaultValue=0x60000108\r\n",
              "DefaultValue=0x60000208\r\n",
