@@ -35,9 +35,6 @@ for variant in "${variants[@]}"; do
     [[ " ${every_variant[*]} " == *" $variant "* ]] || usage
 done
 
-# Compiles of other build folders of this tree count as hits here.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
 # Test values only: a product build of variant 2 or 10 is given its product's real codes.
 protection_codes() {
