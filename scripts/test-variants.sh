@@ -35,7 +35,6 @@ for variant in "${variants[@]}"; do
     [[ " ${every_variant[*]} " == *" $variant "* ]] || usage
 done
 
-
 # Test values only: a product build of variant 2 or 10 is given its product's real codes.
 protection_codes() {
     case $1 in
