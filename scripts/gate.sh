@@ -2,8 +2,9 @@
 # The quality gate beside the tests (.ci/run runs ./scripts/test.sh first, whose build folder
 # build-test it reuses): format, clang-tidy, ASan + UBSan over every test, TSan over the worker,
 # updater and end-to-end tests, and every fuzz target on its seed corpus and then briefly fuzzed.
-# Each sanitizer has a build folder of its own. Prints the time of each step; stops at the first
-# failure.
+# Each sanitizer has a build folder of its own. clang-tidy remembers clean files outside the
+# checkout (scripts/tidy_cached.py), so it analyses only what changed since a clean run. Prints the
+# time of each step; stops at the first failure.
 #
 #   scripts/gate.sh [STEP...]     steps: format tidy asan tsan fuzz (default: all)
 #
@@ -28,13 +29,17 @@ our_sources() {
 }
 
 check_format() {
-    local differing=()
-    for file in $(our_sources); do
-        clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || differing+=("$file")
-    done
-    [ ${#differing[@]} -eq 0 ] && return 0
-    echo "${#differing[@]} files differ from .clang-format (clang-format -i fixes them):"
-    clang-format --dry-run -Werror "${differing[@]}" 2>&1 | head -40 || true
+    local log
+    log=$(mktemp)
+    # Batches of files per clang-format, several at once: a process per file took most of a minute.
+    if our_sources | xargs -P "$jobs" -n 50 clang-format --dry-run -Werror 2>"$log"; then
+        rm -f "$log"
+        return 0
+    fi
+    echo "These files differ from .clang-format (clang-format -i fixes them):"
+    grep -o -E '^[^:]+:[0-9]+:[0-9]+: error' "$log" | cut -d: -f1 | sort -u
+    head -40 "$log"
+    rm -f "$log"
     return 1
 }
 
@@ -43,15 +48,10 @@ check_tidy() {
     [ -f "$build/compile_commands.json" ] || configure "$build"
     # Generated headers (build settings, moc) must exist before the sources are analysed.
     cmake --build "$build" -j "$jobs" >/dev/null
-    # Its exit status is not reliable across versions: any finding in the log fails the step.
-    # Headers count only in our folders, not in the generated ones under the build folder.
-    run-clang-tidy -quiet -j "$jobs" -p "$build" -header-filter="^$root/(src|tests|bench|fuzz)/" \
-        "^$root/(src|tests|bench)/" \
-        >"$build/clang-tidy.log" 2>&1 || true
-    if grep -q -E '(warning|error):' "$build/clang-tidy.log"; then
-        grep -E -A3 '(warning|error):' "$build/clang-tidy.log" | head -80
-        return 1
-    fi
+    # A file whose preprocessed input, command and configuration match a clean earlier run is not
+    # analysed again; headers count only in our folders, not in the generated ones.
+    python3 "$root/scripts/tidy_cached.py" "$build" "$root" "$jobs" '(src|tests|bench)/' \
+        '(src|tests|bench|fuzz)/'
 }
 
 configure() {
