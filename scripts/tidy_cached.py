@@ -66,9 +66,13 @@ def preprocess_command(entry):
 
 
 def unit_key(config_key, root, entry):
+    """The entry's key, or None when it cannot be preprocessed (then it is always analysed)."""
     prefix = str(root).encode()
     command = preprocess_command(entry)
-    text = subprocess.run(command, cwd=entry["directory"], capture_output=True, check=True).stdout
+    result = subprocess.run(command, cwd=entry["directory"], capture_output=True)
+    if result.returncode != 0:
+        return None
+    text = result.stdout
     digest = hashlib.sha256(config_key)
     digest.update(" ".join(command).encode().replace(prefix, b"."))
     digest.update(b"\0")
@@ -103,13 +107,13 @@ def main():
 
     def check(entry):
         key = unit_key(config_key, root, entry)
-        marker = cache / key
-        if marker.exists():
+        if key is not None and (cache / key).exists():
             return "skipped", ""
         finding, output = analyse(build_dir, header_filter, entry)
         if finding:
             return "finding", output
-        marker.touch()
+        if key is not None:
+            (cache / key).touch()
         return "clean", ""
 
     counts = {"skipped": 0, "clean": 0, "finding": 0}
