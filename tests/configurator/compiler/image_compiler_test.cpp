@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/variant_images.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -69,6 +70,43 @@ TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
         EXPECT_NE(std::string(error.what()).find("its folder cannot be created"), std::string::npos)
             << error.what();
     }
+}
+
+// The device needs the files of one compilation together: when the last file of a variant
+// cannot be written, the earlier ones keep their previous content, and the message says so.
+TEST_F(ImageCompiler, ImageFilesAreReplacedAllOrNone) {
+    std::filesystem::create_directories(projectDir());
+    const auto bin = projectDir() / "bin";
+    int multiFileVariants = 0;
+    for (const VariantImageLayout& layout : variantImageLayouts()) {
+        if (layout.files.size() < 2) continue;
+        ++multiFileVariants;
+        SCOPED_TRACE(layout.variant);
+        std::filesystem::remove_all(bin);
+        const std::string& last = layout.files.back().name;
+        std::filesystem::create_directories(bin / last);
+        for (const ImageFileLayout& file : layout.files) {
+            if (file.name != last) writeFile(bin / file.name, "previous");
+        }
+        try {
+            CompileProject(layout.variant, projectDir(), files_);
+            ADD_FAILURE() << "the set was written";
+        } catch (const CompileError& error) {
+            EXPECT_EQ(error.document(), last);
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot write the image file " + (bin / last).string() +
+                          ": it is a folder, not a regular file. No image file was replaced.");
+        }
+        for (const ImageFileLayout& file : layout.files) {
+            if (file.name != last) {
+                EXPECT_EQ(readFile(bin / file.name), "previous") << file.name;
+            }
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(bin),
+                                std::filesystem::directory_iterator()),
+                  static_cast<std::ptrdiff_t>(layout.files.size()));
+    }
+    EXPECT_EQ(multiFileVariants, 4);
 }
 
 TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory) {
