@@ -135,6 +135,13 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(projectDir() / "bin");
+        // Images that carry the device's network address are compiled only once the
+        // communication settings are saved; the others read their defaults without them.
+        if (c.variant == 10 || c.variant == 1) {
+            writeSettings("");
+        } else {
+            std::filesystem::remove(projectDir() / "ParGen.xml");
+        }
         const std::string variant = "--variant " + std::to_string(c.variant) + " ";
         const ProgramRun run = runWeaverCompile(variant + project);
         EXPECT_EQ(run.status, 0) << run.output;
@@ -159,22 +166,33 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
     }
 }
 
+// Their images carry the device's network address, so they are compiled only once the
+// communication settings are saved; variants 9 and 7 then need every setting they read.
 TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
     writeTable("RCobDef.xml", {R"(DataPage="0" PGN="65265" ID_DEV="3")"});
     const std::string project = "'" + projectDir().string() + "'";
+    std::string everySetting;
+    for (const char* name :
+         {"BaudRateCAN", "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "IP1", "IP2", "IP3", "IP4",
+          "SN1", "SN2", "SN3", "SN4", "PORT", "Filter_FECA", "TimeOut_FECA", "Protocol"}) {
+        everySetting += std::string("<") + name + ">1</" + name + ">";
+    }
     const struct {
         int variant;
+        std::string settings;
         std::vector<std::pair<std::string, std::size_t>> files;  // in the order written
         const char* decoded;                                     // a line the description holds
     } cases[] = {
-        {3, {{"bank.bin", 2048}}, "Port 10001\n"},
-        {9, {{"bank_k.bin", 2080}, {"bank.bin", 19}}, "  0: data page 0, PGN 65265"},
+        {3, "", {{"bank.bin", 2048}}, "Port 502\n"},
+        {9, everySetting, {{"bank_k.bin", 2080}, {"bank.bin", 76}}, "  0: data page 0, PGN 65265"},
         {7,
+         everySetting,
          {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
          "J1939 receive frames (1):\n  0: id 0x00FEF103"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
+        writeSettings(c.settings);
         std::filesystem::remove_all(projectDir() / "bin");
         const std::string variant = "--variant " + std::to_string(c.variant) + " ";
         const ProgramRun run = runWeaverCompile(variant + project);
@@ -209,6 +227,8 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
 // The Modbus master images: two files each; the second serial image is decoded by the header of
 // the first, whether the project or the file alone is named.
 TEST_F(WeaverCompile, ModbusMasterVariantsWriteBothBanksAndDecodeThem) {
+    // The network variants are compiled only with their communication settings saved.
+    writeSettings("");
     writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="65265" SourceAddress="3")"});
     writeTable("Modbus_Write_Req.xml",
                {R"(IP_Address="10.0.0.7" SlaveID="1" Type="Holding Register" Address="5" )"
