@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "common/build_settings.h"
+#include "common/folder_lock.h"
 #include "configurator/compiler/profibus_gsd.h"
 #include "configurator/descriptions/eds_file.h"
+#include "configurator/update/update_refusal.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -386,6 +390,116 @@ TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
             });
         EXPECT_EQ(status, 0) << image;
     }
+}
+
+// Whatever kind of number a value fails to be, the refusal names it.
+TEST_F(WeaverCompile, VariantValuesThatNameNoVariantAreRefusedByName) {
+    std::filesystem::create_directories(projectDir());
+    const std::string project = " '" + projectDir().string() + "'";
+    const std::pair<const char*, const char*> cases[] = {
+        {"4294967296", "weaver-compile: there is no product variant \"4294967296\"\n"},
+        {"-2147483649", "weaver-compile: there is no product variant \"-2147483649\"\n"},
+        {"seven", "weaver-compile: there is no product variant \"seven\"\n"},
+        {"11", "There is no product variant 11.\n"},
+    };
+    for (const auto& [value, refusal] : cases) {
+        const ProgramRun run = runWeaverCompile(std::string("--variant ") + value + project);
+        EXPECT_EQ(run.status, 2) << value;
+        EXPECT_TRUE(run.output.starts_with(refusal)) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+}
+
+// A script tells a good image from one that is cut short or damaged by the exit status alone.
+TEST_F(WeaverCompile, DescribeExitsOneForAnImageItCannotDecodeOrWhoseChecksumIsWrong) {
+    std::filesystem::create_directories(projectDir());
+    compile();
+    const std::string good = readFile(imageFile());
+    std::string damaged = good;
+    damaged[100] = static_cast<char>(damaged[100] ^ 1);
+    const struct {
+        std::string content;
+        int status;
+        const char* said;  // a line of the description
+    } cases[] = {
+        {good, 0, " (correct)\n"},
+        {damaged, 1, " (WRONG: the header's bytes add up to "},
+        {good.substr(0, 100), 1, "Too short for the 2048-byte header.\n"},
+        {"", 1, "Too short for the 2048-byte header.\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(imageFile(), c.content);
+        for (const std::string& target : {imageFile().string(), projectDir().string()}) {
+            const ProgramRun run = runWeaverCompile("--describe '" + target + "'");
+            EXPECT_EQ(run.status, c.status) << run.output;
+            EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        }
+    }
+}
+
+// A project that "Update Device" would not compile is not compiled here either.
+TEST_F(WeaverCompile, RunsTheChecksOfUpdateDevice) {
+    const std::string project = " '" + projectDir().string() + "'";
+    writeSettings("<Profi_Module>1</Profi_Module>");
+    writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="60000" TransportProtocol="Y" )"
+                                     R"(StartByte="0" NumBytes="100")"});
+    ProgramRun run = runWeaverCompile("--variant 8" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "Error!! Is not possible to create a module greater of 64 byte. Please, uncheck the "
+              "\"Module for every J1939 Frame\" option\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+
+    std::filesystem::remove(projectDir() / "ParGen.xml");
+    run = runWeaverCompile("--variant 3" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, std::string(kSetCommunicationFirstText) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+}
+
+// While another program compiles the project, a compile says that it waits, writes nothing
+// meanwhile, and then compiles.
+TEST_F(WeaverCompile, SecondCompileOfOneProjectSaysItWaits) {
+    std::filesystem::create_directories(projectDir());
+    auto otherCompile = std::make_unique<FolderLock>(projectDir(), nullptr);
+    const char* binDir = std::getenv("WEAVER_BIN_DIR");
+    const std::string command = std::string("\"") + (binDir ? binDir : ".") +
+                                "/weaver-compile\" '" + projectDir().string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[4096];
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    EXPECT_EQ(std::string(line), "Another compile of " + projectDir().string() +
+                                     " is running; waiting until it ends.\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+    otherCompile.reset();
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    EXPECT_EQ(std::string(line), imageFile().string() + " 2048 bytes\n");
+    EXPECT_EQ(pclose(pipe), 0);
+}
+
+// FILE may be a link to where the file is kept; a FIFO, or a device behind a link, stays.
+TEST_F(WeaverCompile, DescriptionFileGoesThroughALinkAndNeverOverASpecialFile) {
+    writeSettings("");
+    const std::string project = " '" + projectDir().string() + "'";
+    const std::filesystem::path fifo = temp_ / "device.gsd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramRun run = runWeaverCompile("--variant 8 --gsd '" + fifo.string() + "'" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Cannot write " + fifo.string() + ": it is a FIFO, not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    run = runWeaverCompile("--variant 8 --gsd /dev/null" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    const std::filesystem::path link = temp_ / "link.gsd";
+    std::filesystem::create_symlink("kept/device.gsd", link);
+    std::filesystem::create_directory(temp_ / "kept");
+    run = runWeaverCompile("--variant 8 --gsd '" + link.string() + "'" + project);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(readFile(temp_ / "kept" / "device.gsd").starts_with(";"));
 }
 
 }  // namespace
