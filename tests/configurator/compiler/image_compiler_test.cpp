@@ -109,6 +109,30 @@ TEST_F(ImageCompiler, ImageFilesAreReplacedAllOrNone) {
     EXPECT_EQ(multiFileVariants, 4);
 }
 
+// A project copied from a case-insensitive file system may spell its documents in any case; the
+// compile reads them, unless two differ only in case and it cannot tell which is meant.
+TEST_F(ImageCompiler, DocumentsAreFoundWhateverTheirLetterCase) {
+    const std::string row =
+        R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")";
+    writeTable("J1939_Receive.xml", {row});
+    const auto expected = compile();
+    std::filesystem::rename(projectDir() / "J1939_Receive.xml", projectDir() / "J1939_RECEIVE.XML");
+    EXPECT_EQ(compile(), expected);
+
+    writeTable("j1939_receive.xml", {row});
+    try {
+        CompileProject(0, projectDir(), files_);
+        ADD_FAILURE() << "one of two documents was taken";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(error.document(), "J1939_Receive.xml");
+        EXPECT_EQ(std::string(error.what()), "Which file is J1939_Receive.xml cannot be told: " +
+                                                 (projectDir() / "J1939_RECEIVE.XML").string() +
+                                                 " and " +
+                                                 (projectDir() / "j1939_receive.xml").string() +
+                                                 " differ only in letter case. Keep one of them.");
+    }
+}
+
 TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory) {
     writeFile(imageFile(), "previous image");
     std::filesystem::create_directory(projectDir() / "J1939_Receive.xml");
