@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,9 +99,11 @@ TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A device node of the test's own (root only), so that a fault here never hits /dev.
     const auto device = folder / "null";
-    std::filesystem::create_symlink("/dev/null", device);
-
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const auto linkToDevice = folder / "link";
+    std::filesystem::create_symlink("null", linkToDevice);
     const struct {
         std::filesystem::path target;
         const char* reason;
@@ -113,17 +116,21 @@ TEST(AtomicFile, RefusesTargetsThatAreNotRegularFiles) {
         {socketPath, "it is a socket, not a regular file",
          [](const std::filesystem::path& p) { return std::filesystem::is_socket(p); }},
         {device, "it is a device, not a regular file",
+         [](const std::filesystem::path& p) { return std::filesystem::is_character_file(p); }},
+        {linkToDevice, "it is a device, not a regular file",
          [](const std::filesystem::path& p) {
              return std::filesystem::is_symlink(p) && std::filesystem::is_character_file(p);
          }},
     };
     for (const auto& refused : cases) {
+        if (!haveDevice && std::string_view(refused.reason).find("device") != std::string::npos) {
+            continue;
+        }
         EXPECT_EQ(writeFileAtomically(refused.target, "x"), refused.reason) << refused.target;
         EXPECT_TRUE(refused.stillThere(refused.target)) << refused.target;
     }
     close(listening);
-    EXPECT_EQ(entriesIn(folder.path()), 4u);
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(entriesIn(folder.path()), haveDevice ? 5u : 4u);
 }
 
 // The link stays a link, and the file it leads to, through a chain of relative and absolute

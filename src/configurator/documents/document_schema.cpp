@@ -139,7 +139,7 @@ std::span<const DocumentSchema> documentSchemas() {
 }
 
 std::filesystem::path documentPath(const std::filesystem::path& projectDir, DocumentId id) {
-    const std::filesystem::path declared = projectDir / documentSchema(id).fileName;
+    std::filesystem::path declared = projectDir / documentSchema(id).fileName;
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(declared, error))) return declared;
     // Spelled in another letter case, by a project from a case-insensitive file system.

@@ -478,7 +478,7 @@ TEST_F(WeaverCompile, SecondCompileOfOneProjectSaysItWaits) {
     EXPECT_EQ(pclose(pipe), 0);
 }
 
-// FILE may be a link to where the file is kept; a FIFO, or a device behind a link, stays.
+// FILE may be a link to where the file is kept; a FIFO, also behind a link, stays.
 TEST_F(WeaverCompile, DescriptionFileGoesThroughALinkAndNeverOverASpecialFile) {
     writeSettings("");
     const std::string project = " '" + projectDir().string() + "'";
@@ -489,9 +489,11 @@ TEST_F(WeaverCompile, DescriptionFileGoesThroughALinkAndNeverOverASpecialFile) {
     EXPECT_EQ(run.output, "Cannot write " + fifo.string() + ": it is a FIFO, not a regular file\n");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
-    run = runWeaverCompile("--variant 8 --gsd /dev/null" + project);
+    const std::filesystem::path linkToFifo = temp_ / "fifo.gsd";
+    std::filesystem::create_symlink("device.gsd", linkToFifo);
+    run = runWeaverCompile("--variant 8 --gsd '" + linkToFifo.string() + "'" + project);
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_fifo(linkToFifo));
 
     const std::filesystem::path link = temp_ / "link.gsd";
     std::filesystem::create_symlink("kept/device.gsd", link);
