@@ -112,7 +112,7 @@ std::string DescribeCompactImage(std::span<const std::uint8_t> image) {
     const std::uint32_t settingsAt = readLittleEndian(image, 4, 4);
     if (settingsAt < kFramesOffset || settingsAt > image.size() ||
         (settingsAt - kFramesOffset) % kBoardFrameRecordSize != 0) {
-        out << "The settings offset " << settingsAt << " lies outside the image.\n";
+        out << "Cannot decode: the settings offset " << settingsAt << " lies outside the image.\n";
         return out.str();
     }
     const std::size_t count = (settingsAt - kFramesOffset) / kBoardFrameRecordSize;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/atomic_file.h"
+#include "common/folder_lock.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/variant_images.h"
 
@@ -34,24 +35,12 @@ bool filesMatch(const VariantImageLayout& layout, const ImageFiles& files) {
     return true;
 }
 
-std::filesystem::path writeImageFile(const std::filesystem::path& binDir, const ImageFile& image) {
-    std::filesystem::path file = binDir / image.name;
-    std::error_code error;
-    std::filesystem::create_directories(binDir, error);
-    // Said here, or the write below would blame the file with "No such file or directory".
-    if (error) {
-        throw CompileError("Cannot write the image file " + file.string() +
-                               ": its folder cannot be created (" + error.message() + ").",
-                           image.name);
+std::string fileNames(const std::vector<std::filesystem::path>& files) {
+    std::string names;
+    for (const std::filesystem::path& file : files) {
+        names += (names.empty() ? "" : ", ") + file.filename().string();
     }
-    const auto bytes = image.bytes();
-    const std::string reason = writeFileAtomically(
-        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!reason.empty()) {
-        throw CompileError("Cannot write the image file " + file.string() + ": " + reason + ".",
-                           image.name);
-    }
-    return file;
+    return names;
 }
 
 }  // namespace
@@ -82,23 +71,58 @@ void BuildImage(int variant, const std::filesystem::path& projectDir, ImageFiles
 std::vector<std::filesystem::path> WriteImage(int variant, const ImageFiles& files,
                                               const std::filesystem::path& projectDir) {
     const VariantImageLayout* layout = builtLayout(variant);
-    if (!layout) return {};
+    if (!layout || files.empty()) return {};
+    const std::filesystem::path binDir = projectDir / "bin";
+    std::error_code error;
+    std::filesystem::create_directories(binDir, error);
+    // Said here, or the write below would blame the file with "No such file or directory".
+    if (error) {
+        throw CompileError("Cannot write the image file " + (binDir / files.front().name).string() +
+                               ": its folder cannot be created (" + error.message() + ").",
+                           files.front().name);
+    }
+    // The device needs the files of one compilation together: every new file is written before
+    // the first old one is replaced.
+    AtomicFileSet set;
     std::vector<std::filesystem::path> written;
-    for (const ImageFile& file : files) written.push_back(writeImageFile(projectDir / "bin", file));
+    for (const ImageFile& file : files) {
+        written.push_back(binDir / file.name);
+        const auto bytes = file.bytes();
+        const std::string reason =
+            set.write(written.back(),
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!reason.empty()) {
+            throw CompileError("Cannot write the image file " + written.back().string() + ": " +
+                                   reason + ". No image file was replaced.",
+                               file.name);
+        }
+    }
+    if (const auto failure = set.putInPlace()) {
+        throw CompileError(
+            "Cannot write the image file " + failure->file.string() + ": " + failure->reason +
+                (failure->replaced.empty()
+                     ? ". No image file was replaced."
+                     : ". Already replaced, so the image files do not belong together: " +
+                           fileNames(failure->replaced) + "."),
+            failure->file.filename().string());
+    }
     return written;
 }
 
 std::vector<std::filesystem::path> CompileProject(int variant,
                                                   const std::filesystem::path& projectDir,
-                                                  ImageFiles& files) {
+                                                  ImageFiles& files,
+                                                  const std::function<void()>& waiting) {
+    const FolderLock lock(projectDir, waiting);
     BuildImage(variant, projectDir, files);
     return WriteImage(variant, files, projectDir);
 }
 
 std::vector<std::filesystem::path> CompileProject(int variant,
-                                                  const std::filesystem::path& projectDir) {
+                                                  const std::filesystem::path& projectDir,
+                                                  const std::function<void()>& waiting) {
     ImageFiles files;
-    return CompileProject(variant, projectDir, files);
+    return CompileProject(variant, projectDir, files, waiting);
 }
 
 }  // namespace weaver

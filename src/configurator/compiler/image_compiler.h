@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "configurator/compiler/image_file.h"
@@ -14,18 +15,22 @@ namespace weaver {
 void BuildImage(int variant, const std::filesystem::path& projectDir, ImageFiles& files);
 
 // WriteImage: writes the image files of `variant` from `files` into `projectDir`/bin,
-// creating that folder when it is missing. Each file is replaced atomically: a failed write
-// leaves the previous file as it was and throws CompileError naming the file. Returns the paths
-// written, in the order written.
+// creating that folder when it is missing, as one AtomicFileSet: every file is written before the
+// first is replaced, so a failed write leaves the previous files as they were and throws
+// CompileError naming the file. Returns the paths written, in the order written.
 std::vector<std::filesystem::path> WriteImage(int variant, const ImageFiles& files,
                                               const std::filesystem::path& projectDir);
 
-// BuildImage, then WriteImage: what "Update Device" does before it shows a launcher.
+// BuildImage, then WriteImage: what "Update Device" does before it shows a launcher. Holds a
+// FolderLock on `projectDir` meanwhile, so that compiles of one project take turns; `waiting`
+// is called when another one holds it, before this one waits for it.
 std::vector<std::filesystem::path> CompileProject(int variant,
                                                   const std::filesystem::path& projectDir,
-                                                  ImageFiles& files);
+                                                  ImageFiles& files,
+                                                  const std::function<void()>& waiting = {});
 // The same with files of its own, for a single compilation.
 std::vector<std::filesystem::path> CompileProject(int variant,
-                                                  const std::filesystem::path& projectDir);
+                                                  const std::filesystem::path& projectDir,
+                                                  const std::function<void()>& waiting = {});
 
 }  // namespace weaver

@@ -291,7 +291,7 @@ std::string DescribeVariant5Bank2(std::span<const std::uint8_t> image,
     std::ostringstream out;
     out << "Image: " << image.size() << " bytes\n";
     if (bank1.size() < kSerialMasterBank1Length) {
-        out << "bank1.bin is too short to hold the header that places these tables.\n";
+        out << "Too short: bank1.bin cannot hold the header that places these tables.\n";
         return out.str();
     }
     const Variant5Header header = variant5HeaderLayout().read(bank1, 0);

@@ -6,6 +6,7 @@
 #include "common/integer_text.h"
 #include "common/quoted_text.h"
 #include "configurator/compiler/compile_error.h"
+#include "configurator/documents/document_lookup.h"
 
 namespace weaver {
 
@@ -60,6 +61,13 @@ std::optional<std::int32_t> TableRow::integerIfValid(const char* attribute) cons
 
 ProjectDocument::ProjectDocument(const std::filesystem::path& folder, DocumentId id)
     : name_(documentSchema(id).fileName), loaded_(loadXmlFile(documentPath(folder, id))) {
+    if (const auto files = filesNamedButForCase(folder, name_); files.size() > 1) {
+        std::string names;
+        for (const auto& file : files) names += (names.empty() ? "" : " and ") + file.string();
+        throw CompileError("Which file is " + name_ + " cannot be told: " + names +
+                               " differ only in letter case. Keep one of them.",
+                           name_);
+    }
     if (!loaded_.readError.empty()) {
         throw CompileError(name_ + " cannot be read: " + loaded_.readError + ".", name_);
     }

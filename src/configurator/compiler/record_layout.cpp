@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "configurator/compiler/description_faults.h"
 #include "configurator/compiler/image_table.h"
 
 namespace weaver {
@@ -30,7 +31,7 @@ void describeChecksum(std::ostream& out, std::span<const std::uint8_t> block,
     if (stored == sum)
         out << " (correct)\n";
     else
-        out << " (WRONG: the header's bytes add up to " << sum << ")\n";
+        out << " " << kWrongChecksumMark << "the header's bytes add up to " << sum << ")\n";
 }
 
 }  // namespace weaver

@@ -382,6 +382,10 @@ std::string DescribeVariant7ProgramImage(std::span<const std::uint8_t> image) {
 std::string DescribeVariant7DataImage(std::span<const std::uint8_t> image) {
     std::ostringstream out;
     out << "Image: " << image.size() << " bytes\n";
+    if (image.size() < kDataImageLength) {
+        out << "Too short: the image is " << kDataImageLength << " bytes.\n";
+        return out.str();
+    }
     describeArea(out, image, "Receive frames", 0, kTransmitIdentifiersAt, boardFrameRecordLayout());
     out << "Transmit identifiers:";
     for (std::size_t at = kTransmitIdentifiersAt;

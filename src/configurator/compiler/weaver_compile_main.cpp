@@ -17,7 +17,9 @@
 #include "common/build_settings.h"
 #include "common/integer_text.h"
 #include "common/program_help.h"
+#include "common/quoted_text.h"
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/description_faults.h"
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/profibus_gsd.h"
 #include "configurator/compiler/project_document.h"
@@ -27,6 +29,7 @@
 #include "configurator/shell/english_texts.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/workspace.h"
+#include "configurator/update/update_refusal.h"
 #include "configurator/variants/variant_registry.h"
 
 namespace {
@@ -41,7 +44,10 @@ const weaver::ProgramHelp kHelp{
         "prints each image file's path and size; or decodes images for a person: the\n"
         "header fields, each table's records and whether the header checksum is right;\n"
         "or writes the project's GSD file as \"GSD File\" does, or its EDS file as\n"
-        "\"EDS File\" does, replacing FILE.",
+        "\"EDS File\" does, replacing FILE. A FILE that is a symbolic link is written\n"
+        "through to the file it leads to, and the link stays; a FILE that is a folder,\n"
+        "a FIFO, a device or a socket is refused. Compiles of one project take turns:\n"
+        "a second one says so on standard error and waits for the first to end.",
     .arguments =
         "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
         "  IMAGE        an image file the compiler wrote\n"
@@ -53,9 +59,11 @@ const weaver::ProgramHelp kHelp{
         "  WEAVER_MAKER_EMAIL  the maker's address in the EDS file (else the one in\n"
         "                      WeaverWeb.xml of the workspace, else the build's)\n",
     .exitStatus =
-        "  0  compiled or decoded\n"
-        "  1  the project or image was refused; the reason is on standard error and\n"
-        "     nothing was written\n"
+        "  0  compiled, or decoded with every header checksum right\n"
+        "  1  the project or image was refused: the reason is on standard error, and no\n"
+        "     file was replaced unless the reason names the ones that were; or an image\n"
+        "     is too short to decode or a header checksum is wrong (the description\n"
+        "     printed says which)\n"
         "  2  the command line was refused, or there is no product variant N\n",
 };
 
@@ -82,7 +90,10 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
             call.edsFile = argv[++i];
         } else if (argument == "--variant" && i + 1 < argc) {
             const std::optional<std::int32_t> variant = weaver::IntegerText(argv[++i]);
-            if (!variant) return std::nullopt;
+            if (!variant) {
+                refusal = "there is no product variant " + weaver::quotedShort(argv[i]);
+                return std::nullopt;
+            }
             call.variant = *variant;
         } else if (argument.size() > 1 && argument.starts_with('-')) {
             refusal = "unknown option " + std::string(argument);
@@ -98,6 +109,12 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
     if (positional.size() != 1) return std::nullopt;
     call.target = positional.front();
     return call;
+}
+
+// The configurator's message: its English LangStrings row `langRow`, or `message` for row 0.
+std::string messageOf(int langRow, const std::string& message) {
+    return langRow != 0 ? std::string(weaver::kEnglishTexts.at(static_cast<std::size_t>(langRow)))
+                        : message;
 }
 
 // The editors refuse a mapping register that the communication settings use; a document made by
@@ -128,7 +145,15 @@ int compile(int variant, const std::filesystem::path& projectDir) {
         return 1;
     }
     try {
-        for (const auto& file : weaver::CompileProject(variant, projectDir)) {
+        if (const auto refusal = weaver::refusalBeforeCompile(variant, projectDir)) {
+            std::cerr << messageOf(refusal->langRow, refusal->message) << "\n";
+            return 1;
+        }
+        const auto waiting = [&projectDir] {
+            std::cerr << "Another compile of " << projectDir.string()
+                      << " is running; waiting until it ends.\n";
+        };
+        for (const auto& file : weaver::CompileProject(variant, projectDir, waiting)) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
         warnOfRegistersInSettings(projectDir);
@@ -176,12 +201,8 @@ int writeGsd(int variant, const std::filesystem::path& file,
                                 const auto lines = weaver::gsdLinesOfProject(
                                     projectDir, weaver::gsdMakerLinesOfBuild());
                                 if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
-                                    std::cerr
-                                        << (refusal->langRow != 0
-                                                ? std::string(weaver::kEnglishTexts.at(
-                                                      static_cast<std::size_t>(refusal->langRow)))
-                                                : refusal->message)
-                                        << "\n";
+                                    std::cerr << messageOf(refusal->langRow, refusal->message)
+                                              << "\n";
                                     return std::nullopt;
                                 }
                                 return weaver::gsdText(std::get<std::vector<std::string>>(lines));
@@ -240,6 +261,7 @@ int notDescribable(int variant) {
 int describeProject(const weaver::VariantImageLayout& layout,
                     const std::filesystem::path& projectDir) {
     if (!describable(layout)) return notDescribable(layout.variant);
+    bool faulty = false;
     for (const weaver::ImageFileLayout& file : layout.files) {
         const std::filesystem::path path = projectDir / "bin" / file.name;
         const auto image = readImage(path);
@@ -247,8 +269,9 @@ int describeProject(const weaver::VariantImageLayout& layout,
         const auto text = describeFile(file, *image, path.parent_path());
         if (!text) return 1;
         std::cout << path.string() << ":\n" << *text;
+        faulty = faulty || weaver::descriptionFindsFault(*text);
     }
-    return 0;
+    return faulty ? 1 : 0;
 }
 
 // One image file: decoded by the variant's file of that name, or by its only file.
@@ -261,7 +284,7 @@ int describeImage(const weaver::VariantImageLayout& layout, const std::filesyste
             const auto text = describeFile(file, *image, path.parent_path());
             if (!text) return 1;
             std::cout << *text;
-            return 0;
+            return weaver::descriptionFindsFault(*text) ? 1 : 0;
         }
     }
     std::cerr << path.filename().string() << " is not an image file of product variant "

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "configurator/documents/document_lookup.h"
+
 namespace weaver {
 
 namespace {
@@ -137,7 +139,12 @@ std::span<const DocumentSchema> documentSchemas() {
 }
 
 std::filesystem::path documentPath(const std::filesystem::path& projectDir, DocumentId id) {
-    return projectDir / documentSchema(id).fileName;
+    std::filesystem::path declared = projectDir / documentSchema(id).fileName;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(declared, error))) return declared;
+    // Spelled in another letter case, by a project from a case-insensitive file system.
+    const auto matches = filesNamedButForCase(projectDir, documentSchema(id).fileName);
+    return matches.size() == 1 ? matches.front() : declared;
 }
 
 }  // namespace weaver

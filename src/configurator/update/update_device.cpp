@@ -1,7 +1,6 @@
 #include "configurator/update/update_device.h"
 
 #include "configurator/compiler/compile_error.h"
-#include "configurator/compiler/profibus_module_check.h"
 #include "configurator/shell/board_type.h"
 #include "configurator/shell/lang_text.h"
 #include "configurator/update/boot_can_window.h"
@@ -16,7 +15,7 @@ namespace weaver {
 void UpdateDevice::Update_Device(int typeBoard) {
     // Nothing is compiled for modules the PROFIBUS interface cannot carry, nor for a device
     // address that was never set.
-    if (!communicationSettingsSaved() || !modulesFitTheInterface() || !compileActiveProject()) {
+    if (!mayCompile() || !compileActiveProject()) {
         return;
     }
     const int boardType = Select_Type_580(state_.variant, state_.projectDir());
@@ -44,23 +43,14 @@ void UpdateDevice::Update_Device(int typeBoard) {
                     qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
 }
 
-bool UpdateDevice::communicationSettingsSaved() {
-    std::error_code error;
-    if (!imageCarriesNetworkAddress(state_.variant) ||
-        std::filesystem::is_regular_file(state_.files().document(DocumentId::ParGen), error)) {
-        return true;
-    }
-    prompter_.error(&parent_, kSetCommunicationFirstText);
-    return false;
-}
-
-bool UpdateDevice::modulesFitTheInterface() {
-    if (!offersGsdFile(state_.variant)) return true;
+bool UpdateDevice::mayCompile() {
     try {
-        const std::optional<int> failure =
-            checkModulesCreation(readProfibusProject(state_.projectDir()));
-        if (!failure) return true;
-        prompter_.error(&parent_, qt(state_.text(static_cast<std::size_t>(*failure))));
+        const std::optional<UpdateRefusal> refusal =
+            refusalBeforeCompile(state_.variant, state_.projectDir());
+        if (!refusal) return true;
+        prompter_.error(&parent_, refusal->langRow != 0
+                                      ? qt(state_.text(static_cast<std::size_t>(refusal->langRow)))
+                                      : QString::fromUtf8(refusal->message));
     } catch (const CompileError& error) {
         prompter_.error(&parent_, QString::fromUtf8(error.what()));
     }

@@ -5,15 +5,9 @@
 #include "common/ui/prompter.h"
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/shell/configurator_state.h"
+#include "configurator/update/update_refusal.h"
 
 namespace weaver {
-
-// What "Update Device" says when a variant's image would carry a network address but the project
-// has no communication settings.
-inline constexpr const char* kSetCommunicationFirstText =
-    "This project has no communication settings yet. Use \"Set Communication\" first: the image "
-    "carries the device's network address, and without it the device could not be reached "
-    "after the update.";
 
 class TFBoot;
 class TFBootCAN;
@@ -41,12 +35,8 @@ public:
     void Update_Device(int typeBoard);
     // BuildImage and WriteImage for the active project; false (after the error box) on failure.
     bool compileActiveProject();
-    // The PROFIBUS slave's module check (true for the other variants); false after its box.
-    bool modulesFitTheInterface();
-    // False, after an error box, when the variant's image would carry a network address but the
-    // project has no communication settings: an image with the address 0.0.0.0 and port 0 (or
-    // the compiler's fallback address) could leave an updated device unreachable.
-    bool communicationSettingsSaved();
+    // False, after an error box, when refusalBeforeCompile refuses the active project.
+    bool mayCompile();
 
 private:
     ConfiguratorState& state_;

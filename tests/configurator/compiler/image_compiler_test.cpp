@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "configurator/compiler/compile_error.h"
+#include "configurator/compiler/variant_images.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -68,6 +69,67 @@ TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
             << error.what();
         EXPECT_NE(std::string(error.what()).find("its folder cannot be created"), std::string::npos)
             << error.what();
+    }
+}
+
+// The device needs the files of one compilation together: when the last file of a variant
+// cannot be written, the earlier ones keep their previous content, and the message says so.
+TEST_F(ImageCompiler, ImageFilesAreReplacedAllOrNone) {
+    std::filesystem::create_directories(projectDir());
+    const auto bin = projectDir() / "bin";
+    int multiFileVariants = 0;
+    for (const VariantImageLayout& layout : variantImageLayouts()) {
+        if (layout.files.size() < 2) continue;
+        ++multiFileVariants;
+        SCOPED_TRACE(layout.variant);
+        std::filesystem::remove_all(bin);
+        const std::string& last = layout.files.back().name;
+        std::filesystem::create_directories(bin / last);
+        for (const ImageFileLayout& file : layout.files) {
+            if (file.name != last) writeFile(bin / file.name, "previous");
+        }
+        try {
+            CompileProject(layout.variant, projectDir(), files_);
+            ADD_FAILURE() << "the set was written";
+        } catch (const CompileError& error) {
+            EXPECT_EQ(error.document(), last);
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot write the image file " + (bin / last).string() +
+                          ": it is a folder, not a regular file. No image file was replaced.");
+        }
+        for (const ImageFileLayout& file : layout.files) {
+            if (file.name != last) {
+                EXPECT_EQ(readFile(bin / file.name), "previous") << file.name;
+            }
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(bin),
+                                std::filesystem::directory_iterator()),
+                  static_cast<std::ptrdiff_t>(layout.files.size()));
+    }
+    EXPECT_EQ(multiFileVariants, 4);
+}
+
+// A project copied from a case-insensitive file system may spell its documents in any case; the
+// compile reads them, unless two differ only in case and it cannot tell which is meant.
+TEST_F(ImageCompiler, DocumentsAreFoundWhateverTheirLetterCase) {
+    const std::string row =
+        R"(DataPage="0" PGN="65265" SourceAddress="0" TransportProtocol="N" CancelData="N")";
+    writeTable("J1939_Receive.xml", {row});
+    const auto expected = compile();
+    std::filesystem::rename(projectDir() / "J1939_Receive.xml", projectDir() / "J1939_RECEIVE.XML");
+    EXPECT_EQ(compile(), expected);
+
+    writeTable("j1939_receive.xml", {row});
+    try {
+        CompileProject(0, projectDir(), files_);
+        ADD_FAILURE() << "one of two documents was taken";
+    } catch (const CompileError& error) {
+        EXPECT_EQ(error.document(), "J1939_Receive.xml");
+        EXPECT_EQ(std::string(error.what()), "Which file is J1939_Receive.xml cannot be told: " +
+                                                 (projectDir() / "J1939_RECEIVE.XML").string() +
+                                                 " and " +
+                                                 (projectDir() / "j1939_receive.xml").string() +
+                                                 " differ only in letter case. Keep one of them.");
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "configurator/compiler/description_faults.h"
+#include "configurator/compiler/variant_images.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
@@ -53,6 +55,27 @@ TEST_F(ImageDescription, SaysWhatIsWrongWithDamagedImages) {
     image.resize(100);
     EXPECT_EQ(DescribeVariant0Image(image),
               "Image: 100 bytes\nToo short for the 2048-byte header.\n");
+}
+
+// weaver-compile's exit status rests on every describer marking an image it cannot decode, and
+// on the checksum's mark.
+TEST_F(ImageDescription, EveryDescriberMarksAnImageTooShortToDecode) {
+    const std::vector<std::uint8_t> cut(10, 0);
+    for (const VariantImageLayout& layout : variantImageLayouts()) {
+        for (const ImageFileLayout& file : layout.files) {
+            SCOPED_TRACE(std::to_string(layout.variant) + " " + file.name);
+            for (const std::size_t size : {std::size_t{0}, cut.size()}) {
+                const std::span<const std::uint8_t> image(cut.data(), size);
+                const std::string text = file.describe != nullptr ? file.describe(image)
+                                                                  : file.describeWith(image, image);
+                EXPECT_TRUE(descriptionFindsFault(text)) << text;
+            }
+        }
+    }
+    auto image = compile();
+    EXPECT_FALSE(descriptionFindsFault(DescribeVariant0Image(image)));
+    image[100] = 1;
+    EXPECT_TRUE(descriptionFindsFault(DescribeVariant0Image(image)));
 }
 
 }  // namespace

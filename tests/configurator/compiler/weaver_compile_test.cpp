@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "common/build_settings.h"
+#include "common/folder_lock.h"
 #include "configurator/compiler/profibus_gsd.h"
 #include "configurator/descriptions/eds_file.h"
+#include "configurator/update/update_refusal.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -135,6 +139,13 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(projectDir() / "bin");
+        // Images that carry the device's network address are compiled only once the
+        // communication settings are saved; the others read their defaults without them.
+        if (c.variant == 10 || c.variant == 1) {
+            writeSettings("");
+        } else {
+            std::filesystem::remove(projectDir() / "ParGen.xml");
+        }
         const std::string variant = "--variant " + std::to_string(c.variant) + " ";
         const ProgramRun run = runWeaverCompile(variant + project);
         EXPECT_EQ(run.status, 0) << run.output;
@@ -159,22 +170,33 @@ TEST_F(WeaverCompile, GatewayVariantsWriteBankBinAndDecodeIt) {
     }
 }
 
+// Their images carry the device's network address, so they are compiled only once the
+// communication settings are saved; variants 9 and 7 then need every setting they read.
 TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
     writeTable("RCobDef.xml", {R"(DataPage="0" PGN="65265" ID_DEV="3")"});
     const std::string project = "'" + projectDir().string() + "'";
+    std::string everySetting;
+    for (const char* name :
+         {"BaudRateCAN", "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "IP1", "IP2", "IP3", "IP4",
+          "SN1", "SN2", "SN3", "SN4", "PORT", "Filter_FECA", "TimeOut_FECA", "Protocol"}) {
+        everySetting += std::string("<") + name + ">1</" + name + ">";
+    }
     const struct {
         int variant;
+        std::string settings;
         std::vector<std::pair<std::string, std::size_t>> files;  // in the order written
         const char* decoded;                                     // a line the description holds
     } cases[] = {
-        {3, {{"bank.bin", 2048}}, "Port 10001\n"},
-        {9, {{"bank_k.bin", 2080}, {"bank.bin", 19}}, "  0: data page 0, PGN 65265"},
+        {3, "", {{"bank.bin", 2048}}, "Port 502\n"},
+        {9, everySetting, {{"bank_k.bin", 2080}, {"bank.bin", 76}}, "  0: data page 0, PGN 65265"},
         {7,
+         everySetting,
          {{"bank_pg.bin", 3000}, {"bank_data.bin", 65535}, {"bank.bin", 83968}},
          "J1939 receive frames (1):\n  0: id 0x00FEF103"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
+        writeSettings(c.settings);
         std::filesystem::remove_all(projectDir() / "bin");
         const std::string variant = "--variant " + std::to_string(c.variant) + " ";
         const ProgramRun run = runWeaverCompile(variant + project);
@@ -209,6 +231,8 @@ TEST_F(WeaverCompile, EthernetVariantsWriteExactlyTheirFilesAndDecodeThem) {
 // The Modbus master images: two files each; the second serial image is decoded by the header of
 // the first, whether the project or the file alone is named.
 TEST_F(WeaverCompile, ModbusMasterVariantsWriteBothBanksAndDecodeThem) {
+    // The network variants are compiled only with their communication settings saved.
+    writeSettings("");
     writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="65265" SourceAddress="3")"});
     writeTable("Modbus_Write_Req.xml",
                {R"(IP_Address="10.0.0.7" SlaveID="1" Type="Holding Register" Address="5" )"
@@ -366,6 +390,118 @@ TEST_F(WeaverCompile, DescribeRefusesWhatIsNoImageInBoundedMemory) {
             });
         EXPECT_EQ(status, 0) << image;
     }
+}
+
+// Whatever kind of number a value fails to be, the refusal names it.
+TEST_F(WeaverCompile, VariantValuesThatNameNoVariantAreRefusedByName) {
+    std::filesystem::create_directories(projectDir());
+    const std::string project = " '" + projectDir().string() + "'";
+    const std::pair<const char*, const char*> cases[] = {
+        {"4294967296", "weaver-compile: there is no product variant \"4294967296\"\n"},
+        {"-2147483649", "weaver-compile: there is no product variant \"-2147483649\"\n"},
+        {"seven", "weaver-compile: there is no product variant \"seven\"\n"},
+        {"11", "There is no product variant 11.\n"},
+    };
+    for (const auto& [value, refusal] : cases) {
+        const ProgramRun run = runWeaverCompile(std::string("--variant ") + value + project);
+        EXPECT_EQ(run.status, 2) << value;
+        EXPECT_TRUE(run.output.starts_with(refusal)) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+}
+
+// A script tells a good image from one that is cut short or damaged by the exit status alone.
+TEST_F(WeaverCompile, DescribeExitsOneForAnImageItCannotDecodeOrWhoseChecksumIsWrong) {
+    std::filesystem::create_directories(projectDir());
+    compile();
+    const std::string good = readFile(imageFile());
+    std::string damaged = good;
+    damaged[100] = static_cast<char>(damaged[100] ^ 1);
+    const struct {
+        std::string content;
+        int status;
+        const char* said;  // a line of the description
+    } cases[] = {
+        {good, 0, " (correct)\n"},
+        {damaged, 1, " (WRONG: the header's bytes add up to "},
+        {good.substr(0, 100), 1, "Too short for the 2048-byte header.\n"},
+        {"", 1, "Too short for the 2048-byte header.\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(imageFile(), c.content);
+        for (const std::string& target : {imageFile().string(), projectDir().string()}) {
+            const ProgramRun run = runWeaverCompile("--describe '" + target + "'");
+            EXPECT_EQ(run.status, c.status) << run.output;
+            EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        }
+    }
+}
+
+// A project that "Update Device" would not compile is not compiled here either.
+TEST_F(WeaverCompile, RunsTheChecksOfUpdateDevice) {
+    const std::string project = " '" + projectDir().string() + "'";
+    writeSettings("<Profi_Module>1</Profi_Module>");
+    writeTable("J1939_Receive.xml", {R"(DataPage="0" PGN="60000" TransportProtocol="Y" )"
+                                     R"(StartByte="0" NumBytes="100")"});
+    ProgramRun run = runWeaverCompile("--variant 8" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "Error!! Is not possible to create a module greater of 64 byte. Please, uncheck the "
+              "\"Module for every J1939 Frame\" option\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+
+    std::filesystem::remove(projectDir() / "ParGen.xml");
+    run = runWeaverCompile("--variant 3" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, std::string(kSetCommunicationFirstText) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+}
+
+// While another program compiles the project, a compile says that it waits, writes nothing
+// meanwhile, and then compiles.
+TEST_F(WeaverCompile, SecondCompileOfOneProjectSaysItWaits) {
+    std::filesystem::create_directories(projectDir());
+    auto otherCompile = std::make_unique<FolderLock>(projectDir(), nullptr);
+    const char* binDir = std::getenv("WEAVER_BIN_DIR");
+    const std::string command = std::string("\"") + (binDir ? binDir : ".") +
+                                "/weaver-compile\" '" + projectDir().string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[4096];
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    EXPECT_EQ(std::string(line), "Another compile of " + projectDir().string() +
+                                     " is running; waiting until it ends.\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+    otherCompile.reset();
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    EXPECT_EQ(std::string(line), imageFile().string() + " 2048 bytes\n");
+    EXPECT_EQ(pclose(pipe), 0);
+}
+
+// FILE may be a link to where the file is kept; a FIFO, also behind a link, stays.
+TEST_F(WeaverCompile, DescriptionFileGoesThroughALinkAndNeverOverASpecialFile) {
+    writeSettings("");
+    const std::string project = " '" + projectDir().string() + "'";
+    const std::filesystem::path fifo = temp_ / "device.gsd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramRun run = runWeaverCompile("--variant 8 --gsd '" + fifo.string() + "'" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Cannot write " + fifo.string() + ": it is a FIFO, not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    const std::filesystem::path linkToFifo = temp_ / "fifo.gsd";
+    std::filesystem::create_symlink("device.gsd", linkToFifo);
+    run = runWeaverCompile("--variant 8 --gsd '" + linkToFifo.string() + "'" + project);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(linkToFifo));
+
+    const std::filesystem::path link = temp_ / "link.gsd";
+    std::filesystem::create_symlink("kept/device.gsd", link);
+    std::filesystem::create_directory(temp_ / "kept");
+    run = runWeaverCompile("--variant 8 --gsd '" + link.string() + "'" + project);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(readFile(temp_ / "kept" / "device.gsd").starts_with(";"));
 }
 
 }  // namespace
