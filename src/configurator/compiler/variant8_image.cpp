@@ -42,7 +42,7 @@ void writeTransmitSlots(const std::filesystem::path& projectDir, ImageBuffer& im
         GatewayTransmitFrame frame = gatewayTransmitFrame(rows[n], static_cast<std::uint32_t>(n));
         // This converter times a frame whose period is missing as the editor shows it.
         frame.timerTime = word(rows[n].integerOr(gateway_transmit_frame::OnTimerTime, 1000));
-        variant8TransmitSlotLayout().writeAt(
+        lengthTimedTransmitSlotLayout().writeAt(
             image, kVariant8HeaderBlockSize + kVariant8SlotsBytes + n * kGatewaySlotSize, frame);
     }
     header.transmitCount = static_cast<std::uint32_t>(rows.size());
@@ -101,19 +101,6 @@ const RecordLayout<Variant8Header>& variant8HeaderLayout() {
     return layout;
 }
 
-const RecordLayout<GatewayTransmitFrame>& variant8TransmitSlotLayout() {
-    using T = GatewayTransmitFrame;
-    static const RecordLayout<T> layout{kGatewaySlotSize,
-                                        {
-                                            {"id", 0, 4, &T::identifier, showHex},
-                                            {"flags", 4, 1, &T::flags},
-                                            {"data bytes", 8, 2, &T::dataBytes},
-                                            {"data offset", 10, 2, &T::dataOffset},
-                                            {"timer", 16, 4, &T::timerTime},
-                                        }};
-    return layout;
-}
-
 void BuildVariant8Image(const std::filesystem::path& projectDir, ImageBuffer& image) {
     Variant8Header header;
     // Unused slots and every byte the header does not name are zero.
@@ -141,7 +128,7 @@ std::string DescribeVariant8Image(std::span<const std::uint8_t> image) {
     describeRecords(out, image, ImageBaseAddress, "J1939 receive frames", header.receiveCount,
                     header.receiveAddress, gatewayReceiveSlotLayout());
     describeRecords(out, image, ImageBaseAddress, "J1939 transmit frames", header.transmitCount,
-                    header.transmitAddress, variant8TransmitSlotLayout());
+                    header.transmitAddress, lengthTimedTransmitSlotLayout());
     return out.str();
 }
 
