@@ -1,10 +1,10 @@
 #include "configurator/compiler/modbus_slave_image.h"
 
 #include <array>
-#include <sstream>
 #include <vector>
 
 #include "configurator/compiler/field_values.h"
+#include "configurator/compiler/fixed_image_description.h"
 #include "configurator/compiler/gateway_j1939_frames.h"
 #include "configurator/compiler/image_table.h"
 #include "configurator/compiler/network_address_block.h"
@@ -275,28 +275,22 @@ void BuildVariant7SlaveImage(const std::filesystem::path& projectDir, ImageBuffe
 }
 
 std::string DescribeModbusSlaveImage(std::span<const std::uint8_t> image) {
-    std::ostringstream out;
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < kSlaveImageLength) {
-        out << "Too short: the image is " << kSlaveImageLength << " bytes.\n";
-        return out.str();
-    }
-    const auto block = image.subspan(kSlaveHeaderOffset, kVariant2HeaderBlockSize);
-    const Variant2Header header = variant2HeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    variant2HeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kVariant2HeaderChecksumOffset);
-    const std::uint32_t first = kSlaveImageFirstAddress;
-    describeRecords(out, image, first, "J1939 receive frames", header.receiveFrameCount,
-                    header.receiveFramesAddress, gatewayReceiveSlotLayout());
-    describeRecords(out, image, first, "J1939 transmit frames", header.transmitFrameCount,
-                    header.transmitFramesAddress, lengthTimedTransmitSlotLayout());
-    describeRecords(out, image, first, "Receive mappings", header.receiveMappingCount,
-                    header.receiveMappingsAddress, mappingLayout());
-    describeRecords(out, image, first, "Transmit mappings", header.transmitMappingCount,
-                    header.transmitMappingsAddress, mappingLayout());
-    return out.str();
+    using H = Variant2Header;
+    static const FixedImageDescription<H> description{
+        kSlaveImageLength,
+        variant2HeaderLayout(),
+        kSlaveHeaderOffset,
+        kVariant2HeaderChecksumOffset,
+        kSlaveImageFirstAddress,
+        {describedTable("J1939 receive frames", &H::receiveFrameCount, &H::receiveFramesAddress,
+                        gatewayReceiveSlotLayout()),
+         describedTable("J1939 transmit frames", &H::transmitFrameCount, &H::transmitFramesAddress,
+                        lengthTimedTransmitSlotLayout()),
+         describedTable("Receive mappings", &H::receiveMappingCount, &H::receiveMappingsAddress,
+                        mappingLayout()),
+         describedTable("Transmit mappings", &H::transmitMappingCount, &H::transmitMappingsAddress,
+                        mappingLayout())}};
+    return describeFixedImage(image, description);
 }
 
 }  // namespace weaver

@@ -1,10 +1,10 @@
 #include "configurator/compiler/variant10_image.h"
 
 #include <array>
-#include <sstream>
 #include <vector>
 
 #include "configurator/compiler/field_values.h"
+#include "configurator/compiler/fixed_image_description.h"
 #include "configurator/compiler/image_table.h"
 #include "configurator/compiler/network_address_block.h"
 
@@ -112,28 +112,22 @@ void BuildVariant10Image(const std::filesystem::path& projectDir, ImageBuffer& i
 }
 
 std::string DescribeVariant10Image(std::span<const std::uint8_t> image) {
-    std::ostringstream out;
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < kVariant10ImageLength) {
-        out << "Too short: the image is " << kVariant10ImageLength << " bytes.\n";
-        return out.str();
-    }
-    const auto block = image.subspan(kVariant10HeaderOffset, kVariant10HeaderBlockSize);
-    const Variant10Header header = variant10HeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    variant10HeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kVariant10HeaderChecksumOffset);
-    const std::uint32_t first = kVariant10FirstAddress;
-    describeRecords(out, image, first, "CAN receive frames", header.canReceiveCount,
-                    header.canReceiveAddress, canFrameSlotLayout());
-    describeRecords(out, image, first, "CAN transmit frames", header.canTransmitCount,
-                    header.canTransmitAddress, canFrameSlotLayout());
-    describeRecords(out, image, first, "J1939 receive frames", header.j1939ReceiveCount,
-                    header.j1939ReceiveAddress, gatewayReceiveSlotLayout());
-    describeRecords(out, image, first, "J1939 transmit frames", header.j1939TransmitCount,
-                    header.j1939TransmitAddress, gatewayTransmitSlotLayout());
-    return out.str();
+    using H = Variant10Header;
+    static const FixedImageDescription<H> description{
+        kVariant10ImageLength,
+        variant10HeaderLayout(),
+        kVariant10HeaderOffset,
+        kVariant10HeaderChecksumOffset,
+        kVariant10FirstAddress,
+        {describedTable("CAN receive frames", &H::canReceiveCount, &H::canReceiveAddress,
+                        canFrameSlotLayout()),
+         describedTable("CAN transmit frames", &H::canTransmitCount, &H::canTransmitAddress,
+                        canFrameSlotLayout()),
+         describedTable("J1939 receive frames", &H::j1939ReceiveCount, &H::j1939ReceiveAddress,
+                        gatewayReceiveSlotLayout()),
+         describedTable("J1939 transmit frames", &H::j1939TransmitCount, &H::j1939TransmitAddress,
+                        gatewayTransmitSlotLayout())}};
+    return describeFixedImage(image, description);
 }
 
 }  // namespace weaver

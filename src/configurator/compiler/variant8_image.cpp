@@ -1,9 +1,9 @@
 #include "configurator/compiler/variant8_image.h"
 
-#include <sstream>
 #include <vector>
 
 #include "configurator/compiler/field_values.h"
+#include "configurator/compiler/fixed_image_description.h"
 #include "configurator/compiler/image_table.h"
 
 namespace weaver {
@@ -113,23 +113,18 @@ void BuildVariant8Image(const std::filesystem::path& projectDir, ImageBuffer& im
 }
 
 std::string DescribeVariant8Image(std::span<const std::uint8_t> image) {
-    std::ostringstream out;
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < kVariant8ImageLength) {
-        out << "Too short: the image is " << kVariant8ImageLength << " bytes.\n";
-        return out.str();
-    }
-    const auto block = image.subspan(0, kVariant8HeaderBlockSize);
-    const Variant8Header header = variant8HeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    variant8HeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kVariant8HeaderChecksumOffset);
-    describeRecords(out, image, ImageBaseAddress, "J1939 receive frames", header.receiveCount,
-                    header.receiveAddress, gatewayReceiveSlotLayout());
-    describeRecords(out, image, ImageBaseAddress, "J1939 transmit frames", header.transmitCount,
-                    header.transmitAddress, lengthTimedTransmitSlotLayout());
-    return out.str();
+    using H = Variant8Header;
+    static const FixedImageDescription<H> description{
+        kVariant8ImageLength,
+        variant8HeaderLayout(),
+        0,
+        kVariant8HeaderChecksumOffset,
+        ImageBaseAddress,
+        {describedTable("J1939 receive frames", &H::receiveCount, &H::receiveAddress,
+                        gatewayReceiveSlotLayout()),
+         describedTable("J1939 transmit frames", &H::transmitCount, &H::transmitAddress,
+                        lengthTimedTransmitSlotLayout())}};
+    return describeFixedImage(image, description);
 }
 
 }  // namespace weaver
