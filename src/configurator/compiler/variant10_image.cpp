@@ -12,10 +12,6 @@ namespace weaver {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 10> kCanBitRates = {10000,  20000,  50000,  62500,  100000,
-                                                        125000, 250000, 500000, 800000, 1000000};
-constexpr std::uint32_t kCanBitRateOtherwise = 250000;
-
 void readSettings(const std::filesystem::path& projectDir, Variant10Header& header) {
     using namespace can_par_gen;
     const ProjectDocument document(projectDir, DocumentId::ParGen);
