@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,11 @@ inline constexpr std::uint32_t kCanSendOnDataChange = 2;
 inline constexpr std::uint32_t kCanSendCyclically = 4;
 // A data byte the frame does not carry.
 inline constexpr std::uint32_t kCanUnusedByte = 0xFFFF;
+
+// The CAN bit rates by the index "CAN_Baudrate" stores; any other index gives 250000.
+inline constexpr std::array<std::uint32_t, 10> kCanBitRates = {
+    10000, 20000, 50000, 62500, 100000, 125000, 250000, 500000, 800000, 1000000};
+inline constexpr std::uint32_t kCanBitRateOtherwise = 250000;
 
 // One slot; its defaults are the unused pattern: zeros, then 0xFFFF for every data byte.
 struct CanFrameSlot {

@@ -14,10 +14,6 @@ namespace {
 // The J1939 bit rates of the J1939 / CAN converter, with two rates beyond the usual nine.
 constexpr std::array<std::uint32_t, 11> kVariant6J1939BitRates = {
     10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000, 667000, 750000};
-// The CAN bit rates by the index "CAN_Baudrate" stores; any other index gives 250000.
-constexpr std::array<std::uint32_t, 10> kCanBitRates = {10000,  20000,  50000,  62500,  100000,
-                                                        125000, 250000, 500000, 800000, 1000000};
-constexpr std::uint32_t kCanBitRateOtherwise = 250000;
 constexpr std::int32_t kDefaultCanBitRateIndex = 9;
 constexpr std::int32_t kDefaultJ1939BitRateIndex = 5;
 // Bit 31 of a fixed-purpose J1939 identifier: a 29-bit identifier.

@@ -7,6 +7,7 @@
 #include "configurator/compiler/field_values.h"
 #include "configurator/compiler/gateway_j1939_frames.h"
 #include "configurator/compiler/image_table.h"
+#include "configurator/compiler/network_address_block.h"
 
 namespace weaver {
 
@@ -18,19 +19,19 @@ struct EthernetNames {
     const char* bitRate;
     const char* timeout;
     const char* peerToPeer;
-    const char* const* ip;  // four elements each
-    const char* const* subnetMask;
-    const char* const* gateway;
-    const char* gatewayOn;
+    NetworkAddressNames network;
     const char* port;
 };
 
 const EthernetNames kVariant3Names = {
-    DocumentId::J1939Receive,        kGatewayReceiveNames,
-    par_gen::J1939BitRate,           par_gen::J1939Timeout,
-    par_gen::J1939PeerToPeer,        can_par_gen::EthernetIp,
-    can_par_gen::EthernetSubnetMask, can_par_gen::EthernetGateway,
-    can_par_gen::EthernetGatewayOn,  "ETHERNET_Port",
+    DocumentId::J1939Receive,
+    kGatewayReceiveNames,
+    par_gen::J1939BitRate,
+    par_gen::J1939Timeout,
+    par_gen::J1939PeerToPeer,
+    {can_par_gen::EthernetIp, can_par_gen::EthernetSubnetMask, can_par_gen::EthernetGateway,
+     can_par_gen::EthernetGatewayOn},
+    "ETHERNET_Port",
 };
 
 constexpr const char* kBoardIp[4] = {"IP1", "IP2", "IP3", "IP4"};
@@ -38,28 +39,14 @@ constexpr const char* kBoardSubnetMask[4] = {"SN1", "SN2", "SN3", "SN4"};
 constexpr const char* kBoardGateway[4] = {"GAT1", "GAT2", "GAT3", "GAT4"};
 
 const EthernetNames kVariant9Names = {
-    DocumentId::RCobDef, boardReceiveNames(StartByteRule::LessOneAboveZero),
-    "BaudRateCAN",       "TimeOut_Data",
-    "Peer_to_Peer",      kBoardIp,
-    kBoardSubnetMask,    kBoardGateway,
-    "Enable_GAT",        "PORT",
+    DocumentId::RCobDef,
+    boardReceiveNames(StartByteRule::LessOneAboveZero),
+    "BaudRateCAN",
+    "TimeOut_Data",
+    "Peer_to_Peer",
+    {kBoardIp, kBoardSubnetMask, kBoardGateway, "Enable_GAT"},
+    "PORT",
 };
-
-using AddressBytes = std::array<std::uint32_t EthernetHeader::*, 4>;
-constexpr AddressBytes kIp = {&EthernetHeader::ip1, &EthernetHeader::ip2, &EthernetHeader::ip3,
-                              &EthernetHeader::ip4};
-constexpr AddressBytes kSubnetMask = {&EthernetHeader::subnetMask1, &EthernetHeader::subnetMask2,
-                                      &EthernetHeader::subnetMask3, &EthernetHeader::subnetMask4};
-constexpr AddressBytes kGateway = {&EthernetHeader::gateway1, &EthernetHeader::gateway2,
-                                   &EthernetHeader::gateway3, &EthernetHeader::gateway4};
-
-void readAddress(const SettingsReader& settings, const char* const* elements,
-                 const std::array<std::int32_t, 4>& defaults, const AddressBytes& bytes,
-                 EthernetHeader& header) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        header.*bytes[i] = low8(settings.integer(elements[i], defaults[i]));
-    }
-}
 
 void readSettings(const EthernetNames& names, const std::filesystem::path& projectDir,
                   EthernetHeader& header) {
@@ -69,14 +56,8 @@ void readSettings(const EthernetNames& names, const std::filesystem::path& proje
     header.j1939BitRate =
         byIndex(kJ1939BitRates, settings.integer(names.bitRate, 5), kJ1939BitRateOtherwise);
     header.j1939BitRateCopy = header.j1939BitRate;
-    readAddress(settings, names.ip, {192, 168, 0, 10}, kIp, header);
-    readAddress(settings, names.subnetMask, {255, 255, 255, 0}, kSubnetMask, header);
-    readAddress(settings, names.gateway, {192, 168, 0, 1}, kGateway, header);
-    if (!settings.flag(names.gatewayOn)) {
-        for (const auto byte : kGateway) header.*byte = 255;
-    }
-    header.port = low16(settings.integer(names.port, 502));
-    header.portCopy = header.port;
+    readNetworkAddress(settings, names.network, header);
+    readNetworkPort(settings, names.port, 502, header);
     header.j1939PeerToPeer = settings.flag(names.peerToPeer) ? 1 : 0;
     header.j1939DataTimeout = word(settings.integer(names.timeout, 5)) * 1000;
     header.j1939DeviceId = word(settings.integer(can_par_gen::J1939DeviceId, 1));
@@ -110,35 +91,22 @@ const RecordLayout<EthernetHeader>& ethernetHeaderLayout() {
     // In the order of the offsets; the fixed words are not shown.
     static const RecordLayout<H> layout{
         kEthernetHeaderBlockSize,
-        {
-            {"J1939BitRate", 0, 4, &H::j1939BitRate},
-            {"J1939BitRateCopy", 4, 4, &H::j1939BitRateCopy, nullptr},
-            {"Fixed9600", 8, 4, &H::fixed9600, nullptr},
-            {"FixedOne", 20, 4, &H::fixedOne, nullptr},
-            {"Fixed1000", 28, 4, &H::fixed1000, nullptr},
-            {"Ip1", 40, 1, &H::ip1},
-            {"Ip2", 41, 1, &H::ip2},
-            {"Ip3", 42, 1, &H::ip3},
-            {"Ip4", 43, 1, &H::ip4},
-            {"SubnetMask1", 44, 1, &H::subnetMask1},
-            {"SubnetMask2", 45, 1, &H::subnetMask2},
-            {"SubnetMask3", 46, 1, &H::subnetMask3},
-            {"SubnetMask4", 47, 1, &H::subnetMask4},
-            {"Gateway1", 48, 1, &H::gateway1},
-            {"Gateway2", 49, 1, &H::gateway2},
-            {"Gateway3", 50, 1, &H::gateway3},
-            {"Gateway4", 51, 1, &H::gateway4},
-            {"Fixed10000", 52, 2, &H::fixed10000, nullptr},
-            {"Port", 54, 2, &H::port},
-            {"PortCopy", 56, 2, &H::portCopy, nullptr},
-            {"Fixed9600Copy", 60, 4, &H::fixed9600Copy, nullptr},
-            {"ReceiveFrameCount", 404, 4, &H::receiveFrameCount},
-            {"ReceiveFramesAddress", 408, 4, &H::receiveFramesAddress, showHex},
-            {"ReceiveDataBytes", 412, 4, &H::receiveDataBytes},
-            {"J1939PeerToPeer", 416, 4, &H::j1939PeerToPeer},
-            {"J1939DataTimeout", 420, 4, &H::j1939DataTimeout},
-            {"J1939DeviceId", 424, 4, &H::j1939DeviceId},
-        }};
+        joinFields<H>({{
+                           {"J1939BitRate", 0, 4, &H::j1939BitRate},
+                           {"J1939BitRateCopy", 4, 4, &H::j1939BitRateCopy, nullptr},
+                           {"Fixed9600", 8, 4, &H::fixed9600, nullptr},
+                           {"FixedOne", 20, 4, &H::fixedOne, nullptr},
+                           {"Fixed1000", 28, 4, &H::fixed1000, nullptr},
+                       },
+                       networkAddressFields<H>(),
+                       {
+                           {"ReceiveFrameCount", 404, 4, &H::receiveFrameCount},
+                           {"ReceiveFramesAddress", 408, 4, &H::receiveFramesAddress, showHex},
+                           {"ReceiveDataBytes", 412, 4, &H::receiveDataBytes},
+                           {"J1939PeerToPeer", 416, 4, &H::j1939PeerToPeer},
+                           {"J1939DataTimeout", 420, 4, &H::j1939DataTimeout},
+                           {"J1939DeviceId", 424, 4, &H::j1939DeviceId},
+                       }})};
     return layout;
 }
 

@@ -109,4 +109,17 @@ const RecordLayout<GatewayTransmitFrame>& gatewayTransmitSlotLayout() {
     return layout;
 }
 
+const RecordLayout<GatewayTransmitFrame>& lengthTimedTransmitSlotLayout() {
+    using T = GatewayTransmitFrame;
+    static const RecordLayout<T> layout{kGatewaySlotSize,
+                                        {
+                                            {"id", 0, 4, &T::identifier, showHex},
+                                            {"flags", 4, 1, &T::flags},
+                                            {"data bytes", 8, 2, &T::dataBytes},
+                                            {"data offset", 10, 2, &T::dataOffset},
+                                            {"timer", 16, 4, &T::timerTime},
+                                        }};
+    return layout;
+}
+
 }  // namespace weaver

@@ -104,5 +104,8 @@ const RecordLayout<GatewayTransmitFrame>& gatewayTransmitRecordLayout();
 inline constexpr std::size_t kGatewaySlotSize = 32;
 const RecordLayout<GatewayReceiveFrame>& gatewayReceiveSlotLayout();
 const RecordLayout<GatewayTransmitFrame>& gatewayTransmitSlotLayout();
+// The 32-byte transmit slot of the Modbus TCP slave and PROFIBUS slave images, which also hold
+// the frame's length, at 8, and its timer at 16.
+const RecordLayout<GatewayTransmitFrame>& lengthTimedTransmitSlotLayout();
 
 }  // namespace weaver

@@ -1,12 +1,13 @@
 #include "configurator/compiler/modbus_slave_image.h"
 
 #include <array>
-#include <sstream>
 #include <vector>
 
 #include "configurator/compiler/field_values.h"
+#include "configurator/compiler/fixed_image_description.h"
 #include "configurator/compiler/gateway_j1939_frames.h"
 #include "configurator/compiler/image_table.h"
+#include "configurator/compiler/network_address_block.h"
 
 namespace weaver {
 
@@ -47,10 +48,7 @@ struct SettingsNames {
     const char* peerToPeer;
     const char* filterFeca;   // nullptr where the product has none
     const char* fecaTimeout;  // nullptr where the product has none
-    const char* ip[4];
-    const char* subnetMask[4];
-    const char* gateway[4];
-    const char* gatewayOn;
+    NetworkAddressNames network;
     const char* port;
 };
 
@@ -63,6 +61,13 @@ struct SlaveNames {
     MappingNames transmitMappings;
     SettingsNames settings;
 };
+
+constexpr const char* kVariant1Ip[4] = {"MODBUS_TCP_SLAVE_IP1", "MODBUS_TCP_SLAVE_IP2",
+                                        "MODBUS_TCP_SLAVE_IP3", "MODBUS_TCP_SLAVE_IP4"};
+constexpr const char* kVariant1SubnetMask[4] = {"MODBUS_TCP_SLAVE_SM1", "MODBUS_TCP_SLAVE_SM2",
+                                                "MODBUS_TCP_SLAVE_SM3", "MODBUS_TCP_SLAVE_SM4"};
+constexpr const char* kVariant1Gateway[4] = {"MODBUS_TCP_SLAVE_GAT1", "MODBUS_TCP_SLAVE_GAT2",
+                                             "MODBUS_TCP_SLAVE_GAT3", "MODBUS_TCP_SLAVE_GAT4"};
 
 const SlaveNames kVariant1Names = {
     DocumentId::J1939Receive,
@@ -80,15 +85,13 @@ const SlaveNames kVariant1Names = {
      "J1939_PEER_TO_PEER",
      nullptr,
      nullptr,
-     {"MODBUS_TCP_SLAVE_IP1", "MODBUS_TCP_SLAVE_IP2", "MODBUS_TCP_SLAVE_IP3",
-      "MODBUS_TCP_SLAVE_IP4"},
-     {"MODBUS_TCP_SLAVE_SM1", "MODBUS_TCP_SLAVE_SM2", "MODBUS_TCP_SLAVE_SM3",
-      "MODBUS_TCP_SLAVE_SM4"},
-     {"MODBUS_TCP_SLAVE_GAT1", "MODBUS_TCP_SLAVE_GAT2", "MODBUS_TCP_SLAVE_GAT3",
-      "MODBUS_TCP_SLAVE_GAT4"},
-     "MODBUS_TCP_SLAVE_EN_GAT",
+     {kVariant1Ip, kVariant1SubnetMask, kVariant1Gateway, "MODBUS_TCP_SLAVE_EN_GAT"},
      "MODBUS_TCP_SLAVE_Port"},
 };
+
+constexpr const char* kVariant7Ip[4] = {"IP1", "IP2", "IP3", "IP4"};
+constexpr const char* kVariant7SubnetMask[4] = {"SN1", "SN2", "SN3", "SN4"};
+constexpr const char* kVariant7Gateway[4] = {"GA1", "GA2", "GA3", "GA4"};
 
 const SlaveNames kVariant7Names = {
     DocumentId::RCobDef,
@@ -106,10 +109,7 @@ const SlaveNames kVariant7Names = {
      "Peer_to_Peer",
      "Filter_FECA",
      "TimeOut_FECA",
-     {"IP1", "IP2", "IP3", "IP4"},
-     {"SN1", "SN2", "SN3", "SN4"},
-     {"GA1", "GA2", "GA3", "GA4"},
-     "Enable_GAT",
+     {kVariant7Ip, kVariant7SubnetMask, kVariant7Gateway, "Enable_GAT"},
      "PORT"},
 };
 
@@ -132,20 +132,6 @@ const RecordLayout<SlaveMapping>& mappingLayout() {
     return layout;
 }
 
-// The transmit slot of these products: its length at 8 and its timer at 16.
-const RecordLayout<GatewayTransmitFrame>& transmitSlotLayout() {
-    using T = GatewayTransmitFrame;
-    static const RecordLayout<T> layout{kGatewaySlotSize,
-                                        {
-                                            {"id", 0, 4, &T::identifier, showHex},
-                                            {"flags", 4, 1, &T::flags},
-                                            {"data bytes", 8, 2, &T::dataBytes},
-                                            {"data offset", 10, 2, &T::dataOffset},
-                                            {"timer", 16, 4, &T::timerTime},
-                                        }};
-    return layout;
-}
-
 void readSettings(const SettingsNames& names, const std::filesystem::path& projectDir,
                   Variant2Header& header) {
     const ProjectDocument document(projectDir, DocumentId::ParGen);
@@ -163,14 +149,8 @@ void readSettings(const SettingsNames& names, const std::filesystem::path& proje
     if (names.fecaTimeout != nullptr) {
         header.fecaTimeout = word(settings.integer(names.fecaTimeout, 50));
     }
-    readAddress(settings, names.ip, {192, 168, 0, 10}, kIp, header);
-    readAddress(settings, names.subnetMask, {255, 255, 255, 0}, kSubnetMask, header);
-    readAddress(settings, names.gateway, {192, 168, 0, 1}, kGateway, header);
-    if (!settings.flag(names.gatewayOn)) {
-        for (const auto byte : kGateway) header.*byte = 255;
-    }
-    header.port = low16(settings.integer(names.port, 502));
-    header.portCopy = header.port;
+    readNetworkAddress(settings, names.network, header);
+    readNetworkPort(settings, names.port, 502, header);
 }
 
 // The rows of a frame document, at most the slots the device keeps; none when it is missing.
@@ -208,7 +188,8 @@ std::vector<std::uint32_t> writeTransmitSlots(const SlaveNames& names,
         const GatewayTransmitFrame frame =
             gatewayTransmitFrame(rows[n], static_cast<std::uint32_t>(n), names.transmit);
         dataOffsets.push_back(frame.dataOffset);
-        transmitSlotLayout().writeAt(image, kTransmitFramesOffset + n * kGatewaySlotSize, frame);
+        lengthTimedTransmitSlotLayout().writeAt(image, kTransmitFramesOffset + n * kGatewaySlotSize,
+                                                frame);
     }
     return dataOffsets;
 }
@@ -294,28 +275,22 @@ void BuildVariant7SlaveImage(const std::filesystem::path& projectDir, ImageBuffe
 }
 
 std::string DescribeModbusSlaveImage(std::span<const std::uint8_t> image) {
-    std::ostringstream out;
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < kSlaveImageLength) {
-        out << "Too short: the image is " << kSlaveImageLength << " bytes.\n";
-        return out.str();
-    }
-    const auto block = image.subspan(kSlaveHeaderOffset, kVariant2HeaderBlockSize);
-    const Variant2Header header = variant2HeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    variant2HeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kVariant2HeaderChecksumOffset);
-    const std::uint32_t first = kSlaveImageFirstAddress;
-    describeRecords(out, image, first, "J1939 receive frames", header.receiveFrameCount,
-                    header.receiveFramesAddress, gatewayReceiveSlotLayout());
-    describeRecords(out, image, first, "J1939 transmit frames", header.transmitFrameCount,
-                    header.transmitFramesAddress, transmitSlotLayout());
-    describeRecords(out, image, first, "Receive mappings", header.receiveMappingCount,
-                    header.receiveMappingsAddress, mappingLayout());
-    describeRecords(out, image, first, "Transmit mappings", header.transmitMappingCount,
-                    header.transmitMappingsAddress, mappingLayout());
-    return out.str();
+    using H = Variant2Header;
+    static const FixedImageDescription<H> description{
+        kSlaveImageLength,
+        variant2HeaderLayout(),
+        kSlaveHeaderOffset,
+        kVariant2HeaderChecksumOffset,
+        kSlaveImageFirstAddress,
+        {describedTable("J1939 receive frames", &H::receiveFrameCount, &H::receiveFramesAddress,
+                        gatewayReceiveSlotLayout()),
+         describedTable("J1939 transmit frames", &H::transmitFrameCount, &H::transmitFramesAddress,
+                        lengthTimedTransmitSlotLayout()),
+         describedTable("Receive mappings", &H::receiveMappingCount, &H::receiveMappingsAddress,
+                        mappingLayout()),
+         describedTable("Transmit mappings", &H::transmitMappingCount, &H::transmitMappingsAddress,
+                        mappingLayout())}};
+    return describeFixedImage(image, description);
 }
 
 }  // namespace weaver

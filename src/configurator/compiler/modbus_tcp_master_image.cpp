@@ -10,6 +10,7 @@
 #include "configurator/compiler/field_values.h"
 #include "configurator/compiler/image_table.h"
 #include "configurator/compiler/master_frames.h"
+#include "configurator/compiler/network_address_block.h"
 #include "configurator/compiler/variant2_header.h"
 #include "configurator/documents/modbus_master_documents.h"
 
@@ -48,14 +49,8 @@ TcpMasterSettings readSettings(const std::filesystem::path& projectDir, Variant2
     header.j1939DeviceId = word(settings.integer(J1939DeviceId, 1));
     header.requestTimeout = word(settings.integer(TcpTimeout, 1000));
     header.cyclicDelay = word(settings.integer(TcpCyclicDelay, 100));
-    readAddress(settings, TcpIp, {192, 168, 0, 10}, kIp, header);
-    readAddress(settings, TcpSubnetMask, {255, 255, 255, 0}, kSubnetMask, header);
-    readAddress(settings, TcpGateway, {192, 168, 0, 1}, kGateway, header);
-    if (!settings.flag(TcpGatewayOn)) {
-        for (const auto byte : kGateway) header.*byte = 255;
-    }
-    header.port = low16(settings.integer(TcpPort, kDefaultPort));
-    header.portCopy = header.port;
+    readNetworkAddress(settings, {TcpIp, TcpSubnetMask, TcpGateway, TcpGatewayOn}, header);
+    readNetworkPort(settings, TcpPort, kDefaultPort, header);
     return read;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <span>
 #include <vector>
@@ -81,5 +82,16 @@ private:
         }
     }
 };
+
+// The fields of `parts`, one part after the other: a layout composed of pieces that several
+// layouts share.
+template <typename Record>
+std::vector<Field<Record>> joinFields(std::initializer_list<std::vector<Field<Record>>> parts) {
+    std::vector<Field<Record>> fields;
+    for (const std::vector<Field<Record>>& part : parts) {
+        fields.insert(fields.end(), part.begin(), part.end());
+    }
+    return fields;
+}
 
 }  // namespace weaver

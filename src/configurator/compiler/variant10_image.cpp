@@ -1,35 +1,16 @@
 #include "configurator/compiler/variant10_image.h"
 
 #include <array>
-#include <sstream>
 #include <vector>
 
 #include "configurator/compiler/field_values.h"
+#include "configurator/compiler/fixed_image_description.h"
 #include "configurator/compiler/image_table.h"
+#include "configurator/compiler/network_address_block.h"
 
 namespace weaver {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 10> kCanBitRates = {10000,  20000,  50000,  62500,  100000,
-                                                        125000, 250000, 500000, 800000, 1000000};
-constexpr std::uint32_t kCanBitRateOtherwise = 250000;
-
-using AddressBytes = std::array<std::uint32_t Variant10Header::*, 4>;
-constexpr AddressBytes kIp = {&Variant10Header::ip1, &Variant10Header::ip2, &Variant10Header::ip3,
-                              &Variant10Header::ip4};
-constexpr AddressBytes kSubnetMask = {&Variant10Header::subnetMask1, &Variant10Header::subnetMask2,
-                                      &Variant10Header::subnetMask3, &Variant10Header::subnetMask4};
-constexpr AddressBytes kGateway = {&Variant10Header::gateway1, &Variant10Header::gateway2,
-                                   &Variant10Header::gateway3, &Variant10Header::gateway4};
-
-void readAddress(const SettingsReader& settings, const char* const (&elements)[4],
-                 const std::array<std::int32_t, 4>& defaults, const AddressBytes& bytes,
-                 Variant10Header& header) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        header.*bytes[i] = low8(settings.integer(elements[i], defaults[i]));
-    }
-}
 
 void readSettings(const std::filesystem::path& projectDir, Variant10Header& header) {
     using namespace can_par_gen;
@@ -43,12 +24,8 @@ void readSettings(const std::filesystem::path& projectDir, Variant10Header& head
     header.j1939DeviceId = word(settings.integer(J1939DeviceId, 0));
     header.canBitRate =
         byIndex(kCanBitRates, settings.integer(CanBitRate, 9), kCanBitRateOtherwise);
-    readAddress(settings, EthernetIp, {192, 168, 0, 10}, kIp, header);
-    readAddress(settings, EthernetSubnetMask, {255, 255, 255, 0}, kSubnetMask, header);
-    readAddress(settings, EthernetGateway, {192, 168, 0, 1}, kGateway, header);
-    if (!settings.flag(EthernetGatewayOn)) {
-        for (const auto byte : kGateway) header.*byte = 255;
-    }
+    readNetworkAddress(
+        settings, {EthernetIp, EthernetSubnetMask, EthernetGateway, EthernetGatewayOn}, header);
 }
 
 // The rows of a J1939 document, at most the 256 slots the device keeps; none when it is missing.
@@ -91,39 +68,27 @@ const RecordLayout<Variant10Header>& variant10HeaderLayout() {
     // In the order of the offsets; the fixed words are not shown.
     static const RecordLayout<H> layout{
         kVariant10HeaderBlockSize,
-        {
-            {"J1939BitRate", 0, 4, &H::j1939BitRate},
-            {"CanBitRate", 4, 4, &H::canBitRate},
-            {"Fixed9600", 12, 4, &H::fixed9600, nullptr},
-            {"FixedOne", 20, 4, &H::fixedOne, nullptr},
-            {"Ip1", 40, 1, &H::ip1},
-            {"Ip2", 41, 1, &H::ip2},
-            {"Ip3", 42, 1, &H::ip3},
-            {"Ip4", 43, 1, &H::ip4},
-            {"SubnetMask1", 44, 1, &H::subnetMask1},
-            {"SubnetMask2", 45, 1, &H::subnetMask2},
-            {"SubnetMask3", 46, 1, &H::subnetMask3},
-            {"SubnetMask4", 47, 1, &H::subnetMask4},
-            {"Gateway1", 48, 1, &H::gateway1},
-            {"Gateway2", 49, 1, &H::gateway2},
-            {"Gateway3", 50, 1, &H::gateway3},
-            {"Gateway4", 51, 1, &H::gateway4},
-            {"Fixed10000", 52, 2, &H::fixed10000, nullptr},
-            {"Fixed10001", 54, 2, &H::fixed10001, nullptr},
-            {"Fixed10001Copy", 56, 2, &H::fixed10001Copy, nullptr},
-            {"Fixed9600Copy", 60, 4, &H::fixed9600Copy, nullptr},
-            {"J1939ReceiveCount", 144, 4, &H::j1939ReceiveCount},
-            {"J1939TransmitCount", 148, 4, &H::j1939TransmitCount},
-            {"J1939PeerToPeer", 152, 4, &H::j1939PeerToPeer},
-            {"CanReceiveAddress", 272, 4, &H::canReceiveAddress, showHex},
-            {"CanTransmitAddress", 276, 4, &H::canTransmitAddress, showHex},
-            {"CanReceiveCount", 308, 4, &H::canReceiveCount},
-            {"CanTransmitCount", 312, 4, &H::canTransmitCount},
-            {"J1939ReceiveAddress", 344, 4, &H::j1939ReceiveAddress, showHex},
-            {"J1939TransmitAddress", 348, 4, &H::j1939TransmitAddress, showHex},
-            {"J1939DeviceId", 352, 4, &H::j1939DeviceId},
-            {"J1939DataTimeout", 356, 4, &H::j1939DataTimeout},
-        }};
+        joinFields<H>({{
+                           {"J1939BitRate", 0, 4, &H::j1939BitRate},
+                           {"CanBitRate", 4, 4, &H::canBitRate},
+                           {"Fixed9600", 12, 4, &H::fixed9600, nullptr},
+                           {"FixedOne", 20, 4, &H::fixedOne, nullptr},
+                       },
+                       // The port is fixed: no setting names it.
+                       networkAddressFields<H>(nullptr),
+                       {
+                           {"J1939ReceiveCount", 144, 4, &H::j1939ReceiveCount},
+                           {"J1939TransmitCount", 148, 4, &H::j1939TransmitCount},
+                           {"J1939PeerToPeer", 152, 4, &H::j1939PeerToPeer},
+                           {"CanReceiveAddress", 272, 4, &H::canReceiveAddress, showHex},
+                           {"CanTransmitAddress", 276, 4, &H::canTransmitAddress, showHex},
+                           {"CanReceiveCount", 308, 4, &H::canReceiveCount},
+                           {"CanTransmitCount", 312, 4, &H::canTransmitCount},
+                           {"J1939ReceiveAddress", 344, 4, &H::j1939ReceiveAddress, showHex},
+                           {"J1939TransmitAddress", 348, 4, &H::j1939TransmitAddress, showHex},
+                           {"J1939DeviceId", 352, 4, &H::j1939DeviceId},
+                           {"J1939DataTimeout", 356, 4, &H::j1939DataTimeout},
+                       }})};
     return layout;
 }
 
@@ -143,28 +108,22 @@ void BuildVariant10Image(const std::filesystem::path& projectDir, ImageBuffer& i
 }
 
 std::string DescribeVariant10Image(std::span<const std::uint8_t> image) {
-    std::ostringstream out;
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < kVariant10ImageLength) {
-        out << "Too short: the image is " << kVariant10ImageLength << " bytes.\n";
-        return out.str();
-    }
-    const auto block = image.subspan(kVariant10HeaderOffset, kVariant10HeaderBlockSize);
-    const Variant10Header header = variant10HeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    variant10HeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kVariant10HeaderChecksumOffset);
-    const std::uint32_t first = kVariant10FirstAddress;
-    describeRecords(out, image, first, "CAN receive frames", header.canReceiveCount,
-                    header.canReceiveAddress, canFrameSlotLayout());
-    describeRecords(out, image, first, "CAN transmit frames", header.canTransmitCount,
-                    header.canTransmitAddress, canFrameSlotLayout());
-    describeRecords(out, image, first, "J1939 receive frames", header.j1939ReceiveCount,
-                    header.j1939ReceiveAddress, gatewayReceiveSlotLayout());
-    describeRecords(out, image, first, "J1939 transmit frames", header.j1939TransmitCount,
-                    header.j1939TransmitAddress, gatewayTransmitSlotLayout());
-    return out.str();
+    using H = Variant10Header;
+    static const FixedImageDescription<H> description{
+        kVariant10ImageLength,
+        variant10HeaderLayout(),
+        kVariant10HeaderOffset,
+        kVariant10HeaderChecksumOffset,
+        kVariant10FirstAddress,
+        {describedTable("CAN receive frames", &H::canReceiveCount, &H::canReceiveAddress,
+                        canFrameSlotLayout()),
+         describedTable("CAN transmit frames", &H::canTransmitCount, &H::canTransmitAddress,
+                        canFrameSlotLayout()),
+         describedTable("J1939 receive frames", &H::j1939ReceiveCount, &H::j1939ReceiveAddress,
+                        gatewayReceiveSlotLayout()),
+         describedTable("J1939 transmit frames", &H::j1939TransmitCount, &H::j1939TransmitAddress,
+                        gatewayTransmitSlotLayout())}};
+    return describeFixedImage(image, description);
 }
 
 }  // namespace weaver

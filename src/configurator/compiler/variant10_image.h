@@ -37,8 +37,8 @@ struct Variant10Header {
     std::uint32_t subnetMask1 = 255, subnetMask2 = 255, subnetMask3 = 255, subnetMask4 = 0;
     std::uint32_t gateway1 = 255, gateway2 = 255, gateway3 = 255, gateway4 = 255;
     std::uint32_t fixed10000 = 10000;
-    std::uint32_t fixed10001 = 10001;
-    std::uint32_t fixed10001Copy = 10001;
+    std::uint32_t port = 10001;  // fixed
+    std::uint32_t portCopy = 10001;
     std::uint32_t fixed9600Copy = 9600;
     std::uint32_t j1939ReceiveCount = 0;
     std::uint32_t j1939TransmitCount = 0;

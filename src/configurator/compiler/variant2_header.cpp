@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "configurator/compiler/network_address_block.h"
+
 namespace weaver {
 
 namespace {
@@ -13,32 +15,17 @@ using H = Variant2Header;
 
 // The words both layouts hold; the fixed ones are not shown.
 std::vector<Field<H>> sharedFields() {
-    return {
-        {"J1939BitRate", 0, 4, &H::j1939BitRate},
-        {"Fixed9600", 12, 4, &H::fixed9600, nullptr},
-        {"Fixed8", 16, 2, &H::fixed8, nullptr},
-        {"J1939DeviceId", 28, 4, &H::j1939DeviceId},
-        {"Ip1", 40, 1, &H::ip1},
-        {"Ip2", 41, 1, &H::ip2},
-        {"Ip3", 42, 1, &H::ip3},
-        {"Ip4", 43, 1, &H::ip4},
-        {"SubnetMask1", 44, 1, &H::subnetMask1},
-        {"SubnetMask2", 45, 1, &H::subnetMask2},
-        {"SubnetMask3", 46, 1, &H::subnetMask3},
-        {"SubnetMask4", 47, 1, &H::subnetMask4},
-        {"Gateway1", 48, 1, &H::gateway1},
-        {"Gateway2", 49, 1, &H::gateway2},
-        {"Gateway3", 50, 1, &H::gateway3},
-        {"Gateway4", 51, 1, &H::gateway4},
-        {"Fixed10000", 52, 2, &H::fixed10000, nullptr},
-        {"Port", 54, 2, &H::port},
-        {"PortCopy", 56, 2, &H::portCopy, nullptr},
-        {"Fixed9600Copy", 60, 4, &H::fixed9600Copy, nullptr},
-        {"Fixed8Copy", 64, 2, &H::fixed8Copy, nullptr},
-        {"ReceiveFrameCount", 144, 4, &H::receiveFrameCount},
-        {"TransmitFrameCount", 148, 4, &H::transmitFrameCount},
-        {"Options", 152, 4, &H::options, showHex},
-    };
+    return joinFields<H>({networkAddressFields<H>(),
+                          {
+                              {"J1939BitRate", 0, 4, &H::j1939BitRate},
+                              {"Fixed9600", 12, 4, &H::fixed9600, nullptr},
+                              {"Fixed8", 16, 2, &H::fixed8, nullptr},
+                              {"J1939DeviceId", 28, 4, &H::j1939DeviceId},
+                              {"Fixed8Copy", 64, 2, &H::fixed8Copy, nullptr},
+                              {"ReceiveFrameCount", 144, 4, &H::receiveFrameCount},
+                              {"TransmitFrameCount", 148, 4, &H::transmitFrameCount},
+                              {"Options", 152, 4, &H::options, showHex},
+                          }});
 }
 
 // The shared words and `own`, in the order of their offsets.
@@ -78,14 +65,6 @@ const RecordLayout<Variant2Header>& variant2MasterHeaderLayout() {
         {"Dm1AlarmsAddress", 284, 4, &H::dm1AlarmsAddress, showHex},
     });
     return layout;
-}
-
-void readAddress(const SettingsReader& settings, const char* const (&elements)[4],
-                 const std::array<std::int32_t, 4>& defaults, const AddressBytes& bytes,
-                 Variant2Header& header) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        header.*bytes[i] = low8(settings.integer(elements[i], defaults[i]));
-    }
 }
 
 }  // namespace weaver

@@ -67,22 +67,6 @@ struct Variant2Header {
     std::uint32_t dm1AlarmsAddress = kMasterDm1AlarmsAddress;
 };
 
-// The four octets of the header's IP address, subnet mask or gateway.
-using AddressBytes = std::array<std::uint32_t Variant2Header::*, 4>;
-inline constexpr AddressBytes kIp = {&Variant2Header::ip1, &Variant2Header::ip2,
-                                     &Variant2Header::ip3, &Variant2Header::ip4};
-inline constexpr AddressBytes kSubnetMask = {
-    &Variant2Header::subnetMask1, &Variant2Header::subnetMask2, &Variant2Header::subnetMask3,
-    &Variant2Header::subnetMask4};
-inline constexpr AddressBytes kGateway = {&Variant2Header::gateway1, &Variant2Header::gateway2,
-                                          &Variant2Header::gateway3, &Variant2Header::gateway4};
-
-// Reads the four octet elements into `bytes` of the header, octet 1 first (at the lowest
-// offset), each cut to its byte; a missing element takes its default.
-void readAddress(const SettingsReader& settings, const char* const (&elements)[4],
-                 const std::array<std::int32_t, 4>& defaults, const AddressBytes& bytes,
-                 Variant2Header& header);
-
 // The header block: Variant2Header from offset 0, then zeros (the checksum is written apart).
 // The slave images' words:
 const RecordLayout<Variant2Header>& variant2HeaderLayout();

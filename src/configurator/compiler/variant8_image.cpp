@@ -1,9 +1,9 @@
 #include "configurator/compiler/variant8_image.h"
 
-#include <sstream>
 #include <vector>
 
 #include "configurator/compiler/field_values.h"
+#include "configurator/compiler/fixed_image_description.h"
 #include "configurator/compiler/image_table.h"
 
 namespace weaver {
@@ -42,7 +42,7 @@ void writeTransmitSlots(const std::filesystem::path& projectDir, ImageBuffer& im
         GatewayTransmitFrame frame = gatewayTransmitFrame(rows[n], static_cast<std::uint32_t>(n));
         // This converter times a frame whose period is missing as the editor shows it.
         frame.timerTime = word(rows[n].integerOr(gateway_transmit_frame::OnTimerTime, 1000));
-        variant8TransmitSlotLayout().writeAt(
+        lengthTimedTransmitSlotLayout().writeAt(
             image, kVariant8HeaderBlockSize + kVariant8SlotsBytes + n * kGatewaySlotSize, frame);
     }
     header.transmitCount = static_cast<std::uint32_t>(rows.size());
@@ -101,19 +101,6 @@ const RecordLayout<Variant8Header>& variant8HeaderLayout() {
     return layout;
 }
 
-const RecordLayout<GatewayTransmitFrame>& variant8TransmitSlotLayout() {
-    using T = GatewayTransmitFrame;
-    static const RecordLayout<T> layout{kGatewaySlotSize,
-                                        {
-                                            {"id", 0, 4, &T::identifier, showHex},
-                                            {"flags", 4, 1, &T::flags},
-                                            {"data bytes", 8, 2, &T::dataBytes},
-                                            {"data offset", 10, 2, &T::dataOffset},
-                                            {"timer", 16, 4, &T::timerTime},
-                                        }};
-    return layout;
-}
-
 void BuildVariant8Image(const std::filesystem::path& projectDir, ImageBuffer& image) {
     Variant8Header header;
     // Unused slots and every byte the header does not name are zero.
@@ -126,23 +113,18 @@ void BuildVariant8Image(const std::filesystem::path& projectDir, ImageBuffer& im
 }
 
 std::string DescribeVariant8Image(std::span<const std::uint8_t> image) {
-    std::ostringstream out;
-    out << "Image: " << image.size() << " bytes\n";
-    if (image.size() < kVariant8ImageLength) {
-        out << "Too short: the image is " << kVariant8ImageLength << " bytes.\n";
-        return out.str();
-    }
-    const auto block = image.subspan(0, kVariant8HeaderBlockSize);
-    const Variant8Header header = variant8HeaderLayout().read(block, 0);
-    out << "Header:\n  ";
-    variant8HeaderLayout().describe(out, header, "\n  ");
-    out << "\n";
-    describeChecksum(out, block, kVariant8HeaderChecksumOffset);
-    describeRecords(out, image, ImageBaseAddress, "J1939 receive frames", header.receiveCount,
-                    header.receiveAddress, gatewayReceiveSlotLayout());
-    describeRecords(out, image, ImageBaseAddress, "J1939 transmit frames", header.transmitCount,
-                    header.transmitAddress, variant8TransmitSlotLayout());
-    return out.str();
+    using H = Variant8Header;
+    static const FixedImageDescription<H> description{
+        kVariant8ImageLength,
+        variant8HeaderLayout(),
+        0,
+        kVariant8HeaderChecksumOffset,
+        ImageBaseAddress,
+        {describedTable("J1939 receive frames", &H::receiveCount, &H::receiveAddress,
+                        gatewayReceiveSlotLayout()),
+         describedTable("J1939 transmit frames", &H::transmitCount, &H::transmitAddress,
+                        lengthTimedTransmitSlotLayout())}};
+    return describeFixedImage(image, description);
 }
 
 }  // namespace weaver

@@ -49,8 +49,6 @@ struct Variant8Header {
 
 // The header block: its words, then zeros (the checksum is written apart).
 const RecordLayout<Variant8Header>& variant8HeaderLayout();
-// The transmit slot of this converter, which holds the frame's data bytes and its timer apart.
-const RecordLayout<GatewayTransmitFrame>& variant8TransmitSlotLayout();
 
 // Builds the variant-8 image into `image`. Rows past the 30th of a J1939 document are left
 // out; only a malformed document stops the compilation.

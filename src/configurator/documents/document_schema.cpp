@@ -5,7 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "configurator/documents/canopen_documents.h"
 #include "configurator/documents/document_lookup.h"
+#include "configurator/documents/modbus_master_documents.h"
 
 namespace weaver {
 
@@ -27,9 +29,6 @@ std::vector<const char*> canFrameNames(std::initializer_list<const char*> timing
     return names;
 }
 
-// The J1939 / CANopen converter's editors write its version after the root.
-constexpr const char* kCanopenDocumentComment = "SW_VERSION = 1.100";
-
 std::vector<const char*> serverSdoNames(bool write) {
     std::vector<const char*> names{server_sdo_map::FrameNumber, server_sdo_map::Index,
                                    server_sdo_map::SubIndex, server_sdo_map::Dimension};
@@ -38,11 +37,33 @@ std::vector<const char*> serverSdoNames(bool write) {
     return names;
 }
 
+// A PDO row; the check boxes and the timer belong to the transmit PDOs only.
+std::vector<const char*> pdoNames(bool transmit) {
+    namespace pdo = canopen_pdo;
+    if (!transmit) return {pdo::CobId, pdo::Dimension, pdo::StartByte, pdo::Frame, pdo::Mnemonic};
+    return {pdo::CobId, pdo::Dimension, pdo::StartByte, pdo::Frame,   pdo::DataChange,
+            pdo::OnCan, pdo::OnTimer,   pdo::SendTimer, pdo::Mnemonic};
+}
+
+// The two Modbus master converters write requests to the same documents with rows of their own:
+// the names of both, in the order each editor writes its own.
+std::vector<const char*> requestNames(bool write) {
+    namespace request = modbus_request;
+    std::vector<const char*> names{request::IpAddress, request::Port,    request::SlaveId,
+                                   request::Type,      request::Address, request::NPoint,
+                                   request::PollTime};
+    if (write) names.push_back(request::OnChange);
+    names.insert(names.end(), {request::MaxError, request::Position, request::StartBit,
+                               request::Swap, request::StatusMap, request::Mnemonic});
+    return names;
+}
+
 std::vector<DocumentSchema> declareDocuments() {
     using enum DocumentId;
     const char* const comment = kVariant0DocumentComment;
-    const auto table = [](DocumentId id, const char* fileName) {
-        return DocumentSchema{id, fileName, DocumentShape::Table, "", "", {}};
+    const auto table = [](DocumentId id, const char* fileName,
+                          std::vector<const char*> names = {}) {
+        return DocumentSchema{id, fileName, DocumentShape::Table, "", "", std::move(names)};
     };
     std::vector<DocumentSchema> documents = {
         {ParGen,
@@ -101,12 +122,12 @@ std::vector<DocumentSchema> declareDocuments() {
          kBoardMappingComment,
          {board_register_map::RegisterIndex, board_register_map::FrameNumber,
           board_register_map::Position, board_register_map::WriteJ1939}},
-        table(ModbusWriteReq, "Modbus_Write_Req.xml"),
-        table(ModbusReadReq, "Modbus_Read_Req.xml"),
+        table(ModbusWriteReq, "Modbus_Write_Req.xml", requestNames(true)),
+        table(ModbusReadReq, "Modbus_Read_Req.xml", requestNames(false)),
         table(ModbusReadReqDm1, "Modbus_Read_Req_DM1.xml"),
         table(DefineAlarmsDm1, "Define_Alarms_DM1.xml"),
-        table(CanopenTpdo, "CANopen_TPDO.xml"),
-        table(CanopenRpdo, "CANopen_RPDO.xml"),
+        table(CanopenTpdo, "CANopen_TPDO.xml", pdoNames(true)),
+        table(CanopenRpdo, "CANopen_RPDO.xml", pdoNames(false)),
         {CanopenServerSdoRead, "CANopen_Define_Server_SDO_Read.xml", DocumentShape::Table,
          "DefineSDOServerRecJ1939", kCanopenDocumentComment, serverSdoNames(false)},
         {CanopenServerSdoWrite, "CANopen_Define_Server_SDO_Write.xml", DocumentShape::Table,

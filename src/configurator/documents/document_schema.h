@@ -5,34 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace weaver {
+#include "configurator/documents/document_id.h"
 
-// Every document a project folder may hold, for every variant of the product family.
-enum class DocumentId {
-    ParGen,
-    J1939Receive,
-    DefineJ1939Rec,
-    J1939Transmit,
-    DefineJ1939Tra,
-    // Variants 7 and 9 keep the four J1939 documents under these names, in the same order.
-    RCobDef,
-    RInfoCob,
-    TCobDef,
-    TInfoCob,
-    ModbusWriteReq,
-    ModbusReadReq,
-    ModbusReadReqDm1,
-    DefineAlarmsDm1,
-    CanopenTpdo,
-    CanopenRpdo,
-    CanopenServerSdoRead,
-    CanopenServerSdoWrite,
-    CanopenClientSdo,
-    CanopenNodeGuard,
-    CanopenNodeGuardFrames,
-    CanDefineReceive,
-    CanDefineTransmit,
-};
+namespace weaver {
 
 // How a document holds its values.
 enum class DocumentShape {
@@ -245,8 +220,8 @@ inline constexpr std::string_view kTicked = "Y";
 inline constexpr std::string_view kFlagOn = "1";
 
 // One project document: where it lives, what its root is called, what its editor writes after
-// the root, and the names of its values. Documents whose editors belong to other builds have
-// their file name only (empty root, no names) until their editors are built.
+// the root, and the names of its values. Documents whose editors spell root and comment
+// themselves have them empty here, and their names only where another document refers to them.
 struct DocumentSchema {
     DocumentId id;
     const char* fileName;

@@ -1,3 +1,4 @@
+#include "configurator/documents/document_relations.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
@@ -29,6 +30,7 @@ const VariantRecord& variant0() {
         .settingsForm = &j1939ModbusSlaveForm,
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
+        .relations = {relations::ReceiveRegisterMap, relations::TransmitRegisterMap},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"raz40510.ova", false, "CAN_40510_Update"},

@@ -1,3 +1,4 @@
+#include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -29,6 +30,7 @@ const VariantRecord& variant1() {
         .settingsForm = &modbusTcpSlaveForm,
         .documents = j1939Documents(),
         .compileDocuments = j1939Documents(),
+        .relations = {relations::ReceiveRegisterMap, relations::TransmitRegisterMap},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .can = UpdaterTarget{"sim40520.sim", false, "CAN_40520_Update"},

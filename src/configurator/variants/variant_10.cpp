@@ -1,3 +1,4 @@
+#include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -20,6 +21,7 @@ const VariantRecord& variant10() {
         .settingsForm = &canEthernetForm,
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
+        .relations = relations::canFrameBytes(),
         .update = {.updateDevice = Launcher::Ethernet,
                    .updateDeviceUsb = Launcher::Ethernet,
                    .ethernet = UpdaterTarget{"Sim40610.sim", false, "Ethernet_Update"},

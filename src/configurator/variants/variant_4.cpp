@@ -1,3 +1,4 @@
+#include "configurator/documents/document_relations.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -46,6 +47,8 @@ const VariantRecord& variant4() {
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit, CanopenServerSdoRead,
                              CanopenServerSdoWrite, CanopenTpdo, CanopenRpdo, CanopenNodeGuard,
                              CanopenClientSdo, CanopenNodeGuardFrames},
+        .relations = {relations::ServerSdoReadMap, relations::ServerSdoWriteMap,
+                      relations::TransmitPdoFrame, relations::ReceivePdoFrame},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40550.sim", false, "CAN_40550_Update"},

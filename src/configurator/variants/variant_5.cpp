@@ -1,3 +1,4 @@
+#include "configurator/documents/document_relations.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -25,6 +26,7 @@ const VariantRecord& variant5() {
         .settingsForm = &j1939ModbusMasterForm,
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit, ModbusWriteReq, ModbusReadReq},
+        .relations = {relations::SerialReadRequestBytes, relations::SerialWriteRequestBytes},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40560.sim", true, "CAN_40560_Update"},

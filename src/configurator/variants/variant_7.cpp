@@ -1,3 +1,4 @@
+#include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/variants.h"
 
@@ -32,6 +33,7 @@ const VariantRecord& variant7() {
         .settingsForm = &modbusTcpSlaveTwoBoardForm,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
+        .relations = {relations::BoardReceiveMap, relations::BoardTransmitMap},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

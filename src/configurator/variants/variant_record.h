@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "configurator/compiler/variant_images.h"
+#include "configurator/documents/document_relation.h"
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/par_gen_form.h"
 
@@ -137,6 +138,8 @@ struct VariantRecord {
     ParGenForm (*settingsForm)() = nullptr;
     std::vector<DocumentId> documents = {};         // every project document the variant uses
     std::vector<DocumentId> compileDocuments = {};  // the documents its image compile reads
+    // How its documents refer to rows of each other.
+    std::vector<DocumentRelation> relations = {};
     UpdateRoutes update = {};
 
     MainWindowLayout layout() const;

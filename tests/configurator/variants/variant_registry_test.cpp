@@ -100,6 +100,25 @@ TEST_P(EveryVariant, DeclaresEveryDocumentItsStepsAndItsCompileUse) {
     }
 }
 
+// A later renumbering follows these when rows move: a relation to a document the variant lacks,
+// or through an attribute no editor writes, would renumber nothing.
+TEST_P(EveryVariant, EachRelationJoinsTwoOfItsDocumentsByADeclaredAttribute) {
+    const std::set<DocumentId> own(record.documents.begin(), record.documents.end());
+    std::set<std::pair<DocumentId, std::string>> referring;
+    for (const DocumentRelation& relation : record.relations) {
+        const std::string from = fileOf(relation.from) + " " + relation.attribute;
+        EXPECT_TRUE(own.contains(relation.from)) << from;
+        EXPECT_TRUE(own.contains(relation.to)) << from << " -> " << fileOf(relation.to);
+        EXPECT_NE(relation.from, relation.to) << from;
+        const std::vector<const char*>& names = documentSchema(relation.from).names;
+        EXPECT_TRUE(std::ranges::any_of(
+            names, [&](const char* name) { return std::string(name) == relation.attribute; }))
+            << from << " is not declared";
+        EXPECT_TRUE(referring.insert({relation.from, relation.attribute}).second)
+            << from << " refers twice";
+    }
+}
+
 TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
     std::vector<Launcher> reached{record.update.updateDevice};
     if (record.updateUsb) reached.push_back(record.update.updateDeviceUsb);
