@@ -15,17 +15,6 @@
 
 namespace weaver {
 
-namespace {
-
-constexpr const char* kSettingsWindow = "TFParGen";
-
-// A table editor of the variant and the window that shows it.
-struct EditedTable {
-    std::string window;
-    TableDescription table;
-};
-
-// The tables the variant's steps edit for the project's board type, each document once.
 std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir) {
     std::vector<EditedTable> tables;
     const int boardType = Select_Type_580(variant, projectDir);
@@ -41,6 +30,10 @@ std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& 
     }
     return tables;
 }
+
+namespace {
+
+constexpr const char* kSettingsWindow = "TFParGen";
 
 void checkSettings(int variant, const std::filesystem::path& projectDir, const LangStrings& lang,
                    std::vector<ProjectProblem>& problems) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "configurator/editors/table_description.h"
 #include "configurator/shell/lang_strings.h"
 
 namespace weaver {
@@ -36,6 +37,16 @@ struct ProjectCheck {
     // Filled only when the compile went through.
     std::vector<ImageUse> images;
 };
+
+// A table editor of a variant and the window that shows it.
+struct EditedTable {
+    std::string window;
+    TableDescription table;  // as made for the project
+};
+
+// The tables the variant's steps edit for the project's board type, each document once, in step
+// order.
+std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir);
 
 // Every rule that the editors' OK and the compile apply to the project in `projectDir`, over
 // every row of every document the variant edits, in the variant's step order: the settings form,

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "configurator/compiler/project_check.h"
+
+namespace weaver::testing {
+
+// A project whose every table editor holds `rows` rows (or as many as it has) that pass the
+// editor's rules, found by trying each column's texts until no rule objects. Fails the running test
+// when a table cannot be filled.
+class GeneratedProject {
+public:
+    GeneratedProject(int variant, std::filesystem::path projectDir, std::size_t rows);
+
+    // Breaks one rule in each of `count` rows, spread over the tables (the first problem in the
+    // first table, the next in the next, ...), writes the documents and returns what an editor
+    // would point at: document, row and attribute, with an empty message.
+    std::vector<ProjectProblem> plant(std::size_t count);
+    bool hasTables() const { return !tables_.empty(); }
+
+private:
+    void write() const;
+
+    int variant_;
+    std::filesystem::path projectDir_;
+    std::vector<EditedTable> tables_;
+    std::vector<std::vector<std::vector<std::string>>> rows_;  // by table, row, column
+};
+
+}  // namespace weaver::testing
