@@ -11,14 +11,13 @@
 
 namespace weaver::testing {
 
-namespace {
-
-// Texts a cell may hold, tried in this order until the rules agree.
-std::vector<std::string> candidates(const TableColumn& column) {
+std::vector<std::string> cellTexts(const TableColumn& column) {
     if (column.editor == CellEditor::List && !column.items.empty()) return column.items;
     if (column.editor == CellEditor::CheckBox) return {"N", "Y"};
     return {"1", "0", "2", "8", "10", "100", "1000", "65262", "250", "192.168.0.10", "[1,1]", "x"};
 }
+
+namespace {
 
 // Texts no rule of a numeric column lets pass.
 const std::vector<std::string> kBreakingTexts = {"-7", "99999999", "zz"};
@@ -37,14 +36,14 @@ std::vector<std::vector<std::string>> passingRows(const TableDescription& table,
     std::vector<std::vector<std::size_t>> tried;
     for (std::size_t r = 0; r < rows; ++r) {
         std::vector<std::string> row;
-        for (const TableColumn& column : table.columns) row.push_back(candidates(column).front());
+        for (const TableColumn& column : table.columns) row.push_back(cellTexts(column).front());
         cells.push_back(row);
         tried.emplace_back(table.columns.size(), 0);
         for (int attempt = 0;; ++attempt) {
             const auto fault = firstFault(table, contentOf(table, cells), lang);
             if (!fault) break;
             if (attempt > 500 || fault->row != r) return {};
-            const std::vector<std::string> texts = candidates(table.columns[fault->column]);
+            const std::vector<std::string> texts = cellTexts(table.columns[fault->column]);
             std::size_t& next = tried[r][fault->column];
             if (++next >= texts.size()) return {};
             cells[r][fault->column] = texts[next];
@@ -107,6 +106,19 @@ std::vector<ProjectProblem> GeneratedProject::plant(std::size_t count) {
     }
     write();
     return planted;
+}
+
+bool GeneratedProject::change(std::size_t table, std::size_t row, std::size_t column,
+                              const std::string& text) {
+    auto& rows = rows_.at(table);
+    const std::string kept = rows.at(row).at(column);
+    rows[row][column] = text;
+    if (firstFault(tables_[table].table, contentOf(tables_[table].table, rows), LangStrings())) {
+        rows[row][column] = kept;
+        return false;
+    }
+    write();
+    return true;
 }
 
 void GeneratedProject::write() const {

@@ -10,6 +10,9 @@ namespace weaver::testing {
 // A project whose every table editor holds `rows` rows (or as many as it has) that pass the
 // editor's rules, found by trying each column's texts until no rule objects. Fails the running test
 // when a table cannot be filled.
+// Texts a cell of `column` may hold, tried in this order until the rules agree.
+std::vector<std::string> cellTexts(const TableColumn& column);
+
 class GeneratedProject {
 public:
     GeneratedProject(int variant, std::filesystem::path projectDir, std::size_t rows);
@@ -19,6 +22,11 @@ public:
     // would point at: document, row and attribute, with an empty message.
     std::vector<ProjectProblem> plant(std::size_t count);
     bool hasTables() const { return !tables_.empty(); }
+    const std::vector<EditedTable>& tables() const { return tables_; }
+
+    // Sets one cell (0-based table, row and column) and writes the documents, when the table's
+    // rules still pass with it; false, changing nothing, when they do not.
+    bool change(std::size_t table, std::size_t row, std::size_t column, const std::string& text);
 
 private:
     void write() const;
