@@ -65,7 +65,7 @@ void printProblem(const ProjectProblem& problem, bool json, std::ostream& out) {
 }
 
 void printUse(const ImageUse& use, bool json, std::ostream& out) {
-    const std::size_t percent = use.area == 0 ? 0 : (use.bytes * 100 + use.area / 2) / use.area;
+    const std::size_t percent = use.percent();
     if (json) {
         out << "{\"file\":" << jsonText(use.file) << ",\"bytes\":" << use.bytes
             << ",\"area\":" << use.area << ",\"percent\":" << percent << "}\n";

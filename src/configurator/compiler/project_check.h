@@ -30,6 +30,9 @@ struct ImageUse {
     std::string file;
     std::size_t bytes;
     std::size_t area;
+
+    // Of the area, rounded to the nearest whole percent.
+    std::size_t percent() const { return area == 0 ? 0 : (bytes * 100 + area / 2) / area; }
 };
 
 struct ProjectCheck {
