@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "configurator/compiler/image_compiler.h"
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/table_document.h"
 
@@ -119,6 +120,25 @@ bool GeneratedProject::change(std::size_t table, std::size_t row, std::size_t co
     }
     write();
     return true;
+}
+
+bool GeneratedProject::changeImageOfRow(std::size_t row) {
+    ImageFiles before;
+    BuildImage(variant_, projectDir_, before);
+    const TableDescription& table = tables_.at(0).table;
+    for (std::size_t column = 0; column < table.columns.size(); ++column) {
+        for (const std::string& text : cellTexts(table.columns[column])) {
+            if (!change(0, row, column, text)) continue;
+            ImageFiles after;
+            BuildImage(variant_, projectDir_, after);
+            for (std::size_t n = 0; n < after.size(); ++n) {
+                const auto a = before[n].bytes();
+                const auto b = after[n].bytes();
+                if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void GeneratedProject::write() const {

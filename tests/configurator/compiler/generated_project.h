@@ -27,6 +27,9 @@ public:
     // Sets one cell (0-based table, row and column) and writes the documents, when the table's
     // rules still pass with it; false, changing nothing, when they do not.
     bool change(std::size_t table, std::size_t row, std::size_t column, const std::string& text);
+    // Changes one cell of `row` (0-based) of the first table to another passing text that
+    // changes the compiled image; false when no such text is found.
+    bool changeImageOfRow(std::size_t row);
 
 private:
     void write() const;

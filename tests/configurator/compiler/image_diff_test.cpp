@@ -58,27 +58,6 @@ TEST(DescriptionDifferences, NameSectionRecordAndField) {
     }
 }
 
-// Cells whose change reaches the image: the first row-1 cell of the first table that another
-// passing text changes the compiled image for; false when none does.
-bool changeOneRecord(GeneratedProject& project, int variant, const std::filesystem::path& dir) {
-    ImageFiles before;
-    BuildImage(variant, dir, before);
-    const TableDescription& table = project.tables().front().table;
-    for (std::size_t column = 0; column < table.columns.size(); ++column) {
-        for (const std::string& text : cellTexts(table.columns[column])) {
-            if (!project.change(0, 1, column, text)) continue;
-            ImageFiles after;
-            BuildImage(variant, dir, after);
-            for (std::size_t n = 0; n < after.size(); ++n) {
-                const auto a = before[n].bytes();
-                const auto b = after[n].bytes();
-                if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) return true;
-            }
-        }
-    }
-    return false;
-}
-
 // Every variant's layout: a project equals its own image files and a device area holding them
 // with whatever lies past them; one changed cell of the second row names that record only.
 TEST(ImageDifferences, EveryLayoutAgainstItsProjectItsAreaAndAnEdit) {
@@ -102,7 +81,7 @@ TEST(ImageDifferences, EveryLayoutAgainstItsProjectItsAreaAndAnEdit) {
         EXPECT_EQ(imageDifferences(layout, compiled, areaSide(layout, area)), Lines{});
 
         if (!project.hasTables()) continue;
-        ASSERT_TRUE(changeOneRecord(project, variant, dir));
+        ASSERT_TRUE(project.changeImageOfRow(1));
         const Lines differences = imageDifferences(layout, compiled, projectSide(layout, dir));
         ASSERT_FALSE(differences.empty());
         bool namesRecord = false;
