@@ -22,7 +22,7 @@ ServiceReport compareWithProject(ServiceSession& session, int variant,
     const VariantImageLayout* layout = variantImageLayout(variant);
     if (layout == nullptr)
         return {false, "Error: there is no product variant " + std::to_string(variant)};
-    const ServiceReport saved = session.saveArea(ServiceArea::Configuration, scratch);
+    ServiceReport saved = session.saveArea(ServiceArea::Configuration, scratch);
     if (!saved.ok) return saved;
     const BoundedRead read = readBoundedFile(scratch, kMaxAreaBytes);
     std::error_code ignored;

@@ -116,6 +116,22 @@ std::string placed(const std::string& where, const std::string& what) {
     return where.empty() ? what : where + ": " + what;
 }
 
+// "name value", or the name alone.
+std::string fieldText(const std::string& name, const std::string& value) {
+    std::string text = name;
+    if (!value.empty()) {
+        text += ' ';
+        text += value;
+    }
+    return text;
+}
+
+std::string onlyIn(std::string what, const char* side) {
+    what += " only in ";
+    what += side;
+    return what;
+}
+
 void compareFields(const std::string& where, const Fields& a, const Fields& b,
                    std::vector<std::string>& out) {
     std::vector<bool> matched(b.size(), false);
@@ -123,17 +139,18 @@ void compareFields(const std::string& where, const Fields& a, const Fields& b,
         std::size_t at = 0;
         while (at < b.size() && (matched[at] || b[at].first != name)) ++at;
         if (at == b.size()) {
-            out.push_back(placed(where, name + (value.empty() ? "" : " " + value) + " only in A"));
+            out.push_back(placed(where, onlyIn(fieldText(name, value), "A")));
             continue;
         }
         matched[at] = true;
-        if (b[at].second != value)
-            out.push_back(placed(where, name + " " + value + " -> " + b[at].second));
+        if (b[at].second != value) {
+            out.push_back(
+                placed(where, changeText(fieldText(name, value), fieldText(name, b[at].second))));
+        }
     }
     for (std::size_t at = 0; at < b.size(); ++at) {
-        if (matched[at]) continue;
-        const auto& [name, value] = b[at];
-        out.push_back(placed(where, name + (value.empty() ? "" : " " + value) + " only in B"));
+        if (!matched[at])
+            out.push_back(placed(where, onlyIn(fieldText(b[at].first, b[at].second), "B")));
     }
 }
 
@@ -250,7 +267,7 @@ ImageSide areaSide(const VariantImageLayout& layout, std::vector<std::uint8_t> a
     if (file.fixedLength && area.size() > file.capacity) area.resize(file.capacity);
     ImageSide side;
     side.files[file.name] = std::move(area);
-    side.compared.push_back(file.name);
+    side.compared.emplace_back(file.name);
     return side;
 }
 
@@ -259,7 +276,7 @@ ImageSide fileSide(const VariantImageLayout& layout, const std::filesystem::path
     if (named == nullptr) return areaSide(layout, readFile(file));
     ImageSide side;
     side.files[named->name] = readFile(file);
-    side.compared.push_back(named->name);
+    side.compared.emplace_back(named->name);
     if (named->describedBeside != nullptr) {
         side.files[named->describedBeside] = readFile(file.parent_path() / named->describedBeside);
     }
@@ -275,7 +292,7 @@ std::vector<std::string> descriptionDifferences(std::string_view a, std::string_
         std::size_t at = 0;
         while (at < sectionsB.size() && (matched[at] || sectionsB[at].title != section.title)) ++at;
         if (at == sectionsB.size()) {
-            out.push_back(section.title + " only in A");
+            out.push_back(onlyIn(section.title, "A"));
             continue;
         }
         matched[at] = true;
@@ -283,7 +300,7 @@ std::vector<std::string> descriptionDifferences(std::string_view a, std::string_
         compareRecords(section, sectionsB[at], out);
     }
     for (std::size_t at = 0; at < sectionsB.size(); ++at) {
-        if (!matched[at]) out.push_back(sectionsB[at].title + " only in B");
+        if (!matched[at]) out.push_back(onlyIn(sectionsB[at].title, "B"));
     }
     return out;
 }

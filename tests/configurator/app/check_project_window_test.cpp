@@ -88,6 +88,7 @@ TEST_F(CheckProjectWindow, ListsThePlantedProblemsAndOpensTheEditorAtOne) {
 
     EXPECT_EQ(checkWindow, "TFCheckProject");
     std::vector<std::string> expected;
+    expected.reserve(planted.size());
     for (const ProjectProblem& problem : planted) {
         expected.push_back(problem.document + " row " + std::to_string(problem.row) + " " +
                            problem.attribute);

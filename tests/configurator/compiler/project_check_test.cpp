@@ -47,13 +47,14 @@ TEST_F(ProjectCheck, ListsExactlyThePlantedProblemsInEveryVariant) {
 
             const auto check = checkProject(record->variant, temp.path() / "P", LangStrings());
             std::vector<std::string> found;
+            found.reserve(check.problems.size());
             for (const ProjectProblem& problem : check.problems) {
                 EXPECT_FALSE(problem.message.empty());
-                found.push_back(placeOf(problem) + (problem.message.empty() ? "" : " said"));
+                found.push_back(placeOf(problem));
             }
             std::vector<std::string> expected;
-            for (const ProjectProblem& problem : planted)
-                expected.push_back(placeOf(problem) + " said");
+            expected.reserve(planted.size());
+            for (const ProjectProblem& problem : planted) expected.push_back(placeOf(problem));
             std::ranges::sort(found);
             std::ranges::sort(expected);
             EXPECT_EQ(found, expected);
