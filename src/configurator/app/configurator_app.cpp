@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "configurator/app/window_order.h"
-#include "configurator/editors/table_grid.h"
 #include "configurator/descriptions/eds_export.h"
+#include "configurator/editors/table_grid.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/version_check.h"
 #include "configurator/update/update_command_line.h"
