@@ -37,7 +37,8 @@ const weaver::ProgramHelp kHelp = weaver::updaterHelp({
     .options = "  --service PORT\n"
                "            the service mode for the device on PORT: enter its boot loader, read\n"
                "            its protection code, save its firmware or configuration area to a\n"
-               "            file, compare a file with it, send it back to its application\n",
+               "            file, compare a file or a project with it, send it back to its\n"
+               "            application\n",
 });
 
 std::optional<std::filesystem::path> chooseFile(QWidget* parent, const QString& caption,
@@ -45,6 +46,12 @@ std::optional<std::filesystem::path> chooseFile(QWidget* parent, const QString& 
     const QString chosen =
         forSaving ? QFileDialog::getSaveFileName(parent, caption, QString(), "Images (*.bin)")
                   : QFileDialog::getOpenFileName(parent, caption);
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> chooseFolder(QWidget* parent, const QString& caption) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent, caption);
     if (chosen.isEmpty()) return std::nullopt;
     return std::filesystem::path(chosen.toStdString());
 }
@@ -86,7 +93,8 @@ int main(int argc, char** argv) {
                              std::cout,
                              build::kExpectedProtectionCode,
                              &EnumPorts,
-                             &chooseFile};
+                             &chooseFile,
+                             &chooseFolder};
     if (serviceMode) {
         ServiceWindow window(services, arguments[1]);
         window.show();

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "bootloader/automatic_panel.h"
+#include "common/build_settings.h"
+#include "usb_updater/project_compare.h"
 
 namespace weaver::usb {
 
@@ -54,6 +57,7 @@ ServiceWindow::ServiceWindow(UpdaterServices& services, const std::string& port,
     auto* readProtection = button("Read Protection", "Btn_ReadProtection");
     auto* save = button("Save Area...", "Btn_SaveArea");
     auto* compare = button("Compare File...", "Btn_CompareFile");
+    auto* compareProject = button("Compare with Project...", "Btn_CompareProject");
     auto* goToApplication = button("Go to Application", "Btn_GoToApplication");
 
     P_Operations = new QWidget;
@@ -68,6 +72,7 @@ ServiceWindow::ServiceWindow(UpdaterServices& services, const std::string& port,
     grid->addWidget(CB_Area, 2, 1, 1, 2);
     grid->addWidget(save, 3, 1);
     grid->addWidget(compare, 3, 2);
+    grid->addWidget(compareProject, 4, 1, 1, 2);
 
     L_Result = new QLabel;
     L_Result->setObjectName("L_Result");
@@ -100,6 +105,7 @@ ServiceWindow::ServiceWindow(UpdaterServices& services, const std::string& port,
             [this] { run([this] { return session_.leaveBootLoader(); }, false); });
     connect(save, &QPushButton::clicked, this, &ServiceWindow::saveArea);
     connect(compare, &QPushButton::clicked, this, &ServiceWindow::compareFile);
+    connect(compareProject, &QPushButton::clicked, this, &ServiceWindow::compareWithProject);
     connect(Btn_Cancel, &QPushButton::clicked, this, [this] { session_.cancel(); });
 
     adjustSize();
@@ -129,6 +135,26 @@ void ServiceWindow::compareFile() {
         services_.chooseFile(this, "Compare a file with the " + CB_Area->currentText(), false);
     if (!file) return;
     run([this, file] { return session_.compare(chosenArea(), *file); }, true);
+}
+
+// The device's configuration area against a project folder, field by field; whatever area is
+// chosen for the other operations.
+void ServiceWindow::compareWithProject() {
+    if (!services_.chooseFolder) return;
+    const auto project =
+        services_.chooseFolder(this, "Compare the configuration area with a project");
+    if (!project) return;
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        L_Result->setText("Error: no temporary folder for the area read from the device");
+        return;
+    }
+    const std::filesystem::path area = scratch.filePath("configuration.bin").toStdString();
+    run(
+        [this, &project, &area] {
+            return usb::compareWithProject(session_, build::kDeviceVariant, *project, area);
+        },
+        true);
 }
 
 void ServiceWindow::run(const std::function<ServiceReport()>& operation, bool cancellable) {

@@ -34,6 +34,7 @@ private:
     void run(const std::function<ServiceReport()>& operation, bool cancellable);
     void saveArea();
     void compareFile();
+    void compareWithProject();
     ServiceArea chosenArea() const;
 
     UpdaterServices& services_;

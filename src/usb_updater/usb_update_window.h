@@ -41,6 +41,9 @@ struct UpdaterServices {
     std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& caption,
                                                        bool forSaving)>
         chooseFile;
+    // For "Compare with Project...": a project folder, or nothing when the user cancels.
+    std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& caption)>
+        chooseFolder = {};
 };
 
 // The updater's one window, "DA40510 USB Update". With a command line asking for an update it

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/build_settings.h"
+#include "configurator/compiler/image_compiler.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
 #include "tests/support/qt_print.h"
@@ -43,7 +44,9 @@ struct Window : ::testing::Test {
                              output,
                              build::kExpectedProtectionCode,
                              [] { return std::vector<std::string>{"ttyACM0"}; },
-                             [this](QWidget*, const QString&, bool) { return chosenFile; }};
+                             [this](QWidget*, const QString&, bool) { return chosenFile; },
+                             [this](QWidget*, const QString&) { return chosenFolder; }};
+    std::optional<std::filesystem::path> chosenFolder;  // what the folder dialog answers
     TempDir folder;
 
     boot::UpdateRequest automaticRequest() {
@@ -208,6 +211,33 @@ TEST_F(Service, EntersTheBootLoaderSavesAndComparesAnAreaAndGoesBack) {
     click(window, "Btn_GoToApplication");
     EXPECT_EQ(device.resets, 1);
     EXPECT_EQ(result(window), "Sent the device back to its application");
+    EXPECT_TRUE(device.commandsWithCode("02").empty());
+    EXPECT_TRUE(device.commandsWithCode("0B").empty());
+}
+
+// The configuration area against a project: equal while it holds the project's image, the field
+// named once the device holds another value; the device is only read.
+TEST_F(Service, ComparesTheConfigurationAreaWithAProject) {
+    device.inBootLoader = true;
+    const std::filesystem::path project = folder / "Plant";
+    writeFile(project / "ParGen.xml", "<ParGen/>");
+    ImageFiles files;
+    BuildImage(build::kDeviceVariant, project, files);
+    const auto image = files.front().bytes();
+    std::copy(image.begin(), image.end(), device.programMemory.begin() + 0x068000);
+    ServiceWindow window(services, "/dev/fake-usb");
+    window.show();
+
+    chosenFolder.reset();
+    click(window, "Btn_CompareProject");
+    EXPECT_TRUE(device.commands.empty());
+    chosenFolder = project;
+    click(window, "Btn_CompareProject");
+    EXPECT_EQ(result(window), "Equal: the configuration area matches the project Plant");
+    device.programMemory[0x068000] ^= 0x01;
+    click(window, "Btn_CompareProject");
+    EXPECT_TRUE(result(window).startsWith("Different from the project Plant")) << result(window);
+    EXPECT_TRUE(result(window).contains(" -> ")) << result(window);
     EXPECT_TRUE(device.commandsWithCode("02").empty());
     EXPECT_TRUE(device.commandsWithCode("0B").empty());
 }

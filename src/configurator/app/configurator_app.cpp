@@ -1,9 +1,12 @@
 #include "configurator/app/configurator_app.h"
 
+#include <QAction>
+#include <QTimer>
 #include <algorithm>
 
 #include "configurator/app/window_order.h"
 #include "configurator/descriptions/eds_export.h"
+#include "configurator/editors/table_grid.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/version_check.h"
 #include "configurator/update/update_command_line.h"
@@ -38,6 +41,7 @@ ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
     updateDevice_ = std::make_unique<UpdateDevice>(state_, services_.prompter, *mainWindow_);
     updateDevice_->setLaunchers(bootCanWindow(), bootTcpWindow(), bootSerWindow(), bootWindow());
     bindButtons();
+    addCheckProject();
     for (std::string_view name : kLanguageChangeOrder) {
         if (auto* window = dynamic_cast<LanguageAware*>(findWindow(std::string(name)))) {
             mainWindow_->addLanguageWindow(window);
@@ -237,6 +241,54 @@ void ConfiguratorApp::bindButtons() {
                                   [this] { updateDevice_->Update_Device(0); });
     mainWindow_->setProjectAction(ProjectAction::CreateBin_USB,
                                   [this] { updateDevice_->Update_Device(1); });
+}
+
+// The main window's context menu, so that its layout stays as it is; F7 anywhere in it.
+void ConfiguratorApp::addCheckProject() {
+    auto* check = new QAction("Check Project", mainWindow_);
+    check->setObjectName("A_CheckProject");
+    check->setShortcut(Qt::Key_F7);
+    QObject::connect(check, &QAction::triggered, mainWindow_, [this] { checkProject(); });
+    mainWindow_->addAction(check);
+    mainWindow_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ConfiguratorApp::checkProject() {
+    if (!state_.hasProject()) {
+        services_.prompter.error(mainWindow_, "Check Project needs an open project.");
+        return;
+    }
+    if (!checkWindow_) {
+        checkWindow_ = std::make_unique<TFCheckProject>(
+            state_, [this](const ProjectProblem& problem) { openProblem(problem); });
+    }
+    checkWindow_->refresh();
+    checkWindow_->exec();
+}
+
+// The problem's window, else the window that edits its document, opened modally with the
+// problem's cell current.
+void ConfiguratorApp::openProblem(const ProjectProblem& problem) {
+    std::string name = problem.window;
+    for (const auto& [window, made] : windows_) {
+        if (!name.empty()) break;
+        for (const DocumentId document : made.documents) {
+            if (documentSchema(document).fileName == problem.document) name = window;
+        }
+    }
+    auto* dialog = dynamic_cast<QDialog*>(findWindow(name));
+    if (dialog == nullptr) return;
+    if (auto* table = dynamic_cast<TableEditorWindow*>(dialog);
+        table && problem.row > 0 && problem.column) {
+        // After the showing has loaded the document.
+        QTimer::singleShot(
+            0, table,
+            [table, row = problem.row - 1, column = static_cast<int>(*problem.column) + 1] {
+                table->grid()->setCurrentCell(row, column);
+                table->grid()->setFocus();
+            });
+    }
+    dialog->exec();
 }
 
 }  // namespace weaver

@@ -19,6 +19,7 @@
 #include "configurator/editors/modbus_request_windows.h"
 #include "configurator/editors/par_gen_window.h"
 #include "configurator/shell/about_box.h"
+#include "configurator/shell/check_project_window.h"
 #include "configurator/shell/configurator_state.h"
 #include "configurator/shell/main_window.h"
 #include "configurator/shell/new_project_dialog.h"
@@ -91,6 +92,9 @@ private:
     void openStepWindow(const StepRecord& step, const std::string& name);
     void notAvailable(const std::string& name);
     void bindButtons();
+    void addCheckProject();
+    void checkProject();
+    void openProblem(const ProjectProblem& problem);
     template <typename Window>
     Window* window(const std::string& name) const {
         return dynamic_cast<Window*>(findWindow(name));
@@ -105,6 +109,8 @@ private:
     TFWeaverFirmWare* mainWindow_ = nullptr;
     // The GSD file of the variants that offer one: an action, not a window.
     std::unique_ptr<GsdExport> gsdExport_;
+    // "Check Project", made when first asked for.
+    std::unique_ptr<TFCheckProject> checkWindow_;
 };
 
 }  // namespace weaver

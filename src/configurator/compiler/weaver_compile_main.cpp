@@ -21,11 +21,11 @@
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/description_faults.h"
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/compiler/inspect_commands.h"
 #include "configurator/compiler/profibus_gsd.h"
-#include "configurator/compiler/project_document.h"
+#include "configurator/compiler/project_check.h"
 #include "configurator/compiler/variant_images.h"
 #include "configurator/descriptions/eds_file.h"
-#include "configurator/documents/communication_registers.h"
 #include "configurator/shell/english_texts.h"
 #include "configurator/shell/maker_web.h"
 #include "configurator/shell/workspace.h"
@@ -38,41 +38,55 @@ const weaver::ProgramHelp kHelp{
     .name = "weaver-compile",
     .synopsis =
         "[--variant N] PROJECT_DIR\n[--variant N] --describe IMAGE|PROJECT_DIR\n"
-        "[--variant N] --gsd FILE PROJECT_DIR\n[--variant N] --eds FILE PROJECT_DIR",
+        "[--variant N] --gsd FILE PROJECT_DIR\n[--variant N] --eds FILE PROJECT_DIR\n"
+        "[--variant N] --check [--json] PROJECT_DIR\n[--variant N] --diff A B",
     .purpose =
         "Compiles a project folder without windows, exactly as \"Update Device\" does, and\n"
         "prints each image file's path and size; or decodes images for a person: the\n"
         "header fields, each table's records and whether the header checksum is right;\n"
         "or writes the project's GSD file as \"GSD File\" does, or its EDS file as\n"
-        "\"EDS File\" does, replacing FILE. A FILE that is a symbolic link is written\n"
-        "through to the file it leads to, and the link stays; a FILE that is a folder,\n"
-        "a FIFO, a device or a socket is refused. Compiles of one project take turns:\n"
-        "a second one says so on standard error and waits for the first to end.",
+        "\"EDS File\" does, replacing FILE; or lists every problem of a project at once;\n"
+        "or compares two images field by field. A FILE that is a symbolic link is\n"
+        "written through to the file it leads to, and the link stays; a FILE that is a\n"
+        "folder, a FIFO, a device or a socket is refused. Compiles of one project take\n"
+        "turns: a second one says so on standard error and waits for the first to end.",
     .arguments =
         "  PROJECT_DIR  a project folder; the image files go to PROJECT_DIR/bin\n"
         "  IMAGE        an image file the compiler wrote\n"
         "  --describe   decode IMAGE, or every image file in PROJECT_DIR/bin\n"
         "  --gsd FILE   write the GSD file of PROJECT_DIR to FILE (variants with a GSD file)\n"
         "  --eds FILE   write the EDS file of PROJECT_DIR to FILE (variant 4)\n"
+        "  --check      list every problem the editors and the compile find in PROJECT_DIR,\n"
+        "               then each image file's use of its device area; writes nothing\n"
+        "  --json       with --check: the same as one JSON object a line\n"
+        "  --diff A B   the differences of A and B, each an image file, a project folder\n"
+        "               (compiled in memory) or a configuration area saved by the USB\n"
+        "               service mode\n"
         "  --variant N  the product variant (default: this build's)\n",
     .environment =
         "  WEAVER_MAKER_EMAIL  the maker's address in the EDS file (else the one in\n"
         "                      WeaverWeb.xml of the workspace, else the build's)\n",
     .exitStatus =
-        "  0  compiled, or decoded with every header checksum right\n"
+        "  0  compiled, or decoded with every header checksum right; --check: no\n"
+        "     problem; --diff: equal\n"
         "  1  the project or image was refused: the reason is on standard error, and no\n"
         "     file was replaced unless the reason names the ones that were; or an image\n"
         "     is too short to decode or a header checksum is wrong (the description\n"
-        "     printed says which)\n"
-        "  2  the command line was refused, or there is no product variant N\n",
+        "     printed says which); --check: problems; --diff: different\n"
+        "  2  the command line was refused, or there is no product variant N; --check:\n"
+        "     no project folder; --diff: a side could not be read, compiled or decoded\n",
 };
 
 struct Call {
     int variant = weaver::build::kDeviceVariant;
     bool describe = false;
+    bool check = false;
+    bool json = false;
+    bool diff = false;
     std::optional<std::filesystem::path> gsdFile;
     std::optional<std::filesystem::path> edsFile;
     std::filesystem::path target;
+    std::filesystem::path second;  // --diff's B
 };
 
 // Nothing, with the reason in `refusal`, for a command line that is not one of the usage's.
@@ -84,6 +98,12 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
         const std::string_view argument = argv[i];
         if (argument == "--describe" && !call.describe) {
             call.describe = true;
+        } else if (argument == "--check" && !call.check) {
+            call.check = true;
+        } else if (argument == "--json" && !call.json) {
+            call.json = true;
+        } else if (argument == "--diff" && !call.diff) {
+            call.diff = true;
         } else if (argument == "--gsd" && !call.gsdFile && i + 1 < argc) {
             call.gsdFile = argv[++i];
         } else if (argument == "--eds" && !call.edsFile && i + 1 < argc) {
@@ -102,12 +122,19 @@ std::optional<Call> parseCall(int argc, char** argv, std::string& refusal) {
             positional.push_back(argument);
         }
     }
-    if (int(call.describe) + int(call.gsdFile.has_value()) + int(call.edsFile.has_value()) > 1) {
-        refusal = "--describe, --gsd and --eds exclude each other";
+    if (int(call.describe) + int(call.gsdFile.has_value()) + int(call.edsFile.has_value()) +
+            int(call.check) + int(call.diff) >
+        1) {
+        refusal = "--describe, --gsd, --eds, --check and --diff exclude each other";
         return std::nullopt;
     }
-    if (positional.size() != 1) return std::nullopt;
+    if (call.json && !call.check) {
+        refusal = "--json goes with --check";
+        return std::nullopt;
+    }
+    if (positional.size() != (call.diff ? 2U : 1U)) return std::nullopt;
     call.target = positional.front();
+    if (call.diff) call.second = positional.back();
     return call;
 }
 
@@ -120,21 +147,9 @@ std::string messageOf(int langRow, const std::string& message) {
 // The editors refuse a mapping register that the communication settings use; a document made by
 // hand may still hold one, and the device would then fill one register two ways.
 void warnOfRegistersInSettings(const std::filesystem::path& projectDir) {
-    const weaver::ProjectDocument settings(projectDir, weaver::DocumentId::ParGen);
-    const auto registers = weaver::communicationRegisters(
-        [&settings](const char* element) { return settings.settingText(element); });
-    if (registers.empty()) return;
-    for (const weaver::DocumentId id :
-         {weaver::DocumentId::DefineJ1939Rec, weaver::DocumentId::DefineJ1939Tra}) {
-        const weaver::ProjectDocument mapping(projectDir, id);
-        for (const weaver::TableRow& row : mapping.rows()) {
-            const std::int32_t index = row.index(weaver::register_map::RegisterIndex);
-            if (const auto setting = weaver::registerUsing(registers, index)) {
-                std::cerr << "Warning: " << mapping.name() << " row " << row.rowNumber()
-                          << ": register " << index << " is also the register of "
-                          << setting->element << " in " << settings.name() << ".\n";
-            }
-        }
+    for (const weaver::ProjectProblem& problem : weaver::registersTakenBySettings(projectDir)) {
+        std::cerr << "Warning: " << problem.document << " row " << problem.row << ": "
+                  << problem.message << "\n";
     }
 }
 
@@ -308,6 +323,12 @@ int main(int argc, char** argv) {
     }
     if (call->gsdFile) return writeGsd(call->variant, *call->gsdFile, call->target);
     if (call->edsFile) return writeEds(call->variant, *call->edsFile, call->target);
+    if (call->check) {
+        return weaver::checkCommand(call->variant, call->target, call->json, std::cout, std::cerr);
+    }
+    if (call->diff) {
+        return weaver::diffCommand(call->variant, call->target, call->second, std::cout, std::cerr);
+    }
     if (!call->describe) return compile(call->variant, call->target);
     std::error_code error;
     if (std::filesystem::is_directory(call->target, error)) {

@@ -11,9 +11,7 @@ class TFReceiveJ1939 : public TableEditorWindow {
     Q_OBJECT
 public:
     TFReceiveJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(hasBoardTypes(state.variant) ? boardReceiveJ1939Table(state.variant)
-                                                         : receiveJ1939Table(),
-                            state, prompter, parent) {}
+        : TableEditorWindow(receiveJ1939TableOf(state.variant), state, prompter, parent) {}
 };
 
 // "Transmit J1939": the frames the converter sends.

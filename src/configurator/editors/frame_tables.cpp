@@ -213,6 +213,10 @@ const TableDescription& boardReceiveJ1939Table(int variant) {
     return variant == 7 ? variant7 : variant9;
 }
 
+const TableDescription& receiveJ1939TableOf(int variant) {
+    return hasBoardTypes(variant) ? boardReceiveJ1939Table(variant) : receiveJ1939Table();
+}
+
 const TableDescription& transmitJ1939Table() {
     static const TableDescription table = makeTransmitTable();
     return table;

@@ -15,6 +15,9 @@ bool hasBoardTypes(int variant);
 // Their receive frames for board type 0: the receive table above, kept in "RCobDef.xml". Throws
 // std::invalid_argument for a variant without board types.
 const TableDescription& boardReceiveJ1939Table(int variant);
+// What "Receive J1939" edits in `variant`: the board type 0 table of the products with board
+// types, else the receive table.
+const TableDescription& receiveJ1939TableOf(int variant);
 // The transmit frames of board type 0 of variant 7, kept in "TCobDef.xml" with fewer columns
 // than board type 1 shows.
 const TableDescription& boardTransmitJ1939Table();

@@ -1,6 +1,7 @@
 #include "configurator/editors/table_document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/xml_document.h"
 #include "configurator/editors/table_rules.h"
@@ -155,21 +156,30 @@ std::string droppedRowsQuestion(const TableDescription& table, const TableConten
            ", the first being row " + first + ". Save anyway?";
 }
 
-std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
-                                     const LangStrings& lang) {
+std::vector<TableFault> tableFaults(const TableDescription& table, const TableContent& content,
+                                    const LangStrings& lang) {
+    std::vector<TableFault> faults;
     std::vector<RowCells> checked;
     for (std::size_t r : tableRows(table, content)) {
         for (const TableRule& rule : table.rules) {
             if (std::optional<RuleFailure> failure = rule(content.row(r), checked, lang)) {
                 const std::string prefix =
                     failure->fixedPrefix.value_or(lang.get(table.errorPrefixRow));
-                return TableFault{prefix + std::to_string(r + 1) + failure->message, r,
-                                  failure->column};
+                faults.push_back(TableFault{prefix + std::to_string(r + 1) + failure->message, r,
+                                            failure->column});
+                break;
             }
         }
         checked.push_back(content.row(r));
     }
-    return std::nullopt;
+    return faults;
+}
+
+std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
+                                     const LangStrings& lang) {
+    std::vector<TableFault> faults = tableFaults(table, content, lang);
+    if (faults.empty()) return std::nullopt;
+    return std::move(faults.front());
 }
 
 std::optional<std::string> Controllo_dati(const TableDescription& table,

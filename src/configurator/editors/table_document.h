@@ -81,6 +81,10 @@ struct TableFault {
     std::size_t row;
     std::size_t column;
 };
+// Each row's first broken rule, rows in order; empty when all rows pass. A row is checked
+// against every row above it, whether those pass or not.
+std::vector<TableFault> tableFaults(const TableDescription& table, const TableContent& content,
+                                    const LangStrings& lang);
 // Checks the table's rows in order with the table's rules; nothing when all rows pass.
 std::optional<TableFault> firstFault(const TableDescription& table, const TableContent& content,
                                      const LangStrings& lang);

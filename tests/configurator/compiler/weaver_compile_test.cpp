@@ -89,6 +89,31 @@ TEST_F(WeaverCompile, WarnsOfMappingRegistersTheSettingsUse) {
     EXPECT_TRUE(std::filesystem::exists(imageFile()));
 }
 
+// The same registers are problems to --check, which writes nothing; --diff then finds the
+// project equal to the image the compile writes.
+TEST_F(WeaverCompile, CheckListsProblemsWithoutWritingAndDiffComparesWithTheImage) {
+    writeSettings(
+        "<J1939_ModReg_TO>100</J1939_ModReg_TO><J1939_Remote_Request>1</J1939_Remote_Request>"
+        "<J1939_RTR_Pri_Dest>200</J1939_RTR_Pri_Dest><J1939_RTR_PGN1>201</J1939_RTR_PGN1>"
+        "<J1939_RTR_PGN2>202</J1939_RTR_PGN2><J1939_RTR_SA>203</J1939_RTR_SA>");
+    writeTable("Define_J1939_Rec.xml",
+               {R"(Num_Frame="0" Mod_Index="202" Byte_HiPart="1" Byte_LoPart="0")"});
+    const std::string project = "'" + projectDir().string() + "'";
+    const ProgramRun check = runWeaverCompile("--check " + project);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.output,
+              "Define_J1939_Rec.xml row 1 Mod_Index: register 202 is also the register of "
+              "J1939_RTR_PGN2 in ParGen.xml.\nbank.bin: 2 048 of 65 535 bytes (3 %)\n");
+    EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
+
+    ASSERT_EQ(runWeaverCompile(project).status, 0);
+    const ProgramRun diff =
+        runWeaverCompile("--diff " + project + " '" + imageFile().string() + "'");
+    EXPECT_EQ(diff.status, 0);
+    EXPECT_EQ(diff.output, "equal\n");
+    EXPECT_EQ(runWeaverCompile("--diff " + project).status, 2);
+}
+
 TEST_F(WeaverCompile, VariantOptionChoosesTheFilesAndTheDecoder) {
     writeTable(
         "J1939_Receive.xml",

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+#include "usb_updater/service_session.h"
+
+namespace weaver::usb {
+
+// "Compare with Project...": reads the device's configuration area into `scratch` (a file of the
+// caller's that is removed again) and compares it field by field with the project in
+// `projectDir`, compiled in memory by the image layout of `variant`. Reads the device only.
+ServiceReport compareWithProject(ServiceSession& session, int variant,
+                                 const std::filesystem::path& projectDir,
+                                 const std::filesystem::path& scratch);
+
+}  // namespace weaver::usb

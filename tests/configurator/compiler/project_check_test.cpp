@@ -1,0 +1,119 @@
+#include "configurator/compiler/project_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "configurator/compiler/inspect_commands.h"
+#include "configurator/shell/english_texts.h"
+#include "configurator/variants/variant_registry.h"
+#include "tests/configurator/compiler/generated_project.h"
+#include "tests/support/temp_dir.h"
+
+namespace weaver::testing {
+namespace {
+
+// Where the problem is, to compare with what was planted.
+std::string placeOf(const ProjectProblem& problem) {
+    return problem.document + " row " + std::to_string(problem.row) + " " + problem.attribute;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::ranges::count(text, '\n'));
+}
+
+class ProjectCheck : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("WEAVER_HOME", home_.path().c_str(), 1); }
+    void TearDown() override { unsetenv("WEAVER_HOME"); }
+    TempDir home_;
+};
+
+// Every variant, every document it edits: exactly the planted problems, each once, in its
+// document and row; a clean project gives no problem line and exit status 0.
+TEST_F(ProjectCheck, ListsExactlyThePlantedProblemsInEveryVariant) {
+    for (const VariantRecord* record : allVariants()) {
+        for (const std::size_t k : {0U, 1U, 3U, 10U}) {
+            SCOPED_TRACE("variant " + std::to_string(record->variant) + ", " + std::to_string(k) +
+                         " problems");
+            TempDir temp;
+            GeneratedProject project(record->variant, temp.path() / "P", 11);
+            if (k != 0 && !project.hasTables()) continue;  // a variant of settings only
+            const std::vector<ProjectProblem> planted = project.plant(k);
+            if (planted.size() != k) continue;  // the fixture said why
+
+            const auto check = checkProject(record->variant, temp.path() / "P", LangStrings());
+            std::vector<std::string> found;
+            found.reserve(check.problems.size());
+            for (const ProjectProblem& problem : check.problems) {
+                EXPECT_FALSE(problem.message.empty());
+                found.push_back(placeOf(problem));
+            }
+            std::vector<std::string> expected;
+            expected.reserve(planted.size());
+            for (const ProjectProblem& problem : planted) expected.push_back(placeOf(problem));
+            std::ranges::sort(found);
+            std::ranges::sort(expected);
+            EXPECT_EQ(found, expected);
+
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = checkCommand(record->variant, temp.path() / "P", false, out, err);
+            EXPECT_EQ(status, k == 0 ? 0 : 1) << err.str();
+            EXPECT_EQ(lineCount(out.str()), k + check.images.size()) << out.str();
+        }
+    }
+}
+
+// A fault of the settings, one in a table in the configured language, and one that only the
+// compile finds, in text and as JSON lines.
+TEST_F(ProjectCheck, SettingsTablesAndCompileInTheConfiguredLanguage) {
+    writeFile(home_.path() / "Weaver.xml",
+              "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    writeFile(home_.path() / "LANGUAGE" / "Deutsch.lng",
+              "STR87 =Fehler in Zeile\nSTR88 =: Datenseite 0 oder 1\n");
+    const std::filesystem::path project = home_.path() / "P";
+    writeFile(project / "ParGen.xml", "<ParGen><J1939_TIMEOUT>100001</J1939_TIMEOUT></ParGen>");
+    writeFile(project / "J1939_Receive.xml",
+              R"(<J1939_Receive><Frame DataPage="0" PGN="1" SourceAddress="0" )"
+              R"(TransportProtocol="N" StartByte="1" NumBytes="8" CancelData="N" Mnemonic=""/>)"
+              R"(<Frame DataPage="7" PGN="2" SourceAddress="0" TransportProtocol="N" )"
+              R"(StartByte="1" NumBytes="8" CancelData="N" Mnemonic=""/></J1939_Receive>)");
+    writeFile(project / "J1939_Transmit.xml", "<J1939_Transmit><Frame");
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(checkCommand(0, project, false, out, err), 1);
+    EXPECT_EQ(out.str(),
+              "ParGen.xml: " + std::string(kEnglishTexts.at(58)) +
+                  "\nJ1939_Receive.xml row 2 DataPage: Fehler in Zeile2: Datenseite "
+                  "0 oder 1\nJ1939_Transmit.xml: \"J1939_Transmit.xml\" is not well-formed "
+                  "XML: Error parsing start element tag at offset 21\n");
+
+    std::ostringstream json;
+    EXPECT_EQ(checkCommand(0, project, true, json, err), 1);
+    EXPECT_NE(
+        json.str().find("{\"document\":\"J1939_Receive.xml\",\"row\":2,\"attribute\":"
+                        "\"DataPage\",\"message\":\"Fehler in Zeile2: Datenseite 0 oder 1\"}\n"),
+        std::string::npos)
+        << json.str();
+    EXPECT_EQ(lineCount(json.str()), 3U);
+}
+
+TEST_F(ProjectCheck, SaysHowMuchOfItsAreaEachImageFills) {
+    writeFile(home_.path() / "P" / "ParGen.xml", "<ParGen/>");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(checkCommand(0, home_.path() / "P", false, out, err), 0);
+    EXPECT_EQ(out.str(), "bank.bin: 2 048 of 65 535 bytes (3 %)\n");
+    std::ostringstream json;
+    EXPECT_EQ(checkCommand(0, home_.path() / "P", true, json, err), 0);
+    EXPECT_EQ(json.str(), "{\"file\":\"bank.bin\",\"bytes\":2048,\"area\":65535,\"percent\":3}\n");
+    EXPECT_EQ(checkCommand(0, home_.path() / "missing", false, out, err), 2);
+}
+
+}  // namespace
+}  // namespace weaver::testing
