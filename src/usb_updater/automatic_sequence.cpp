@@ -49,7 +49,10 @@ boot::SequenceDevice::Reach AutomaticSequence::reach() {
     worker_.Com_Port = request_.Com_Port;
     worker_.Start();
     pause(kPortOpenWaitMs);
-    if (worker_.res_connessione() <= 0) return {kInitDeviceNotFound, port + " cannot be opened"};
+    if (worker_.res_connessione() <= 0) {
+        const std::string why = worker_.portError();
+        return {kInitDeviceNotFound, port + " cannot be opened" + (why.empty() ? "" : ": " + why)};
+    }
     worker_.Go_To_Boot(find_Com_, [this] { view_.processMessages(); });
     if (worker_.res_connessione() <= 0) {
         return {kInitDeviceNotFound, port + " did not open again after the enter-boot command"};

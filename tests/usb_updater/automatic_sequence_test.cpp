@@ -137,6 +137,24 @@ TEST_F(Sequence, StopsBeforeTheProjectWhenTheFirmwareFileIsMissing) {
     EXPECT_EQ(device.resets, 0);
 }
 
+// An image truncated in place while its blocks are sent: the device gets the image as it was read
+// before the first block, and that is what its read-back is compared with.
+TEST_F(Sequence, AProjectFileChangedDuringTheWriteIsSentAndComparedAsItWasRead) {
+    const auto file = folder / "bin" / "bank.bin";
+    bool truncated = false;
+    device.dropAnswer = [&](const std::string& command) {
+        if (!truncated && command.rfind("0006800002", 0) == 0) {
+            std::filesystem::resize_file(file, 10);
+            truncated = true;
+        }
+        return false;
+    };
+    const SequenceResult result = run();
+    ASSERT_TRUE(truncated);
+    EXPECT_TRUE(result.allOk);
+    EXPECT_EQ(memory(0x68000, project.size()), project);
+}
+
 TEST_F(Sequence, RefusesADeviceWithAnotherProtectionCode) {
     device.setProtectionCode(0);
     const SequenceResult result = run();
@@ -151,7 +169,8 @@ TEST_F(Sequence, ReportsADeviceWhosePortDoesNotOpen) {
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1}, {2, 1, 1}}));
     EXPECT_EQ(view.causes,
-              (std::vector<std::string>{"INIT: port \"/dev/fake-usb\" cannot be opened"}));
+              (std::vector<std::string>{
+                  "INIT: port \"/dev/fake-usb\" cannot be opened: refused by the test"}));
     EXPECT_TRUE(link.written.empty());
 }
 
