@@ -141,6 +141,8 @@ TEST_F(Sequence, StopsBeforeTheProjectWhenTheFirmwareFileIsMissing) {
 // before the first block, and that is what its read-back is compared with.
 TEST_F(Sequence, AProjectFileChangedDuringTheWriteIsSentAndComparedAsItWasRead) {
     const auto file = folder / "bin" / "bank.bin";
+    const std::string large = imageOf(20000, 11);  // more than a stream reads ahead at once
+    writeFile(file, large);
     bool truncated = false;
     device.dropAnswer = [&](const std::string& command) {
         if (!truncated && command.rfind("0006800002", 0) == 0) {
@@ -152,7 +154,8 @@ TEST_F(Sequence, AProjectFileChangedDuringTheWriteIsSentAndComparedAsItWasRead) 
     const SequenceResult result = run();
     ASSERT_TRUE(truncated);
     EXPECT_TRUE(result.allOk);
-    EXPECT_EQ(memory(0x68000, project.size()), project);
+    // Compared whole, not printed: a difference would fill the log with 20000 bytes.
+    EXPECT_TRUE(memory(0x68000, large.size()) == large) << "the device holds another image";
 }
 
 TEST_F(Sequence, RefusesADeviceWithAnotherProtectionCode) {
