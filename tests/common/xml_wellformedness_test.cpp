@@ -96,9 +96,8 @@ TEST(XmlWellformedness, TheParserMessageIsPrintableAndShort) {
 TEST(XmlWellformedness, WellFormedDocumentsAreAccepted) {
     const std::string accepted[] = {
         "<Par_Gen><J1939_BAUDRATE>5</J1939_BAUDRATE></Par_Gen><!--SW_VERSION = 1.101-->",
-        "<J1939_Receive><Frame Mnemonic=\"\xC3\xA9t\xC3\xA9 &amp; &lt;&gt; &#x41;\" PGN=\" "
-        "65262\"/>"
-        "</J1939_Receive><!--SW_VERSION = 1.101-->",
+        std::string("<J1939_Receive><Frame Mnemonic=\"\xC3\xA9t\xC3\xA9 &amp; &lt;&gt; &#x41;\"") +
+            " PGN=\" 65262\"/></J1939_Receive><!--SW_VERSION = 1.101-->",
         "<J1939_Receive/><!--SW_VERSION = 1.101-->",
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n<b c='1'/>\r\n</a>\r\n",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xE9\"/>",

@@ -353,10 +353,10 @@ TEST_F(Variant0Image, MalformedDocumentNamesItselfAndThePosition) {
 TEST_F(Variant0Image, ADocumentThatIsNotWellFormedStopsTheCompilation) {
     const std::string frame = R"(<Frame Mnemonic="A" DataPage="0" PGN="65262" SourceAddress="0")"
                               R"( TransportProtocol="N" StartByte="1" NumBytes="8" CancelData="N")";
-    for (const std::string& receive :
-         {"<J1939_Receive>" + frame + "/></J1939_Receive>\n<J1939_Receive>" + frame +
-              "/></J1939_Receive>",
-          "<J1939_Receive>\n" + frame + R"( PGN="1"/></J1939_Receive>)"}) {
+    const std::string oneSave = "<J1939_Receive>" + frame + "/></J1939_Receive>\n";
+    const std::string duplicateAttribute =
+        "<J1939_Receive>\n" + frame + R"( PGN="1"/></J1939_Receive>)";
+    for (const std::string& receive : {oneSave + oneSave, duplicateAttribute}) {
         write("J1939_Receive.xml", receive);
         try {
             compile();
