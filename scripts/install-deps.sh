@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
-    libpugixml-dev libgtest-dev libgmock-dev
+    libpugixml-dev libxml2-dev libgtest-dev libgmock-dev
     clang clang-tidy clang-format libclang-rt-14-dev
     xvfb xauth iproute2 iputils-ping
     dpkg-dev file desktop-file-utils appstream

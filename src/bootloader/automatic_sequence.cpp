@@ -147,10 +147,10 @@ private:
         return written;
     }
 
-    // Reads `size` bytes of `section` back into `readBack` and compares them with `file`. The
-    // read-back file is deleted.
-    void verify(const Step& step, const std::string& file, const fs::path& readBack,
-                std::uint8_t section, int size, int& line) {
+    // Reads `size` bytes of `section` back into `readBack` and compares them with what the write
+    // sent. The read-back file is deleted.
+    void verify(const Step& step, const fs::path& readBack, std::uint8_t section, int size,
+                int& line) {
         window_.resetProgress();
         if (device_.startFileRead(section, readBack.string(), size) != TransferWorker::kStarted) {
             fail(step, line, readBackNotCreatedText(readBack.string()));
@@ -166,7 +166,7 @@ private:
             fail(step, line, transferFailedText(step.role, readBack.string(), true, failure));
             return;
         }
-        show(line, readBackMatches(file, readBack) ? kOk : kErrorAfterRead);
+        show(line, readBackMatches(device_.writtenImage(), readBack) ? kOk : kErrorAfterRead);
     }
 
     void firmware() {
@@ -198,7 +198,7 @@ private:
             show(line, kOk);
             return;
         }
-        verify(kFirmwareStep, file, automaticFirmwareReadBack(file, window_.readBackStamp()),
+        verify(kFirmwareStep, automaticFirmwareReadBack(file, window_.readBackStamp()),
                kFirmwareSection, size, line);
     }
 
@@ -218,7 +218,7 @@ private:
             show(line, kOk);
             return;
         }
-        verify(kProjectStep, file,
+        verify(kProjectStep,
                automaticProjectReadBack(file, window_.readBackStamp(), policy_.projectReadBackName),
                kProjectSection, size, line);
     }

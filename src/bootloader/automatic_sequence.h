@@ -44,6 +44,8 @@ public:
     // The code the last protection read gave; nothing when no valid answer came. Read while idle.
     virtual std::optional<std::uint32_t> protectionCode() const = 0;
     virtual int startFileWrite(std::uint8_t section, const std::string& file, int& size) = 0;
+    // The bytes the last file write sent, as read once before its first block. Read while idle.
+    virtual const std::string& writtenImage() const = 0;
     virtual int startFileRead(std::uint8_t section, const std::string& file, int size) = 0;
     // The firmware record of the image just written.
     virtual int startFirmwareRecord() = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bootloader/file_check.h"
+#include "common/bounded_file.h"
 
 namespace weaver::boot {
 
@@ -95,19 +96,16 @@ void TransferWorker::blockFailed() {
 
 void TransferWorker::writeBlockPass() {
     const std::size_t block = policy_.blockSize;
+    const std::uint32_t address = indice_memoria_.load(std::memory_order_relaxed);
     if (!Prev_Write_Error_) {
         buf_rd_.fill(0);
-        file_.read(reinterpret_cast<char*>(buf_rd_.data()), static_cast<std::streamsize>(block));
-        const auto taken = static_cast<std::size_t>(file_.gcount());
-        if (file_.bad()) {
-            finish(Failure::FileFault);
-            return;
-        }
-        file_.clear();
+        const std::size_t offset = address - indice_memoria_start_.load(std::memory_order_relaxed);
+        const std::size_t taken =
+            offset < image_.size() ? std::min(block, image_.size() - offset) : 0;
+        if (taken > 0) std::copy_n(image_.data() + offset, taken, buf_rd_.begin());
         if (buildsRecord_) record_.add(std::span(buf_rd_.data(), taken));
     }
     Prev_Write_Error_ = false;
-    const std::uint32_t address = indice_memoria_.load(std::memory_order_relaxed);
     if (!transport_.writeBlock(tipo_memoria_, address, BootCommandCode::WriteMemory,
                                std::span(buf_rd_.data(), block))) {
         Prev_Write_Error_ = true;
@@ -192,6 +190,7 @@ void TransferWorker::hand(int state) {
 int TransferWorker::startFileWrite(const MemoryArea& area, const std::string& file, int& Dim,
                                    bool buildsRecord) {
     if (stato() != kIdle) return kBusy;
+    readBackLock_.release();
     if (buildsRecord) {
         record_ = FirmwareRecord{area.start, area.start, 0};
         recordComplete_ = false;
@@ -203,9 +202,11 @@ int TransferWorker::startFileWrite(const MemoryArea& area, const std::string& fi
         case FileFault::Empty: return kEmptyFile;
         case FileFault::TooLarge: return kDoesNotFit;
     }
-    const std::uintmax_t size = check.size;
-    file_.open(file, std::ios::in | std::ios::binary);
-    if (!file_.is_open()) return kFileError;
+    BoundedRead snapshot = readBoundedFile(file, largestFileFor(area));
+    if (!snapshot.exists || !snapshot.error.empty()) return kFileError;
+    if (snapshot.content.empty()) return kEmptyFile;
+    image_ = std::move(snapshot.content);
+    const std::uintmax_t size = image_.size();
     Dim = static_cast<int>(size);
     buildsRecord_ = buildsRecord;
     command_ = nullptr;
@@ -216,6 +217,7 @@ int TransferWorker::startFileWrite(const MemoryArea& area, const std::string& fi
 int TransferWorker::startFileRead(const MemoryArea& area, const std::string& file, int Dim) {
     if (stato() != kIdle) return kBusy;
     if (Dim < 0) return kFileError;
+    if (!readBackLock_.take(file)) return kFileError;
     file_.open(file, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!file_.is_open()) return kFileError;
     buildsRecord_ = false;

@@ -15,6 +15,7 @@
 #include "bootloader/device_memory.h"
 #include "common/clock.h"
 #include "common/firmware_record.h"
+#include "common/writer_lock.h"
 
 namespace weaver::boot {
 
@@ -92,12 +93,17 @@ public:
     // Ends the thread after its current pass; an operation still running ends as failed.
     void stop();
 
-    // Writes `file` into `area` (state 6); `Dim` receives the file size. With `buildsRecord`
-    // the firmware record of the file is built on the way. A file that checkFileForArea refuses
-    // gives kFileError, kEmptyFile or kDoesNotFit and nothing is sent.
+    // Writes `file` into `area` (state 6); `Dim` receives the file size. The file is read once,
+    // whole, before the first block, and only those bytes are sent (writtenImage), so a file that
+    // changes during the run cannot pass for what the device holds. With `buildsRecord` the
+    // firmware record of the file is built on the way. A file that checkFileForArea refuses, or
+    // whose bytes read then are empty or too many, gives kFileError, kEmptyFile or kDoesNotFit
+    // and nothing is sent.
     int startFileWrite(const MemoryArea& area, const std::string& file, int& Dim,
                        bool buildsRecord);
-    // Reads `Dim` bytes of `area`, whole blocks, into a new `file` (state 5).
+    // Reads `Dim` bytes of `area`, whole blocks, into a new `file` (state 5). The file holds the
+    // worker's WriterLock until its next file operation or its end, so that the caller can
+    // compare or rename it before another updater's clean-up may take it for a leftover.
     int startFileRead(const MemoryArea& area, const std::string& file, int Dim);
     // A one-command operation in `state`; `progress` is shown as its range when given.
     struct Range {
@@ -139,6 +145,9 @@ public:
     // The firmware record of the last file write that built one, and whether that write ended
     // with every block acknowledged. Read while idle.
     const FirmwareRecord& record() const { return record_; }
+    // The bytes of the last file write, as they were read before its first block; compare a
+    // read-back with these, never with the file again. Read while idle.
+    const std::string& writtenImage() const { return image_; }
     bool recordComplete() const { return recordComplete_; }
 
 private:
@@ -171,7 +180,9 @@ private:
 
     // Request fields: written by the owner before `stato`, then used by the worker.
     std::uint8_t tipo_memoria_ = kProgramMemory;
-    std::fstream file_;
+    std::fstream file_;  // the read-back file of a read
+    WriterLock readBackLock_;
+    std::string image_;  // what a write sends
     bool buildsRecord_ = false;
     FirmwareRecord record_;
     bool recordComplete_ = false;

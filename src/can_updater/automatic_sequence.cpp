@@ -46,6 +46,7 @@ public:
         worker_->filename = file;
         return worker_->write_mem_prg(section, size);
     }
+    const std::string& writtenImage() const override { return worker_->writtenImage(); }
     int startFileRead(std::uint8_t section, const std::string& file, int size) override {
         worker_->filename = file;
         return worker_->read_mem_prg(section, size);

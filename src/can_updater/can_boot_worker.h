@@ -86,6 +86,8 @@ public:
     // The last operation ended without doing all it was asked (bounded repetitions ran out,
     // the file could not be read or written, the link failed, or it was stopped).
     bool fOperationFailed() const { return worker_.LastOperationFailed(); }
+    // The bytes of the last file write (boot::TransferWorker::writtenImage).
+    const std::string& writtenImage() const { return worker_.writtenImage(); }
     // How it failed; read while idle.
     const boot::TransferWorker::FailureReport& lastFailure() const { return worker_.LastFailure(); }
 

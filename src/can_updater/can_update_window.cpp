@@ -556,7 +556,8 @@ void TFMain::writeFirmware() {
         L_FirmwareResult->setText("Error in Read Firmware");
         return;
     }
-    L_FirmwareResult->setText(readBackMatches(file, readBack) ? "Update Done" : "Error after read");
+    L_FirmwareResult->setText(
+        readBackMatches(worker_->writtenImage(), readBack) ? "Update Done" : "Error after read");
 }
 
 void TFMain::goToApplication() {

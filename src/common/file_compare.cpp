@@ -1,33 +1,30 @@
 #include "common/file_compare.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
-#include <string>
 
 namespace weaver {
 
 namespace {
 
-bool compare(const std::filesystem::path& source, const std::filesystem::path& readBack) {
-    std::ifstream original(source, std::ios::binary);
+bool compare(std::string_view sent, const std::filesystem::path& readBack) {
     std::ifstream returned(readBack, std::ios::binary);
-    if (!original || !returned) return false;
-    char expected[200];
+    if (!returned) return false;
     char actual[200];
-    while (true) {
-        original.read(expected, sizeof expected);
-        const std::streamsize count = original.gcount();
-        if (count == 0) return true;
-        returned.read(actual, count);
-        if (returned.gcount() != count) return false;
-        if (!std::equal(expected, expected + count, actual)) return false;
+    for (std::size_t at = 0; at < sent.size();) {
+        const std::size_t count = std::min(sent.size() - at, sizeof actual);
+        returned.read(actual, static_cast<std::streamsize>(count));
+        if (static_cast<std::size_t>(returned.gcount()) != count) return false;
+        if (sent.substr(at, count) != std::string_view(actual, count)) return false;
+        at += count;
     }
+    return true;
 }
 
 }  // namespace
 
-bool readBackMatches(const std::filesystem::path& source, const std::filesystem::path& readBack) {
-    const bool equal = compare(source, readBack);
+bool readBackMatches(std::string_view sent, const std::filesystem::path& readBack) {
+    const bool equal = compare(sent, readBack);
     std::error_code ignored;
     std::filesystem::remove(readBack, ignored);
     return equal;

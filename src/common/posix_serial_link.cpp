@@ -91,14 +91,12 @@ bool PosixSerialLink::open(const std::string& port, const SerialSettings& settin
         return false;
     };
     if (!::isatty(descriptor)) return refuse("not a serial port");
-    // The lock keeps out a second updater; the exclusive mode keeps out other programs that open
-    // the port after us. A port that another program already holds exclusively is refused as
-    // well: root could still open it, but the two would break each other's exchanges.
+    // The lock is the test of whether another program holds the port: it ends with its holder,
+    // also with one that was killed. The exclusive mode set below keeps out programs that open
+    // the port after us without taking the lock; it belongs to the terminal and outlives a killed
+    // holder for as long as anything else keeps the terminal open (the simulator does), so a mode
+    // found set here is no sign of a holder and is taken over.
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return refuse(kInUse);
-    int heldExclusively = 0;
-    if (::ioctl(descriptor, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively) {
-        return refuse(kInUse);
-    }
 
     termios options{};
     if (::tcgetattr(descriptor, &options) != 0) return refuse(std::strerror(errno));

@@ -1,15 +1,15 @@
 #include "common/read_back_leftovers.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
+
+#include "common/writer_lock.h"
 
 namespace weaver {
 
 namespace {
 
 constexpr std::string_view kExtension = ".b79";
-constexpr auto kMinimumAge = std::chrono::hours(1);
 
 bool isStampedLike(const std::string& name, std::string_view prefix) {
     if (!name.starts_with(prefix) || !name.ends_with(kExtension)) return false;
@@ -25,7 +25,6 @@ void removeLeftoversOf(const std::filesystem::path& unstamped) {
     const std::string prefix = name.substr(0, name.size() - kExtension.size());
     const std::filesystem::path folder =
         unstamped.parent_path().empty() ? std::filesystem::path(".") : unstamped.parent_path();
-    const auto now = std::filesystem::file_time_type::clock::now();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::error_code ignored;
@@ -33,9 +32,7 @@ void removeLeftoversOf(const std::filesystem::path& unstamped) {
             !isStampedLike(entry.path().filename().string(), prefix)) {
             continue;
         }
-        const auto written = entry.last_write_time(ignored);
-        if (!ignored && now - written >= kMinimumAge)
-            std::filesystem::remove(entry.path(), ignored);
+        if (writerIsGone(entry.path())) std::filesystem::remove(entry.path(), ignored);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "common/xml_document.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "common/atomic_file.h"
 #include "common/bounded_file.h"
+#include "common/xml_wellformedness.h"
 
 namespace weaver {
 
@@ -13,21 +15,47 @@ std::string LoadedXml::failure() const {
     return {};
 }
 
+namespace {
+
+void refuse(LoadedXml& loaded, const XmlFault& fault) {
+    loaded.parseError = fault.message + " (line " + std::to_string(fault.line) + ", column " +
+                        std::to_string(fault.column) + ")";
+    loaded.parseLine = fault.line;
+    loaded.parseColumn = fault.column;
+    loaded.document.reset();
+}
+
+// Line and column, both 1-based, of a byte offset into `text`; the column counts bytes.
+XmlFault faultAtOffset(const std::string& text, std::ptrdiff_t offset, std::string message) {
+    const std::size_t end =
+        std::min(text.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)));
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {std::move(message), line, static_cast<int>(end - lineStart + 1)};
+}
+
+}  // namespace
+
 LoadedXml loadXmlFile(const std::filesystem::path& path) {
     LoadedXml loaded;
     BoundedRead file = readBoundedFile(path, kMaxDocumentBytes);
     loaded.exists = file.exists;
     loaded.readError = std::move(file.error);
     if (!loaded.exists || !loaded.readError.empty()) return loaded;
+    if (const std::optional<XmlFault> fault = wellFormednessFault(file.content)) {
+        refuse(loaded, *fault);
+        return loaded;
+    }
     const pugi::xml_parse_result result =
         loaded.document.load_buffer(file.content.data(), file.content.size(),
                                     pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!result) {
-        loaded.parseError =
-            std::string(result.description()) + " at offset " + std::to_string(result.offset);
-        loaded.parseOffset = result.offset;
-        loaded.document.reset();
-    }
+    if (!result) refuse(loaded, faultAtOffset(file.content, result.offset, result.description()));
     return loaded;
 }
 
@@ -57,10 +85,34 @@ pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName,
     return root;
 }
 
+namespace {
+
+// The DOM writes a control character as a reference ("&#27;", always two digits), which XML 1.0
+// does not allow for any but tab, line feed and carriage return: a value pasted with one would
+// make a document that no reader takes back. Every '&' of a value is written as "&amp;", so each
+// "&#" found is such a reference.
+std::string withoutForbiddenReferences(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.compare(at, 2, "&#") == 0 && at + 4 < text.size() && text[at + 4] == ';') {
+            const int code = (text[at + 2] - '0') * 10 + (text[at + 3] - '0');
+            if (code < 32 && code != '\t' && code != '\n' && code != '\r') {
+                at += 5;
+                continue;
+            }
+        }
+        out += text[at++];
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string serializeXml(const pugi::xml_document& document) {
     std::ostringstream out;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    return withoutForbiddenReferences(out.str());
 }
 
 std::string saveXmlFile(const pugi::xml_document& document, const std::filesystem::path& path) {

@@ -17,11 +17,14 @@ inline constexpr std::uintmax_t kMaxDocumentBytes = 16 * 1024 * 1024;
 // A project or settings document as the editors and the compiler read it.
 struct LoadedXml {
     pugi::xml_document document;
-    bool exists = false;     // false: nothing at that path (never an error for our readers)
-    std::string readError;   // non-empty when something is there but cannot be read: not a
-                             // regular file, larger than kMaxDocumentBytes, no access
-    std::string parseError;  // non-empty when the file was read but is not well-formed XML
-    std::ptrdiff_t parseOffset = -1;  // byte offset at which the parser stopped, with parseError
+    bool exists = false;    // false: nothing at that path (never an error for our readers)
+    std::string readError;  // non-empty when something is there but cannot be read: not a
+                            // regular file, larger than kMaxDocumentBytes, no access
+    // Non-empty when the file was read but is not well-formed XML: the parser's message and
+    // where it stopped, "Extra content at the end of the document (line 3, column 1)".
+    std::string parseError;
+    int parseLine = 0;    // 1-based, with parseError
+    int parseColumn = 0;  // 1-based, with parseError
 
     bool ok() const { return exists && readError.empty() && parseError.empty(); }
     // Why a document that exists cannot be used, to follow its quoted name in a message
@@ -30,8 +33,8 @@ struct LoadedXml {
     std::string failure() const;
 };
 
-// Loads `path`. A parse failure fills `parseError` with the parser's message and the character
-// offset at which it stopped, e.g. "Start-end tags mismatch at offset 120".
+// Loads `path`. Only a document that passes wellFormednessFault (common/xml_wellformedness.h) is
+// read; any other fills `parseError`, so that no reader ever works on a part of a document.
 LoadedXml loadXmlFile(const std::filesystem::path& path);
 
 // The document's root: its first top-level element, whatever its name. Null when there is none.
@@ -48,7 +51,8 @@ std::optional<std::string> rootChildText(const pugi::xml_document& document, con
 pugi::xml_node startDocument(pugi::xml_document& document, const char* rootName,
                              const char* comment);
 
-// The exact bytes our writers produce: no XML declaration, no indentation, UTF-8.
+// The exact bytes our writers produce: no XML declaration, no indentation, UTF-8. Control
+// characters that XML cannot carry (all but tab, line feed and carriage return) are left out.
 std::string serializeXml(const pugi::xml_document& document);
 
 // Writes the document atomically (see writeFileAtomically). Empty text on success, otherwise

@@ -46,13 +46,18 @@ SequenceResult AutomaticSequence::run() {
 // comes back.
 boot::SequenceDevice::Reach AutomaticSequence::reach() {
     const std::string port = "port \"" + request_.Com_Port + "\"";
+    // What the link said, as the CAN updater reports it.
+    const auto notOpen = [&](const std::string& what) {
+        const std::string why = worker_.portError();
+        return Reach{kInitDeviceNotFound, port + " " + what + (why.empty() ? "" : ": " + why)};
+    };
     worker_.Com_Port = request_.Com_Port;
     worker_.Start();
     pause(kPortOpenWaitMs);
-    if (worker_.res_connessione() <= 0) return {kInitDeviceNotFound, port + " cannot be opened"};
+    if (worker_.res_connessione() <= 0) return notOpen("cannot be opened");
     worker_.Go_To_Boot(find_Com_, [this] { view_.processMessages(); });
     if (worker_.res_connessione() <= 0) {
-        return {kInitDeviceNotFound, port + " did not open again after the enter-boot command"};
+        return notOpen("did not open again after the enter-boot command");
     }
     return {kInitOk, {}};
 }

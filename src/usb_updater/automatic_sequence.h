@@ -51,6 +51,7 @@ private:
     int startProtectionRead() override { return worker_.read_protection(); }
     std::optional<std::uint32_t> protectionCode() const override;
     int startFileWrite(std::uint8_t section, const std::string& file, int& size) override;
+    const std::string& writtenImage() const override { return worker_.WrittenImage(); }
     int startFileRead(std::uint8_t section, const std::string& file, int size) override;
     int startFirmwareRecord() override { return worker_.write_CRC_FW(); }
     void waitUntilIdle() override;

@@ -63,6 +63,8 @@ public:
     void Start();
 
     int res_connessione() const { return res_connessione_.load(std::memory_order_acquire); }
+    // Why the port did not open, as the link said it; read once res_connessione() is 0.
+    std::string portError() const { return link_.lastError(); }
     int stato() const { return worker_.stato(); }
     bool ErrorLastCommand() const { return worker_.ErrorLastCommand(); }
     bool LastOperationFailed() const { return worker_.LastOperationFailed(); }
@@ -74,6 +76,8 @@ public:
     std::uint32_t indice_memoria_start() const { return worker_.indice_memoria_start(); }
     std::uint32_t indice_memoria_end() const { return worker_.indice_memoria_end(); }
     int nciclo() const { return worker_.nciclo(); }
+    // The bytes of the last file write (boot::TransferWorker::writtenImage).
+    const std::string& WrittenImage() const { return worker_.writtenImage(); }
     // The record of the last firmware write (section 0).
     FirmwareRecord CRC_FW() const { return worker_.record(); }
 

@@ -6,7 +6,10 @@
 #include "bootloader/device_memory.h"
 #include "bootloader/file_check.h"
 #include "bootloader/read_back_files.h"
+#include "common/bounded_file.h"
 #include "common/file_compare.h"
+#include "common/read_back_leftovers.h"
+#include "common/writer_lock.h"
 
 namespace weaver::usb {
 
@@ -94,6 +97,14 @@ ServiceReport ServiceSession::saveArea(ServiceArea area, const fs::path& file) {
     const boot::MemoryArea memory = *boot::programSection(sectionOf(area));
     fs::path part = file;
     part += ".part";
+    // One left by a killed save goes; one that another service window is saving into stays.
+    if (fs::exists(part)) {
+        if (!writerIsGone(part)) {
+            return {false, "Error: " + part.string() + " is being written by another program"};
+        }
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    }
     // Blocks run while their address does not pass start + size, so length - 1 takes exactly
     // the area's whole blocks.
     if (auto failed = readInto(area, part, file, static_cast<int>(memory.length) - 1)) {
@@ -128,13 +139,19 @@ ServiceReport ServiceSession::compare(ServiceArea area, const fs::path& file) {
                            " bytes) is larger than " + nameOf(area) + " (" +
                            std::to_string(memory.length) + " bytes)"};
     }
+    // Read once: a file that changes during the read-back is compared as it was at the start.
+    const BoundedRead snapshot = readBoundedFile(file, memory.length);
+    if (!snapshot.error.empty() || snapshot.content.empty()) {
+        return {false, "Error: " + file.string() + " changed while it was read"};
+    }
+    removeLeftoverReadBacks({boot::automaticFirmwareReadBack(file, "")});
     const fs::path readBack = boot::automaticFirmwareReadBack(file, timeStamp_());
-    if (auto failed = readInto(area, readBack, file, static_cast<int>(size))) {
+    if (auto failed = readInto(area, readBack, file, static_cast<int>(snapshot.content.size()))) {
         std::error_code ignored;
         fs::remove(readBack, ignored);
         return *failed;
     }
-    if (!readBackMatches(file, readBack)) {
+    if (!readBackMatches(snapshot.content, readBack)) {
         return {false, "Different: " + file.string() + " does not match " + nameOf(area)};
     }
     return {true, "Equal: " + file.string() + " matches " + nameOf(area)};

@@ -95,6 +95,28 @@ TEST_F(TransferWorkerTest, WritesAFileInBlocksAndBuildsItsRecord) {
     }
 }
 
+// The file is read once before the first block: a file truncated or rewritten in place during
+// the write changes nothing that is sent, and the read-back is compared with what was sent.
+TEST_F(TransferWorkerTest, SendsTheFileAsItWasReadBeforeTheFirstBlock) {
+    const auto file = folder / "image.bin";
+    for (const std::string& changed : {std::string("AB"), std::string("abcdefghijklmnop")}) {
+        transport.sent.clear();
+        writeFile(file, "ABCDEFGHIJ");
+        transport.onCommand = [&] {
+            if (transport.sent.size() == 1) writeFile(file, changed);
+        };
+        int size = 0;
+        ASSERT_EQ(worker.startFileWrite(kArea, file.string(), size, true),
+                  TransferWorker::kStarted);
+        runToIdle();
+        EXPECT_FALSE(worker.LastOperationFailed());
+        EXPECT_EQ(std::string(transport.memory.begin(), transport.memory.begin() + 12),
+                  std::string("ABCDEFGHIJ\0\0", 12));
+        EXPECT_EQ(worker.writtenImage(), "ABCDEFGHIJ");
+        EXPECT_EQ(worker.record().stop, 0x8000u + 10);
+    }
+}
+
 TEST_F(TransferWorkerTest, AFailedBlockGoesAgainUnchangedAndTheAttemptsAreBounded) {
     writeFile(folder / "image.bin", "ABCDEFGHIJ");
     int refusals = 1;

@@ -24,13 +24,12 @@ TEST(ReadBackMatches, ComparesOnlyTheSourceLengthAndDeletesTheReadBack) {
         {std::string(299, 'a') + "b", false},
         {"", false},
     };
-    writeFile(folder / "image.bin", source);
     for (const Case& c : cases) {
         writeFile(folder / "image.b79", c.readBack);
-        EXPECT_EQ(readBackMatches(folder / "image.bin", folder / "image.b79"), c.equal);
+        EXPECT_EQ(readBackMatches(source, folder / "image.b79"), c.equal);
         EXPECT_FALSE(std::filesystem::exists(folder / "image.b79"));
     }
-    EXPECT_FALSE(readBackMatches(folder / "missing.bin", folder / "image.b79"));
+    EXPECT_FALSE(readBackMatches(source, folder / "missing.b79"));
 }
 
 TEST(FirmwareRecord, HoldsStartStopAndSumLittleEndian) {

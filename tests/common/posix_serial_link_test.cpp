@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/temp_dir.h"
@@ -76,6 +78,7 @@ TEST(PosixSerialLink, OpensOnlyTerminalsAndLeavesAnythingElseUntouched) {
     weaver::testing::writeFile(firmware, "firmware bytes");
     const auto fifo = folder / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop", folder / "loop");
 
     struct Case {
         std::string port;
@@ -85,6 +88,8 @@ TEST(PosixSerialLink, OpensOnlyTerminalsAndLeavesAnythingElseUntouched) {
         {fifo.string(), "not a serial port"},
         {folder.path().string(), "not a serial port"},
         {"/dev/null", "not a serial port"},  // a character device, but no terminal
+        {(folder / "absent").string(), "No such file or directory"},
+        {(folder / "loop").string(), "Too many levels of symbolic links"},
         {"../tmp/x", "is not the name of a port"},
         {"pts/../null", "is not the name of a port"},
         {"..", "is not the name of a port"},
@@ -118,15 +123,32 @@ TEST(PosixSerialLink, HoldsThePortExclusivelyUntilItIsClosed) {
     ASSERT_TRUE(second.open(port, {})) << second.lastError();
     second.close();
 
-    // A port that another program holds in exclusive mode is refused as well.
+    // Another program that holds the port's lock keeps it.
     OtherProgram holder(port);
-    ASSERT_EQ(::ioctl(holder.descriptor(), TIOCEXCL), 0);
+    ASSERT_EQ(::flock(holder.descriptor(), LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(first.open(port, {}));
     EXPECT_NE(first.lastError().find("in use by another program"), std::string::npos);
-    ASSERT_EQ(::ioctl(holder.descriptor(), TIOCNXCL), 0);
-    EXPECT_TRUE(first.open(port, {})) << first.lastError();
-    first.close();
-    EXPECT_FALSE(heldExclusively(holder.descriptor())) << "the exclusive mode ends with close()";
+}
+
+// An updater killed while it held the port leaves the terminal's exclusive mode set, and the
+// simulator (or any other program) keeps the terminal open: the next run takes the port, and
+// leaves the mode cleared when it closes it.
+TEST(PosixSerialLink, AnExclusiveModeLeftByAKilledHolderDoesNotRefuseThePort) {
+    // Anyone else gets "busy" from the terminal itself before any check of ours can run.
+    if (::geteuid() != 0) GTEST_SKIP() << "only root opens a terminal held in exclusive mode";
+    PseudoTerminal terminal;
+    const std::string port = terminal.devicePath();
+    OtherProgram simulator(port);
+    {
+        OtherProgram killed(port);
+        ASSERT_EQ(::ioctl(killed.descriptor(), TIOCEXCL), 0);
+    }
+    ASSERT_TRUE(heldExclusively(simulator.descriptor()));
+    PosixSerialLink link;
+    ASSERT_TRUE(link.open(port, {})) << link.lastError();
+    EXPECT_TRUE(heldExclusively(simulator.descriptor()));
+    link.close();
+    EXPECT_FALSE(heldExclusively(simulator.descriptor())) << "the exclusive mode ends with close()";
 }
 
 TEST(PosixSerialLink, SwitchesOffFlowControlThatTheLastProgramLeftOn) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
+#include "common/writer_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -12,29 +11,28 @@ namespace {
 using testing::TempDir;
 using testing::writeFile;
 
-TEST(ReadBackLeftovers, RemovesOnlyOldStampedCopiesOfTheGivenNames) {
+// A leftover is known by its writer being gone, not by its age: one just left by a killed run goes,
+// one that a running updater still writes stays.
+TEST(ReadBackLeftovers, RemovesStampedCopiesOfTheGivenNamesWhoseWriterIsGone) {
     TempDir folder;
     std::filesystem::create_directories(folder / "MASTER");
     std::filesystem::create_directories(folder / "bin");
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
     struct Entry {
         std::filesystem::path path;
-        bool old;
         bool removed;
     } entries[] = {
-        {folder / "MASTER" / "USB2026121535959.b79", true, true},
-        {folder / "bin" / "bank.binParGen_202612153595.b79", true, true},
-        {folder / "MASTER" / "USB2026121535959.b79.keep", true, false},
-        {folder / "MASTER" / "USB.b79", true, false},
-        {folder / "MASTER" / "USBx1.b79", true, false},
-        {folder / "MASTER" / "raz40510.ova", true, false},
-        {folder / "bin" / "USB2026121535959.b79", true, false},   // not in a folder given
-        {folder / "bin" / "bank.binParGen_1.b79", false, false},  // another updater's, running
+        {folder / "MASTER" / "USB2026121535959.b79", true},
+        {folder / "bin" / "bank.binParGen_202612153595.b79", true},
+        {folder / "MASTER" / "USB2026121535959.b79.keep", false},
+        {folder / "MASTER" / "USB.b79", false},
+        {folder / "MASTER" / "USBx1.b79", false},
+        {folder / "MASTER" / "raz40510.ova", false},
+        {folder / "bin" / "USB2026121535959.b79", false},  // not in a folder given
+        {folder / "bin" / "bank.binParGen_1.b79", false},  // another updater's, running
     };
-    for (const Entry& entry : entries) {
-        writeFile(entry.path, "x");
-        if (entry.old) std::filesystem::last_write_time(entry.path, old);
-    }
+    for (const Entry& entry : entries) writeFile(entry.path, "x");
+    WriterLock running;
+    ASSERT_TRUE(running.take(folder / "bin" / "bank.binParGen_1.b79"));
     removeLeftoverReadBacks(
         {folder / "MASTER" / "USB.b79", folder / "bin" / "bank.binParGen_.b79"});
     for (const Entry& entry : entries) {

@@ -23,6 +23,25 @@ TEST(XmlDocument, WritesRootThenCommentWithoutDeclarationOrIndentation) {
               "<!--SW_VERSION = 1.101-->");
 }
 
+// A value pasted with a control character is still written as a document that loads again.
+TEST(XmlDocument, WritesNoCharacterThatXmlCannotCarry) {
+    pugi::xml_document document;
+    pugi::xml_node root = startDocument(document, "Frames", "c");
+    root.append_child("Frame")
+        .append_attribute("Mnemonic")
+        .set_value(
+            "a\x1B[31m\x01"
+            "b\tc&#27;");
+    root.append_child("Text").text().set("x\x07y\nz");
+    const std::string text = serializeXml(document);
+    EXPECT_EQ(text,
+              "<Frames><Frame Mnemonic=\"a[31mb&#09;c&amp;#27;\"/><Text>xy\nz</Text></Frames>"
+              "<!--c-->");
+    TempDir folder;
+    writeFile(folder / "pasted.xml", text);
+    EXPECT_TRUE(loadXmlFile(folder / "pasted.xml").ok());
+}
+
 TEST(XmlDocument, ReadsRootAsFirstTopLevelElementAndRowsByPosition) {
     TempDir folder;
     writeFile(folder / "a.xml",
@@ -43,7 +62,8 @@ TEST(XmlDocument, TellsMissingFromMalformed) {
     LoadedXml bad = loadXmlFile(folder / "bad.xml");
     EXPECT_TRUE(bad.exists);
     EXPECT_FALSE(bad.ok());
-    EXPECT_NE(bad.parseError.find("offset"), std::string::npos) << bad.parseError;
+    EXPECT_EQ(bad.parseError,
+              "Opening and ending tag mismatch: b line 1 and a (line 1, column 11)");
 }
 
 TEST(XmlDocument, FailedSaveKeepsThePreviousFileAndLeavesNoTemporary) {

@@ -137,6 +137,27 @@ TEST_F(Sequence, StopsBeforeTheProjectWhenTheFirmwareFileIsMissing) {
     EXPECT_EQ(device.resets, 0);
 }
 
+// An image truncated in place while its blocks are sent: the device gets the image as it was read
+// before the first block, and that is what its read-back is compared with.
+TEST_F(Sequence, AProjectFileChangedDuringTheWriteIsSentAndComparedAsItWasRead) {
+    const auto file = folder / "bin" / "bank.bin";
+    const std::string large = imageOf(20000, 11);  // more than a stream reads ahead at once
+    writeFile(file, large);
+    bool truncated = false;
+    device.dropAnswer = [&](const std::string& command) {
+        if (!truncated && command.rfind("0006800002", 0) == 0) {
+            std::filesystem::resize_file(file, 10);
+            truncated = true;
+        }
+        return false;
+    };
+    const SequenceResult result = run();
+    ASSERT_TRUE(truncated);
+    EXPECT_TRUE(result.allOk);
+    // Compared whole, not printed: a difference would fill the log with 20000 bytes.
+    EXPECT_TRUE(memory(0x68000, large.size()) == large) << "the device holds another image";
+}
+
 TEST_F(Sequence, RefusesADeviceWithAnotherProtectionCode) {
     device.setProtectionCode(0);
     const SequenceResult result = run();
@@ -151,7 +172,8 @@ TEST_F(Sequence, ReportsADeviceWhosePortDoesNotOpen) {
     EXPECT_FALSE(result.allOk);
     EXPECT_EQ(view.statuses, (std::vector<Status>{{0, 1, 1}, {2, 1, 1}}));
     EXPECT_EQ(view.causes,
-              (std::vector<std::string>{"INIT: port \"/dev/fake-usb\" cannot be opened"}));
+              (std::vector<std::string>{
+                  "INIT: port \"/dev/fake-usb\" cannot be opened: refused by the test"}));
     EXPECT_TRUE(link.written.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/build_settings.h"
+#include "common/writer_lock.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
 #include "tests/support/temp_dir.h"
@@ -132,6 +133,28 @@ TEST_F(Service, AFailedOrCancelledSaveLeavesTheFileThatWasThere) {
     onMessages = nullptr;
     device.dropAnswer = nullptr;
     EXPECT_TRUE(session.saveArea(ServiceArea::Configuration, file).ok);
+}
+
+// What a killed save or compare left beside a file goes with the next one there; a partial file
+// that another service window is saving into right now is neither used nor removed.
+TEST_F(Service, RemovesWhatAKilledRunLeftAndKeepsWhatAnotherIsWriting) {
+    const fs::path file = folder / "saved.bin";
+    const fs::path part = folder / "saved.bin.part";
+    {
+        WriterLock otherWindow;
+        ASSERT_TRUE(otherWindow.take(part));
+        const ServiceReport report = session.saveArea(ServiceArea::Configuration, file);
+        EXPECT_FALSE(report.ok);
+        EXPECT_EQ(report.text, "Error: " + part.string() + " is being written by another program");
+        EXPECT_TRUE(fs::exists(part));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_TRUE(session.saveArea(ServiceArea::Configuration, file).ok);
+    EXPECT_EQ(readFile(file), memory(0x068000, 0x10000));
+
+    writeFile(folder / "USB2026121535959.b79", "left by a killed compare");
+    EXPECT_TRUE(session.compare(ServiceArea::Configuration, file).ok);
+    EXPECT_FALSE(readBackLeft());
 }
 
 TEST_F(Service, ComparesAFileWithTheStartOfAnArea) {

@@ -1,35 +1,11 @@
 #include "configurator/compiler/project_document.h"
 
-#include <algorithm>
-#include <fstream>
-
 #include "common/integer_text.h"
 #include "common/quoted_text.h"
 #include "configurator/compiler/compile_error.h"
 #include "configurator/documents/document_lookup.h"
 
 namespace weaver {
-
-namespace {
-
-// "line L, column C" of a byte offset, both 1-based, for a person looking at the file.
-std::string lineAndColumn(const std::filesystem::path& file, std::ptrdiff_t offset) {
-    std::ifstream in(file, std::ios::binary);
-    std::string content(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    const std::size_t end = static_cast<std::size_t>(in.gcount());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (content[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
-}
-
-}  // namespace
 
 std::int32_t TableRow::integer(const char* attribute) const {
     const pugi::xml_attribute value = node_.attribute(attribute);
@@ -72,11 +48,7 @@ ProjectDocument::ProjectDocument(const std::filesystem::path& folder, DocumentId
         throw CompileError(name_ + " cannot be read: " + loaded_.readError + ".", name_);
     }
     if (loaded_.exists && !loaded_.parseError.empty()) {
-        std::string reason = loaded_.parseError;
-        if (const auto at = reason.rfind(" at offset "); at != std::string::npos) reason.resize(at);
-        throw CompileError(name_ + " is not well-formed XML: " + reason + " (" +
-                               lineAndColumn(folder / name_, loaded_.parseOffset) + ").",
-                           name_);
+        throw CompileError(name_ + " is not well-formed XML: " + loaded_.parseError + ".", name_);
     }
 }
 

@@ -348,6 +348,26 @@ TEST_F(Variant0Image, MalformedDocumentNamesItselfAndThePosition) {
     EXPECT_THROW(compile(), CompileError);
 }
 
+// Two saves run together into one file, and a row whose value the DOM alone would read as the
+// first of two: no image is built from a part of a document.
+TEST_F(Variant0Image, ADocumentThatIsNotWellFormedStopsTheCompilation) {
+    const std::string frame = R"(<Frame Mnemonic="A" DataPage="0" PGN="65262" SourceAddress="0")"
+                              R"( TransportProtocol="N" StartByte="1" NumBytes="8" CancelData="N")";
+    const std::string oneSave = "<J1939_Receive>" + frame + "/></J1939_Receive>\n";
+    const std::string duplicateAttribute =
+        "<J1939_Receive>\n" + frame + R"( PGN="1"/></J1939_Receive>)";
+    for (const std::string& receive : {oneSave + oneSave, duplicateAttribute}) {
+        write("J1939_Receive.xml", receive);
+        try {
+            compile();
+            ADD_FAILURE() << "compiled: " << receive;
+        } catch (const CompileError& error) {
+            EXPECT_NE(std::string(error.what()).find("(line 2, column "), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 std::string frameRows(int count) {
     std::string rows;
     for (int n = 0; n < count; ++n) {

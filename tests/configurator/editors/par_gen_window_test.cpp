@@ -242,7 +242,9 @@ TEST_F(ParGenWindow, AMalformedDocumentShowsTheDefaultsNeverAnotherProjectsValue
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].contains(qtPath(state.files().document(DocumentId::ParGen))))
         << prompter.errors[0];
-    EXPECT_TRUE(prompter.errors[0].contains("Start-end tags mismatch")) << prompter.errors[0];
+    EXPECT_TRUE(prompter.errors[0].contains("Premature end of data in tag Par_Gen"))
+        << prompter.errors[0];
+    EXPECT_TRUE(prompter.errors[0].contains("(line 1, column ")) << prompter.errors[0];
     EXPECT_EQ(edit("E_TO_J1939")->text(), "0");
     EXPECT_FALSE(window.Is_Change());
     window.close();

@@ -144,7 +144,7 @@ TEST_F(TableLoading, MalformedDocumentGivesTheParserMessageAndAnEmptyTable) {
     const TableLoad load = loadTable(receive(), path);
     EXPECT_EQ(load.content.row(0), RowCells(8));
     EXPECT_NE(load.error.find("\"J1939_Receive.xml\" is not well-formed XML: "), std::string::npos);
-    EXPECT_NE(load.error.find("at offset"), std::string::npos) << load.error;
+    EXPECT_NE(load.error.find("(line 1, column "), std::string::npos) << load.error;
     EXPECT_NE(load.lossQuestion, "");
 }
 
