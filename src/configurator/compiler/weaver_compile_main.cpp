@@ -171,8 +171,9 @@ int writeDescription(bool offered, const char* kind, int variant, const std::fil
 
 int writeGsd(int variant, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    return writeDescription(weaver::offersGsdFile(variant), "GSD", variant, file, projectDir,
-                            [&projectDir]() -> std::optional<std::string> {
+    const weaver::VariantRecord* record = weaver::findVariant(variant);
+    return writeDescription(record && weaver::offersGsdFile(*record), "GSD", variant, file,
+                            projectDir, [&projectDir]() -> std::optional<std::string> {
                                 const auto lines = weaver::gsdLinesOfProject(
                                     projectDir, weaver::gsdMakerLinesOfBuild());
                                 if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
@@ -191,8 +192,9 @@ int writeGsd(int variant, const std::filesystem::path& file,
 // The maker's address comes from the workspace, as in the configurator.
 int writeEds(int variant, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    return writeDescription(weaver::offersEdsFile(variant), "EDS", variant, file, projectDir,
-                            [&projectDir]() -> std::optional<std::string> {
+    const weaver::VariantRecord* record = weaver::findVariant(variant);
+    return writeDescription(record && weaver::offersEdsFile(*record), "EDS", variant, file,
+                            projectDir, [&projectDir]() -> std::optional<std::string> {
                                 return weaver::edsText(
                                     weaver::readEdsProject(projectDir),
                                     weaver::makerEmailAddress(weaver::Workspace::ofThisProgram()));

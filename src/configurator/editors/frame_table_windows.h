@@ -11,8 +11,9 @@ class TFReceiveJ1939 : public TableEditorWindow {
     Q_OBJECT
 public:
     TFReceiveJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(hasBoardTypes(state.variant) ? boardReceiveJ1939Table(state.variant)
-                                                         : receiveJ1939Table(),
+        : TableEditorWindow(state.record.hasBoardTypes()
+                                ? boardReceiveJ1939Table(state.record.editors)
+                                : receiveJ1939Table(),
                             state, prompter, parent) {}
 };
 

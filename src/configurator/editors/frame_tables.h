@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configurator/editors/table_description.h"
+#include "configurator/variants/variant_record.h"
 
 namespace weaver {
 
@@ -9,12 +10,9 @@ const TableDescription& receiveJ1939Table();
 // The J1939 frames the converter transmits, kept in "J1939_Transmit.xml".
 const TableDescription& transmitJ1939Table();
 
-// The products built on two board types (variants 7 and 9): the project's board type picks
-// their frame windows.
-bool hasBoardTypes(int variant);
-// Their receive frames for board type 0: the receive table above, kept in "RCobDef.xml". Throws
-// std::invalid_argument for a variant without board types.
-const TableDescription& boardReceiveJ1939Table(int variant);
+// The receive frames of board type 0 of the products built on two board types: the receive
+// table above, kept in "RCobDef.xml".
+TableDescription boardReceiveJ1939Table(const EditorParts& parts);
 // The transmit frames of board type 0 of variant 7, kept in "TCobDef.xml" with fewer columns
 // than board type 1 shows.
 const TableDescription& boardTransmitJ1939Table();

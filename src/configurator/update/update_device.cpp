@@ -19,8 +19,8 @@ void UpdateDevice::Update_Device(int typeBoard) {
     if (!communicationSettingsSaved() || !modulesFitTheInterface() || !compileActiveProject()) {
         return;
     }
-    const int boardType = Select_Type_580(state_.variant, state_.projectDir());
-    const Launcher launcher = launcherFor(state_.variant, typeBoard, boardType);
+    const int boardType = Select_Type_580(state_.record, state_.projectDir());
+    const Launcher launcher = launcherFor(state_.record, typeBoard, boardType);
     QDialog* window = nullptr;
     switch (launcher) {
         case Launcher::Can: window = bootCan_; break;
@@ -41,12 +41,12 @@ void UpdateDevice::Update_Device(int typeBoard) {
         return;
     }
     prompter_.error(&parent_,
-                    qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
+                    qt(windowNotAvailableText(state_.record, launcherWindowName(launcher))));
 }
 
 bool UpdateDevice::communicationSettingsSaved() {
     std::error_code error;
-    if (!imageCarriesNetworkAddress(state_.variant) ||
+    if (!imageCarriesNetworkAddress(state_.record) ||
         std::filesystem::is_regular_file(state_.files().document(DocumentId::ParGen), error)) {
         return true;
     }
@@ -55,7 +55,7 @@ bool UpdateDevice::communicationSettingsSaved() {
 }
 
 bool UpdateDevice::modulesFitTheInterface() {
-    if (!offersGsdFile(state_.variant)) return true;
+    if (!offersGsdFile(state_.record)) return true;
     try {
         const std::optional<int> failure =
             checkModulesCreation(readProfibusProject(state_.projectDir()));
@@ -69,7 +69,7 @@ bool UpdateDevice::modulesFitTheInterface() {
 
 bool UpdateDevice::compileActiveProject() {
     try {
-        CompileProject(state_.variant, state_.projectDir(), files_);
+        CompileProject(state_.record.variant, state_.projectDir(), files_);
         return true;
     } catch (const CompileError& error) {
         prompter_.error(&parent_, QString::fromUtf8(error.what()));
