@@ -8,6 +8,7 @@
 #include "configurator/app/configurator_app.h"
 #include "configurator/shell/message_boxes.h"
 #include "configurator/update/icmp_pinger.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace {
 
@@ -43,17 +44,19 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         return weaver::refuseCommandLine(kHelp, std::string("unexpected argument ") + argv[1]);
     }
+    // The one place that picks the variant: everything else receives its record.
+    const weaver::VariantRecord& record = weaver::variantRecord(weaver::build::kDeviceVariant);
     const weaver::ConfiguratorState* state = nullptr;  // the boxes follow its language once set
-    weaver::MessageBoxPrompter prompter(
-        weaver::messageBoxTitle(weaver::productIdentity(weaver::build::kDeviceVariant)),
-        [&state] { return state ? weaver::messageBoxButtons(*state) : weaver::ButtonTexts{}; });
+    weaver::MessageBoxPrompter prompter(weaver::messageBoxTitle(record.identity), [&state] {
+        return state ? weaver::messageBoxButtons(*state) : weaver::ButtonTexts{};
+    });
     // The only place that picks the real services; everything else takes them from here.
     weaver::BlockingProgramLauncher programLauncher;
     weaver::IcmpPinger pinger;
     weaver::SystemClock clock;
     weaver::DialogFileChooser fileChooser;
     weaver::ConfiguratorApp app(
-        weaver::build::kDeviceVariant, weaver::Workspace::ofThisProgram(),
+        record, weaver::Workspace::ofThisProgram(),
         {prompter, programLauncher, pinger, clock, weaver::EnumPorts, fileChooser});
     state = &app.state();
     app.mainWindow().show();

@@ -25,13 +25,13 @@ constexpr std::string_view kEveryVariantsWindows[] = {
 
 }  // namespace
 
-ConfiguratorApp::ConfiguratorApp(int variant, const std::filesystem::path& appDir,
+ConfiguratorApp::ConfiguratorApp(const VariantRecord& record, const std::filesystem::path& appDir,
                                  const ConfiguratorServices& services)
-    : ConfiguratorApp(variant, Workspace::at(appDir), services) {}
+    : ConfiguratorApp(record, Workspace::at(appDir), services) {}
 
-ConfiguratorApp::ConfiguratorApp(int variant, Workspace workspace,
+ConfiguratorApp::ConfiguratorApp(const VariantRecord& record, Workspace workspace,
                                  const ConfiguratorServices& services)
-    : state_(variant, std::move(workspace)), services_(services) {
+    : state_(record, std::move(workspace)), services_(services) {
     state_.startUp();
     createWindows();
     mainWindow_->setProjectDialogs(newProjectDialog(), openProjectDialog());
@@ -74,7 +74,8 @@ ConfiguratorApp::MadeWindow ConfiguratorApp::mapping() {
 
 StartVersionCheck ConfiguratorApp::versionCheck() {
     return [this](QObject& owner, std::function<void(bool)> done) {
-        Check_Version(makerWebHost(state_.workspace), state_.variant, owner, std::move(done));
+        Check_Version(makerWebHost(state_.workspace), state_.record.versionService, owner,
+                      std::move(done));
     };
 }
 
@@ -95,7 +96,7 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
          }},
         {"TFParGen",
          [this, &prompter] {
-             std::optional<ParGenForm> form = parGenForm(state_.variant);
+             std::optional<ParGenForm> form = parGenForm(state_.record);
              if (!form) return Made{};
              return Made{std::make_unique<TFParGen>(state_, prompter, std::move(*form)),
                          {DocumentId::ParGen}};
@@ -178,7 +179,7 @@ bool ConfiguratorApp::usesWindow(std::string_view name) const {
     if (std::ranges::find(kEveryVariantsWindows, name) != std::end(kEveryVariantsWindows)) {
         return true;
     }
-    const VariantRecord& record = variantRecord(state_.variant);
+    const VariantRecord& record = state_.record;
     for (const StepRecord& step : record.steps) {
         if (step.window == name || step.windowForBoardType1 == name) return true;
     }
@@ -224,7 +225,7 @@ void ConfiguratorApp::openStepWindow(const StepRecord& step, const std::string& 
 }
 
 void ConfiguratorApp::notAvailable(const std::string& name) {
-    services_.prompter.error(mainWindow_, qt(windowNotAvailableText(state_.variant, name)));
+    services_.prompter.error(mainWindow_, qt(windowNotAvailableText(state_.record, name)));
 }
 
 void ConfiguratorApp::bindButtons() {

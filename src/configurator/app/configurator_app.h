@@ -38,9 +38,10 @@ namespace weaver {
 // name the variant's record gives it.
 class ConfiguratorApp {
 public:
-    ConfiguratorApp(int variant, Workspace workspace, const ConfiguratorServices& services);
+    ConfiguratorApp(const VariantRecord& record, Workspace workspace,
+                    const ConfiguratorServices& services);
     // Programs and work in the one folder `appDir`.
-    ConfiguratorApp(int variant, const std::filesystem::path& appDir,
+    ConfiguratorApp(const VariantRecord& record, const std::filesystem::path& appDir,
                     const ConfiguratorServices& services);
     ~ConfiguratorApp();
 

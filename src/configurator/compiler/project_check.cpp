@@ -17,12 +17,13 @@ namespace weaver {
 
 std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir) {
     std::vector<EditedTable> tables;
-    const int boardType = Select_Type_580(variant, projectDir);
-    for (const StepRecord& step : variantRecord(variant).steps) {
+    const VariantRecord& record = variantRecord(variant);
+    const int boardType = Select_Type_580(record, projectDir);
+    for (const StepRecord& step : record.steps) {
         const std::string& window = stepWindow(step, boardType);
-        const TableDescription* table = stepTable(window, variant);
-        if (table == nullptr) continue;
-        const bool seen = std::ranges::any_of(tables, [table](const EditedTable& edited) {
+        const std::optional<TableDescription> table = stepTable(window, record);
+        if (!table) continue;
+        const bool seen = std::ranges::any_of(tables, [&table](const EditedTable& edited) {
             return edited.table.document == table->document;
         });
         if (seen) continue;
@@ -37,7 +38,7 @@ constexpr const char* kSettingsWindow = "TFParGen";
 
 void checkSettings(int variant, const std::filesystem::path& projectDir, const LangStrings& lang,
                    std::vector<ProjectProblem>& problems) {
-    const std::optional<ParGenForm> form = parGenForm(variant);
+    const std::optional<ParGenForm> form = parGenForm(variantRecord(variant));
     if (!form) return;
     const std::string document = documentSchema(DocumentId::ParGen).fileName;
     const LoadedParGen loaded = loadParGen(*form, documentPath(projectDir, DocumentId::ParGen));

@@ -160,7 +160,8 @@ int compile(int variant, const std::filesystem::path& projectDir) {
         return 1;
     }
     try {
-        if (const auto refusal = weaver::refusalBeforeCompile(variant, projectDir)) {
+        if (const auto refusal =
+                weaver::refusalBeforeCompile(weaver::variantRecord(variant), projectDir)) {
             std::cerr << messageOf(refusal->langRow, refusal->message) << "\n";
             return 1;
         }
@@ -211,8 +212,9 @@ int writeDescription(bool offered, const char* kind, int variant, const std::fil
 
 int writeGsd(int variant, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    return writeDescription(weaver::offersGsdFile(variant), "GSD", variant, file, projectDir,
-                            [&projectDir]() -> std::optional<std::string> {
+    const weaver::VariantRecord* record = weaver::findVariant(variant);
+    return writeDescription(record && weaver::offersGsdFile(*record), "GSD", variant, file,
+                            projectDir, [&projectDir]() -> std::optional<std::string> {
                                 const auto lines = weaver::gsdLinesOfProject(
                                     projectDir, weaver::gsdMakerLinesOfBuild());
                                 if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
@@ -227,8 +229,9 @@ int writeGsd(int variant, const std::filesystem::path& file,
 // The maker's address comes from the workspace, as in the configurator.
 int writeEds(int variant, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    return writeDescription(weaver::offersEdsFile(variant), "EDS", variant, file, projectDir,
-                            [&projectDir]() -> std::optional<std::string> {
+    const weaver::VariantRecord* record = weaver::findVariant(variant);
+    return writeDescription(record && weaver::offersEdsFile(*record), "EDS", variant, file,
+                            projectDir, [&projectDir]() -> std::optional<std::string> {
                                 return weaver::edsText(
                                     weaver::readEdsProject(projectDir),
                                     weaver::makerEmailAddress(weaver::Workspace::ofThisProgram()));

@@ -1,8 +1,6 @@
 #include "configurator/editors/can_frame_tables.h"
 
 #include <functional>
-#include <map>
-#include <stdexcept>
 #include <string>
 
 #include "configurator/documents/keyword_rule.h"
@@ -29,27 +27,13 @@ struct Texts {
 constexpr Texts kReceiveTexts{595, 601, 615, 629};
 constexpr Texts kTransmitTexts{630, 636, 652, 666};
 
-[[noreturn]] void refuseVariant(int variant) {
-    throw std::invalid_argument("product variant " + std::to_string(variant) +
-                                " has no CAN frame tables");
-}
-
-const char* versionComment(int variant) {
-    switch (variant) {
-        case 6: return "SW_VERSION = 1.101";
-        case 10: return "SW_VERSION = 1.000";
-        default: refuseVariant(variant);
-    }
-}
-
-TableDescription makeTable(int variant, Direction direction) {
+TableDescription makeTable(Direction direction) {
     using namespace can_column;
     const bool receive = direction == Direction::Receive;
     const Texts& texts = receive ? kReceiveTexts : kTransmitTexts;
     TableDescription table;
     table.windowName = receive ? "TFReceive_CAN_Frames" : "TFTransmit_CAN_Frames";
     table.document = receive ? DocumentId::CanDefineReceive : DocumentId::CanDefineTransmit;
-    table.comment = versionComment(variant);
     table.captionRow = texts.caption;
     table.descriptionRow = texts.caption + 1;
     table.okRow = texts.caption + 2;
@@ -117,33 +101,16 @@ TableDescription makeTable(int variant, Direction direction) {
     return table;
 }
 
-const TableDescription& describedFor(int variant, Direction direction) {
-    static const std::map<std::pair<int, Direction>, TableDescription> tables = [] {
-        std::map<std::pair<int, Direction>, TableDescription> byVariant;
-        for (int v : {6, 10}) {
-            for (Direction d : {Direction::Receive, Direction::Transmit}) {
-                byVariant.emplace(std::pair{v, d}, makeTable(v, d));
-            }
-        }
-        return byVariant;
-    }();
-    const auto table = tables.find({variant, direction});
-    if (table == tables.end()) refuseVariant(variant);
-    return table->second;
-}
-
 }  // namespace
 
-bool hasCanFrameTables(int variant) {
-    return variant == 6 || variant == 10;
+const TableDescription& receiveCanTable() {
+    static const TableDescription table = makeTable(Direction::Receive);
+    return table;
 }
 
-const TableDescription& receiveCanTable(int variant) {
-    return describedFor(variant, Direction::Receive);
-}
-
-const TableDescription& transmitCanTable(int variant) {
-    return describedFor(variant, Direction::Transmit);
+const TableDescription& transmitCanTable() {
+    static const TableDescription table = makeTable(Direction::Transmit);
+    return table;
 }
 
 }  // namespace weaver

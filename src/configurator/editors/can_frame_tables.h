@@ -4,12 +4,10 @@
 
 namespace weaver {
 
-// The plain CAN frames of the J1939 / CAN converters (variants 6 and 10), each data byte tied to
-// a byte of the converter's 2000-byte data area. Each variant has its own description, alive for
-// the whole program; another variant throws std::invalid_argument.
-bool hasCanFrameTables(int variant);
-const TableDescription& receiveCanTable(int variant);
-const TableDescription& transmitCanTable(int variant);
+// The plain CAN frames of the J1939 / CAN converters, each data byte tied to a byte of the
+// converter's 2000-byte data area.
+const TableDescription& receiveCanTable();
+const TableDescription& transmitCanTable();
 
 // Data columns of the two tables (the number column is not counted); the transmit table has
 // DataChange, Time and TimeMs where the receive table has TimeOut.

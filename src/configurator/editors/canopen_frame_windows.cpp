@@ -107,7 +107,7 @@ bool FramePanelWindow::Controlla_Dati() {
 void FramePanelWindow::Btn_OKClick() {
     if (!Controlla_Dati() || !saveOthers()) return;
     pugi::xml_document document;
-    buildFramePanelDocument(panel_->frames(), frameRoot_, document);
+    buildFramePanelDocument(panel_->frames(), frameRoot_, state_.record.versionComment(), document);
     if (!save(document, frameDocument_)) return;
     accept();
 }
@@ -196,7 +196,7 @@ bool TFDefine_NodeGuard::saveOthers() {
     }
     if (!lossQuestion_.empty() && !prompter_.confirm(this, qt(lossQuestion_))) return false;
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, state_.record.versionComment());
     if (!save(document, table.document)) return false;
     lossQuestion_.clear();
     return true;

@@ -62,7 +62,6 @@ TableDescription makeTable(Direction direction, std::vector<std::string> frames)
     table.windowName = transmit ? "TFDefine_TPDO" : "TFDefine_RPDO";
     table.document = transmit ? DocumentId::CanopenTpdo : DocumentId::CanopenRpdo;
     table.rootElement = transmit ? attribute::TransmitRoot : attribute::ReceiveRoot;
-    table.comment = kCanopenDocumentComment;
     table.captionRow = texts.caption;
     table.descriptionRow = texts.caption + 1;
     table.okRow = texts.ok;

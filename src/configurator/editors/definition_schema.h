@@ -122,9 +122,7 @@ struct MappingWindowLayout {
 struct MappingDescription {
     std::string windowName;
     DocumentId frameDocument;
-    DocumentId mappingDocument;  // its root comes from the document schema
-    // The comment written after the root; the schema's where not given.
-    const char* comment = nullptr;
+    DocumentId mappingDocument;         // its root comes from the document schema
     std::int32_t firstFrameNumber = 0;  // what the mapping document calls the first frame
     // In the order they are written; the frame number is read first.
     std::vector<DefinitionAttribute> attributes;

@@ -33,8 +33,7 @@ ParGenForm ethernetForm() {
     std::vector<ParGenRule> checks = basicJ1939Checks();
     append(checks, octetChecks(address, 357));
     checks.push_back(inRange(address.port, 0, 65535, UiText::lang(369)));
-    return {"SW_VERSION = 1.100",
-            {j1939DeviceGroup(), ethernetGroup(std::move(ethernet), kEthernetHeight)},
+    return {{j1939DeviceGroup(), ethernetGroup(std::move(ethernet), kEthernetHeight)},
             checksInOrder(std::move(checks))};
 }
 
@@ -45,8 +44,7 @@ ParGenForm canEthernetForm() {
 
     std::vector<ParGenRule> checks = basicJ1939Checks();
     append(checks, octetChecks(address, 357));
-    return {"SW_VERSION = 1.000",
-            {j1939DeviceGroup(), canGroup(), ethernetGroup(std::move(ethernet))},
+    return {{j1939DeviceGroup(), canGroup(), ethernetGroup(std::move(ethernet))},
             checksInOrder(std::move(checks))};
 }
 
@@ -80,8 +78,7 @@ ParGenForm ethernetTwoBoardForm() {
                         if (number(values, port) == kRefusedPort) return UiText::lang(778);
                         return std::nullopt;
                     }});
-    return {"SW_VERSION = 2.000",
-            {selectDeviceGroup(), j1939Group(std::move(j1939)), ethernetGroup(std::move(ethernet))},
+    return {{selectDeviceGroup(), j1939Group(std::move(j1939)), ethernetGroup(std::move(ethernet))},
             checksInOrder(std::move(checks)),
             kBoardTypeNode};
 }

@@ -48,7 +48,8 @@ public:
     // The setting whose register has the value of `keyText`, as read at the showing.
     virtual std::optional<CommunicationRegister> settingUsing(const std::string& keyText) const = 0;
     // The mapping document, rows frame by frame.
-    virtual void buildDocument(pugi::xml_document& document) const = 0;
+    // The mapping document with the variant's `comment` after its root.
+    virtual void buildDocument(pugi::xml_document& document, const std::string& comment) const = 0;
 };
 
 // Each definition record names its frame record, the list that frame keeps it in, and which of
@@ -105,7 +106,7 @@ public:
     std::string definitionsNotInFrame() const override;
     void removeDefinitionsNotInFrame() override;
     std::optional<CommunicationRegister> settingUsing(const std::string& keyText) const override;
-    void buildDocument(pugi::xml_document& document) const override;
+    void buildDocument(pugi::xml_document& document, const std::string& comment) const override;
 
     static GreenValues valuesOf(const Definition& definition);
     static Definition definitionOf(const GreenValues& values);

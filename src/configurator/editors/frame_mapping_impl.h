@@ -350,10 +350,10 @@ void FrameMapping<Definition>::copy(int frame, int definition) {
 }
 
 template <typename Definition>
-void FrameMapping<Definition>::buildDocument(pugi::xml_document& document) const {
+void FrameMapping<Definition>::buildDocument(pugi::xml_document& document,
+                                             const std::string& comment) const {
     const DocumentSchema& schema = documentSchema(description_.mappingDocument);
-    pugi::xml_node root = startDocument(
-        document, schema.rootElement, description_.comment ? description_.comment : schema.comment);
+    pugi::xml_node root = startDocument(document, schema.rootElement, comment.c_str());
     const auto number = [](std::int64_t value) { return std::to_string(value); };
     for (std::size_t f = 0; f < frames_.size(); ++f) {
         for (const Definition& definition : definitionsOf(frames_[f])) {

@@ -11,7 +11,7 @@ class TFReceiveJ1939 : public TableEditorWindow {
     Q_OBJECT
 public:
     TFReceiveJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(receiveJ1939TableOf(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(receiveJ1939TableOf(state.record), state, prompter, parent) {}
 };
 
 // "Transmit J1939": the frames the converter sends.

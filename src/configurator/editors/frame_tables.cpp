@@ -1,8 +1,5 @@
 #include "configurator/editors/frame_tables.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/table_rules.h"
 
@@ -13,11 +10,10 @@ namespace {
 // The largest transport-protocol message: 255 packets of 7 bytes.
 constexpr std::int32_t kMaxTransportBytes = 1785;
 
-// The receive table of variant 0, or of a product with board types (7 and 9), which
-// keeps it in "RCobDef.xml" under names of its own.
-TableDescription makeReceiveTable(int variant) {
+// The receive table of variant 0, or of a product with board types, which keeps it in
+// "RCobDef.xml" under names of its own.
+TableDescription makeReceiveTable(bool boardTypes, bool startByteTextFromOne) {
     using namespace receive_column;
-    const bool boardTypes = hasBoardTypes(variant);
     const auto named = [boardTypes](const char* variant0, const char* boardType) {
         return boardTypes ? boardType : variant0;
     };
@@ -26,7 +22,6 @@ TableDescription makeReceiveTable(int variant) {
     table.document = boardTypes ? DocumentId::RCobDef : DocumentId::J1939Receive;
     if (boardTypes) {
         table.rootElement = board_frame::Root;
-        table.comment = variant == 7 ? "SW_VERSION = 3.106" : "SW_VERSION = 2.000";
         // The receive table of board type 1 writes this document too.
         table.carriesOtherAttributes = true;
     } else {
@@ -79,9 +74,9 @@ TableDescription makeReceiveTable(int variant) {
     const auto usesTransportProtocol = [tickedRule](const RowCells& row) {
         return readsAs(tickedRule, row[TransportProtocol], kTicked);
     };
-    // Variant 7 counts start bytes from 1 as the others do, so that no multi-frame row reaches
-    // its device with start byte 0; its own text says so.
-    const std::size_t startByteMessage = variant == 7 ? 779 : 91;
+    // Start bytes count from 1 in every product, so that no multi-frame row reaches its device
+    // with start byte 0; some say so in a text of their own.
+    const std::size_t startByteMessage = startByteTextFromOne ? 779 : 91;
     table.rules = {
         outsideRange(DataPage, 0, 1, 88),
         outsideRange(PGN, 0, 65535, 89),
@@ -162,7 +157,6 @@ TableDescription makeBoardTransmitTable() {
     table.windowName = "TFTransmit_J1939_Frame_Atmel_580";
     table.document = DocumentId::TCobDef;
     table.rootElement = board_frame::Root;
-    table.comment = "SW_VERSION = 3.106";
     table.carriesOtherAttributes = true;
     table.captionRow = 667;
     table.descriptionRow = 668;
@@ -194,27 +188,17 @@ TableDescription makeBoardTransmitTable() {
 
 }  // namespace
 
-bool hasBoardTypes(int variant) {
-    return variant == 7 || variant == 9;
-}
-
 const TableDescription& receiveJ1939Table() {
-    static const TableDescription table = makeReceiveTable(0);
+    static const TableDescription table = makeReceiveTable(false, false);
     return table;
 }
 
-const TableDescription& boardReceiveJ1939Table(int variant) {
-    static const TableDescription variant7 = makeReceiveTable(7);
-    static const TableDescription variant9 = makeReceiveTable(9);
-    if (!hasBoardTypes(variant)) {
-        throw std::invalid_argument("product variant " + std::to_string(variant) +
-                                    " has no board types");
-    }
-    return variant == 7 ? variant7 : variant9;
+TableDescription boardReceiveJ1939Table(const EditorParts& parts) {
+    return makeReceiveTable(true, parts.startByteTextFromOne);
 }
 
-const TableDescription& receiveJ1939TableOf(int variant) {
-    return hasBoardTypes(variant) ? boardReceiveJ1939Table(variant) : receiveJ1939Table();
+TableDescription receiveJ1939TableOf(const VariantRecord& record) {
+    return record.hasBoardTypes() ? boardReceiveJ1939Table(record.editors) : receiveJ1939Table();
 }
 
 const TableDescription& transmitJ1939Table() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configurator/editors/table_description.h"
+#include "configurator/variants/variant_record.h"
 
 namespace weaver {
 
@@ -9,15 +10,12 @@ const TableDescription& receiveJ1939Table();
 // The J1939 frames the converter transmits, kept in "J1939_Transmit.xml".
 const TableDescription& transmitJ1939Table();
 
-// The products built on two board types (variants 7 and 9): the project's board type picks
-// their frame windows.
-bool hasBoardTypes(int variant);
-// Their receive frames for board type 0: the receive table above, kept in "RCobDef.xml". Throws
-// std::invalid_argument for a variant without board types.
-const TableDescription& boardReceiveJ1939Table(int variant);
-// What "Receive J1939" edits in `variant`: the board type 0 table of the products with board
-// types, else the receive table.
-const TableDescription& receiveJ1939TableOf(int variant);
+// The receive frames of board type 0 of the products built on two board types: the receive
+// table above, kept in "RCobDef.xml".
+TableDescription boardReceiveJ1939Table(const EditorParts& parts);
+// What "Receive J1939" edits: the board type 0 table of the products with board types, else the
+// receive table.
+TableDescription receiveJ1939TableOf(const VariantRecord& record);
 // The transmit frames of board type 0 of variant 7, kept in "TCobDef.xml" with fewer columns
 // than board type 1 shows.
 const TableDescription& boardTransmitJ1939Table();

@@ -1,9 +1,6 @@
 #include "configurator/editors/gateway_frame_tables.h"
 
-#include <algorithm>
-#include <iterator>
-#include <map>
-#include <stdexcept>
+#include <functional>
 #include <string>
 
 #include "configurator/editors/frame_tables.h"
@@ -16,49 +13,40 @@ namespace {
 // The largest transport-protocol message: 255 packets of 7 bytes.
 constexpr std::int32_t kMaxTransportBytes = 1785;
 constexpr std::int32_t kMaxTime = 10000000;
+constexpr std::int32_t kDataAreaBytes = 2000;
 constexpr std::int32_t kMaxTransmitPgn = 0x1FFFF;
 // PGNs from here on carry into the bit above the data page of a transmit identifier.
 constexpr std::int32_t kFirstCarryingPgn = 0x10000;
 
-constexpr int kGatewayVariants[] = {1, 3, 4, 6, 7, 8, 9, 10};
-
-[[noreturn]] void refuseVariant(int variant) {
-    throw std::invalid_argument("product variant " + std::to_string(variant) +
-                                " has no J1939 gateway frame tables");
-}
-
-const char* versionComment(int variant) {
-    switch (variant) {
-        case 1: return "SW_VERSION = 1.001";
-        case 3:
-        case 4: return "SW_VERSION = 1.100";
-        case 6: return "SW_VERSION = 1.101";
-        case 7: return "SW_VERSION = 3.106";
-        case 8:
-        case 10: return "SW_VERSION = 1.000";
-        case 9: return "SW_VERSION = 2.000";
-        default: refuseVariant(variant);
-    }
-}
-
-void setForm(TableDescription& table, int variant, DocumentId document,
+void setForm(TableDescription& table, const VariantRecord& record, DocumentId document,
              DocumentId boardTypeDocument) {
-    table.document = hasBoardTypes(variant) ? boardTypeDocument : document;
-    table.rootElement = hasBoardTypes(variant) ? board_frame::Root : kGatewayFrameRoot;
+    table.document = record.hasBoardTypes() ? boardTypeDocument : document;
+    table.rootElement = record.hasBoardTypes() ? board_frame::Root : kGatewayFrameRoot;
     // The frame windows of board type 0 write these documents too.
-    table.carriesOtherAttributes = hasBoardTypes(variant);
-    table.comment = versionComment(variant);
-    // The PROFIBUS slave keeps fewer frames.
-    table.rowCount = variant == 8 ? 30 : 250;
+    table.carriesOtherAttributes = record.hasBoardTypes();
+    table.rowCount = record.editors.frameRows;
 }
 
-TableDescription makeReceiveTable(int variant) {
+// The rows' data bytes against the converter's data area; the PROFIBUS slave says its smaller
+// area in English whatever the language.
+TableRule dataAreaRule(const EditorParts& parts,
+                       const std::function<std::int64_t(const RowCells&)>& dataBytes) {
+    using gateway_receive_column::NumBytes;
+    if (!parts.smallReceiveArea) return totalAbove(dataBytes, kDataAreaBytes, 545, NumBytes);
+    const int area = *parts.smallReceiveArea;
+    return withFixedTexts(totalAbove(dataBytes, area, 545, NumBytes), "Error in row ",
+                          "!! The Configuration use more of " + std::to_string(area) + " bytes");
+}
+
+}  // namespace
+
+TableDescription gatewayReceiveJ1939Table(const VariantRecord& record) {
     using namespace gateway_receive_column;
     namespace attribute = gateway_receive_frame;
-    const bool boardTypes = hasBoardTypes(variant);
+    const bool boardTypes = record.hasBoardTypes();
     TableDescription table;
     table.windowName = "TFReceive_J1939_Frame_550";
-    setForm(table, variant, DocumentId::J1939Receive, DocumentId::RCobDef);
+    setForm(table, record, DocumentId::J1939Receive, DocumentId::RCobDef);
     table.captionRow = 522;
     table.descriptionRow = 523;
     table.okRow = 524;
@@ -103,9 +91,9 @@ TableDescription makeReceiveTable(int variant) {
     const auto dataBytes = [transportProtocol](const RowCells& row) -> std::int64_t {
         return transportProtocol(row) ? cellNumber(row, NumBytes) : 8;
     };
-    // Variant 7 counts start bytes from 1 as well, so that no multi-frame row reaches its device
-    // with start byte 0.
-    const bool startsAtOne = hasBoardTypes(variant);
+    // The products with board types count start bytes from 1 as well, so that no multi-frame row
+    // reaches its device with start byte 0.
+    const bool startsAtOne = boardTypes;
     table.rules = {
         outsideRange(DataPage, 0, 1, 540),
         outsideRange(PGN, 0, 65535, 541),
@@ -119,23 +107,20 @@ TableDescription makeReceiveTable(int variant) {
                                             return count < 1 || start + count > kMaxTransportBytes;
                                         },
                                         544, NumBytes)),
-        // The PROFIBUS slave says its smaller data area in English whatever the language.
-        variant == 8 ? withFixedTexts(totalAbove(dataBytes, 244, 545, NumBytes), "Error in row ",
-                                      "!! The Configuration use more of 244 bytes")
-                     : totalAbove(dataBytes, 2000, 545, NumBytes),
+        dataAreaRule(record.editors, dataBytes),
         onlyWhen(ticked(OnRequest), outsideRange(RequestTime, 2, kMaxTime, 546)),
     };
     return table;
 }
 
-TableDescription makeTransmitTable(int variant) {
+TableDescription gatewayTransmitJ1939Table(const VariantRecord& record) {
     using namespace gateway_transmit_column;
     namespace attribute = gateway_transmit_frame;
-    const bool boardTypes = hasBoardTypes(variant);
-    const bool numByteShown = variant == 7;
+    const bool boardTypes = record.hasBoardTypes();
+    const bool numByteShown = record.editors.transmitByteCountShown;
     TableDescription table;
     table.windowName = "TFTransmit_J1939_Frame_550";
-    setForm(table, variant, DocumentId::J1939Transmit, DocumentId::TCobDef);
+    setForm(table, record, DocumentId::J1939Transmit, DocumentId::TCobDef);
     table.captionRow = 548;
     table.descriptionRow = 549;
     table.okRow = 550;
@@ -192,32 +177,6 @@ TableDescription makeTransmitTable(int variant) {
     if (numByteShown) table.rules.push_back(outsideRange(NumByte, 0, 8, 708));
     table.rules.push_back(onlyWhen(ticked(OnTimer), outsideRange(TimerTime, 1, kMaxTime, 569)));
     return table;
-}
-
-template <TableDescription (*Make)(int)>
-const TableDescription& describedFor(int variant) {
-    static const std::map<int, TableDescription> tables = [] {
-        std::map<int, TableDescription> byVariant;
-        for (int v : kGatewayVariants) byVariant.emplace(v, Make(v));
-        return byVariant;
-    }();
-    const auto table = tables.find(variant);
-    if (table == tables.end()) refuseVariant(variant);
-    return table->second;
-}
-
-}  // namespace
-
-bool hasGatewayFrameTables(int variant) {
-    return std::ranges::find(kGatewayVariants, variant) != std::end(kGatewayVariants);
-}
-
-const TableDescription& gatewayReceiveJ1939Table(int variant) {
-    return describedFor<makeReceiveTable>(variant);
-}
-
-const TableDescription& gatewayTransmitJ1939Table(int variant) {
-    return describedFor<makeTransmitTable>(variant);
 }
 
 }  // namespace weaver

@@ -15,7 +15,7 @@ class TFReceive_J1939_Frame_550 : public TableEditorWindow {
 public:
     TFReceive_J1939_Frame_550(ConfiguratorState& state, Prompter& prompter,
                               QWidget* parent = nullptr)
-        : TableEditorWindow(gatewayReceiveJ1939Table(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(gatewayReceiveJ1939Table(state.record), state, prompter, parent) {}
 };
 
 // "Transmit J1939": the J1939 frames the converter sends, with request and timer columns.
@@ -24,7 +24,7 @@ class TFTransmit_J1939_Frame_550 : public TableEditorWindow {
 public:
     TFTransmit_J1939_Frame_550(ConfiguratorState& state, Prompter& prompter,
                                QWidget* parent = nullptr)
-        : TableEditorWindow(gatewayTransmitJ1939Table(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(gatewayTransmitJ1939Table(state.record), state, prompter, parent) {}
 };
 
 // "Receive CAN": the plain CAN frames the converter listens to.
@@ -32,7 +32,7 @@ class TFReceive_CAN_Frames : public TableEditorWindow {
     Q_OBJECT
 public:
     TFReceive_CAN_Frames(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(receiveCanTable(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(receiveCanTable(), state, prompter, parent) {}
 };
 
 // "Transmit CAN": the plain CAN frames the converter sends.
@@ -40,7 +40,7 @@ class TFTransmit_CAN_Frames : public TableEditorWindow {
     Q_OBJECT
 public:
     TFTransmit_CAN_Frames(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(transmitCanTable(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(transmitCanTable(), state, prompter, parent) {}
 };
 
 }  // namespace weaver

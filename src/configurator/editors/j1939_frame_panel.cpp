@@ -69,9 +69,9 @@ FramePanelLoad loadFramePanel(const std::filesystem::path& path) {
 }
 
 void buildFramePanelDocument(const J1939FramePanel& frames, const char* root,
-                             pugi::xml_document& document) {
+                             const std::string& comment, pugi::xml_document& document) {
     namespace attribute = canopen_j1939_frame;
-    pugi::xml_node rows = startDocument(document, root, kCanopenDocumentComment);
+    pugi::xml_node rows = startDocument(document, root, comment.c_str());
     for (const J1939FrameRow& frame : frames) {
         pugi::xml_node row = rows.append_child(kTableRowElement);
         row.append_attribute(attribute::Priority).set_value(frame.priority.c_str());

@@ -46,7 +46,7 @@ FramePanelLoad loadFramePanel(const std::filesystem::path& path);
 
 // The document OK writes: `root`, the converter's comment, one "row" per frame.
 void buildFramePanelDocument(const J1939FramePanel& frames, const char* root,
-                             pugi::xml_document& document);
+                             const std::string& comment, pugi::xml_document& document);
 
 // Which value of a frame a check refers to.
 enum class FrameField { DataPage, Pgn, SourceAddress };

@@ -373,7 +373,7 @@ std::string MappingEditorWindow::settingLabel(
     if (!setting) return {};
     // The label the "Set Communication" window shows beside the field; the element name where
     // the form has no such field.
-    if (const std::optional<ParGenForm> form = parGenForm(state_.variant)) {
+    if (const std::optional<ParGenForm> form = parGenForm(state_.record)) {
         for (const ParGenField* field : form->fields()) {
             if (field->node == setting->element && field->label.row >= 0) {
                 return trimmed(state_.text(static_cast<std::size_t>(field->label.row)));
@@ -447,7 +447,7 @@ void MappingEditorWindow::Btn_OKClick() {
         }
     }
     pugi::xml_document document;
-    mapping_->buildDocument(document);
+    mapping_->buildDocument(document, state_.record.versionComment());
     const std::filesystem::path path = state_.files().document(description_.mappingDocument);
     if (const std::string failure = saveXmlFile(document, path); !failure.empty()) {
         prompter_.error(this,

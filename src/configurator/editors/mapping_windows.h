@@ -13,8 +13,8 @@ class TFDefineRecJ1939 : public MappingEditorWindow {
     Q_OBJECT
 public:
     TFDefineRecJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : MappingEditorWindow(receiveMapping(state.variant),
-                              std::make_unique<RegisterMapping>(receiveMapping(state.variant)),
+        : MappingEditorWindow(receiveMapping(state.record),
+                              std::make_unique<RegisterMapping>(receiveMapping(state.record)),
                               state, prompter, parent) {}
 };
 
@@ -23,8 +23,8 @@ class TFDefineTransJ1939 : public MappingEditorWindow {
     Q_OBJECT
 public:
     TFDefineTransJ1939(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : MappingEditorWindow(transmitMapping(state.variant),
-                              std::make_unique<RegisterMapping>(transmitMapping(state.variant)),
+        : MappingEditorWindow(transmitMapping(state.record),
+                              std::make_unique<RegisterMapping>(transmitMapping(state.record)),
                               state, prompter, parent) {}
 };
 

@@ -1,7 +1,5 @@
 #include "configurator/editors/master_frame_tables.h"
 
-#include <map>
-#include <stdexcept>
 #include <string>
 
 #include "configurator/documents/default_values.h"
@@ -16,28 +14,14 @@ namespace {
 
 // The largest transport-protocol message: 255 packets of 7 bytes.
 constexpr std::int32_t kMaxTransportBytes = 1785;
-constexpr int kMasterVariants[] = {2, 5};
-
-[[noreturn]] void refuseVariant(int variant) {
-    throw std::invalid_argument("product variant " + std::to_string(variant) +
-                                " has no Modbus master frame tables");
-}
-
-const char* versionComment(int variant) {
-    if (variant == 2) return "SW_VERSION = 1.201";
-    if (variant == 5) return "SW_VERSION = 1.300";
-    refuseVariant(variant);
-}
-
 std::function<bool(const RowCells&)> blank(std::size_t column) {
     return [column](const RowCells& row) { return isBlank(row[column]); };
 }
 
-TableDescription makeReceiveTable(int variant) {
+TableDescription makeReceiveTable() {
     using namespace receive_column;
     TableDescription table = receiveJ1939Table();
     table.windowName = "TFReceive_J1939_530";
-    table.comment = versionComment(variant);
     // No mapping document refers to these frames: the requests name data positions.
     table.mappingDocument = std::nullopt;
     const auto usesTransportProtocol = [](const RowCells& row) {
@@ -72,14 +56,20 @@ TableDescription makeReceiveTable(int variant) {
     return table;
 }
 
-TableDescription makeTransmitTable(int variant) {
+}  // namespace
+
+const TableDescription& masterReceiveJ1939Table() {
+    static const TableDescription table = makeReceiveTable();
+    return table;
+}
+
+TableDescription masterTransmitJ1939Table(const EditorParts& parts) {
     using namespace master_transmit_column;
     namespace attribute = master_transmit_frame;
-    const bool defaultValuesShown = variant == 5;
+    const bool defaultValuesShown = parts.defaultValuesShown;
     TableDescription table;
     table.windowName = "TFTransmit_J1939_530";
     table.document = DocumentId::J1939Transmit;
-    table.comment = versionComment(variant);
     table.captionRow = 93;
     table.descriptionRow = 94;
     table.okRow = 103;
@@ -142,32 +132,6 @@ TableDescription makeTransmitTable(int variant) {
             821, DefaultValues));
     }
     return table;
-}
-
-template <TableDescription (*Make)(int)>
-const TableDescription& describedFor(int variant) {
-    static const std::map<int, TableDescription> tables = [] {
-        std::map<int, TableDescription> byVariant;
-        for (int v : kMasterVariants) byVariant.emplace(v, Make(v));
-        return byVariant;
-    }();
-    const auto table = tables.find(variant);
-    if (table == tables.end()) refuseVariant(variant);
-    return table->second;
-}
-
-}  // namespace
-
-bool hasMasterFrameTables(int variant) {
-    return variant == 2 || variant == 5;
-}
-
-const TableDescription& masterReceiveJ1939Table(int variant) {
-    return describedFor<makeReceiveTable>(variant);
-}
-
-const TableDescription& masterTransmitJ1939Table(int variant) {
-    return describedFor<makeTransmitTable>(variant);
 }
 
 }  // namespace weaver

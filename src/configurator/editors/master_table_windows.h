@@ -14,7 +14,7 @@ class TFReceive_J1939_530 : public TableEditorWindow {
     Q_OBJECT
 public:
     TFReceive_J1939_530(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(masterReceiveJ1939Table(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(masterReceiveJ1939Table(), state, prompter, parent) {}
 };
 
 // "Transmit J1939": the frames the converter builds from its data area.
@@ -22,7 +22,8 @@ class TFTransmit_J1939_530 : public TableEditorWindow {
     Q_OBJECT
 public:
     TFTransmit_J1939_530(ConfiguratorState& state, Prompter& prompter, QWidget* parent = nullptr)
-        : TableEditorWindow(masterTransmitJ1939Table(state.variant), state, prompter, parent) {}
+        : TableEditorWindow(masterTransmitJ1939Table(state.record.editors), state, prompter,
+                            parent) {}
 };
 
 // "Modbus Read" of the serial master: the requests that poll the slaves, their points mapped

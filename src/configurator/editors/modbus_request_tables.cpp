@@ -13,7 +13,6 @@ namespace weaver {
 
 namespace {
 
-constexpr const char* kVersionComment = "SW_VERSION = 1.201";
 constexpr std::int32_t kDataArea = 2000;
 constexpr std::int32_t kDm1Area = 100;
 constexpr std::int32_t kMaxTime = 100000000;
@@ -99,7 +98,6 @@ TableDescription makeRequestTable(RequestKind kind, std::int32_t positions) {
             table.clientWidth = 834;
             break;
     }
-    table.comment = kVersionComment;
     table.okRow = write ? 262 : 288;
     table.cancelRow = write ? 263 : 289;
     table.deleteRowRow = write ? 264 : 290;
@@ -203,7 +201,6 @@ TableDescription makeAlarmTable() {
     table.windowName = "TFDefineDM1_J1939";
     table.document = DocumentId::DefineAlarmsDm1;
     table.rootElement = "Define_Alarms_DM1";
-    table.comment = kVersionComment;
     table.captionRow = 723;
     table.descriptionRow = 724;
     table.okRow = 725;
@@ -263,10 +260,6 @@ TableDescription makeAlarmTable() {
 }
 
 }  // namespace
-
-bool hasTcpMasterTables(int variant) {
-    return variant == 2;
-}
 
 const TableDescription& tcpReadRequestTable() {
     static const TableDescription table = followingTheProject(RequestKind::Read, kDataArea);

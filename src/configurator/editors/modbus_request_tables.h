@@ -10,7 +10,6 @@ namespace weaver {
 // The tables of the Modbus TCP master converter (variant 2): the read and write requests, the
 // DM1 read requests and the DM1 alarms. Each keeps its rows where the IP address (the alarm
 // table: the position) is not blank, and skips blank rows between them.
-bool hasTcpMasterTables(int variant);
 // Both request tables follow the project: with DM1 sending on, the last 100 bytes of the data
 // area belong to the DM1 alarms and no request may use them. These are the forms without.
 const TableDescription& tcpReadRequestTable();

@@ -27,8 +27,7 @@ ParGenForm modbusTcpMasterForm() {
     append(checks, {inRange(address.port, 0, 65535, UiText::lang(246)),
                     inRange(timeout, 0, 100000, UiText::lang(247)),
                     inRange(cyclicDelay, 0, 10000, UiText::lang(248))});
-    return {"SW_VERSION = 1.201",
-            {std::move(j1939), {"GB_Modbus_TCP_Master", UiText::lang(227), 292, std::move(master)}},
+    return {{std::move(j1939), {"GB_Modbus_TCP_Master", UiText::lang(227), 292, std::move(master)}},
             checksInOrder(std::move(checks))};
 }
 

@@ -34,7 +34,6 @@ ParGenForm modbusTcpSlaveForm() {
     append(checks, octetChecks(address, 213));
     checks.push_back(inRange(address.port, 0, 65535, UiText::lang(225)));
     return {
-        "SW_VERSION = 1.001",
         {j1939Group({j1939BitRateRow(par_gen::J1939BitRate), j1939TimeoutRow(par_gen::J1939Timeout),
                      j1939TimeoutRegisterRow(par_gen::J1939TimeoutRegister),
                      j1939PeerToPeerRow(par_gen::J1939PeerToPeer, 3), j1939DeviceIdRow(4)}),
@@ -68,8 +67,7 @@ ParGenForm modbusTcpSlaveTwoBoardForm() {
     tcpSlave.expandedHeightOnBoard = {{0, kTcpSlaveHeightWithChecks}};
 
     // This product's window saves whatever is typed; the compile reports what it cannot use.
-    return {"SW_VERSION = 3.106",
-            {selectDeviceGroup(), j1939Group(std::move(j1939)), std::move(tcpSlave)},
+    return {{selectDeviceGroup(), j1939Group(std::move(j1939)), std::move(tcpSlave)},
             checksInOrder({}),
             kBoardTypeNode};
 }

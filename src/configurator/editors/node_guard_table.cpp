@@ -19,7 +19,6 @@ TableDescription makeTable() {
     table.windowName = "TFDefine_NodeGuard";
     table.document = DocumentId::CanopenNodeGuard;
     table.rootElement = attribute::Root;
-    table.comment = kCanopenDocumentComment;
     table.captionRow = 403;
     table.descriptionRow = 404;
     table.okRow = 417;

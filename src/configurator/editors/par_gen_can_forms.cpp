@@ -68,13 +68,13 @@ std::optional<UiText> checkCustomCan(const ParGenValues& values) {
 }  // namespace
 
 ParGenForm j1939CanForm() {
-    return {"SW_VERSION = 1.101", {j1939DeviceGroup(), canGroup()}, checkJ1939Can};
+    return {{j1939DeviceGroup(), canGroup()}, checkJ1939Can};
 }
 
 ParGenForm j1939CustomCanForm() {
     ParGenGroup j1939 = j1939DeviceGroup();
     j1939.fields.resize(1);  // the bit rate only
-    return {"SW_VERSION = 1.100", {std::move(j1939), canGroup(), customGroup()}, checkCustomCan};
+    return {{std::move(j1939), canGroup(), customGroup()}, checkCustomCan};
 }
 
 }  // namespace weaver

@@ -45,7 +45,7 @@ std::optional<UiText> checkCanopen(const ParGenValues& values) {
 }  // namespace
 
 ParGenForm j1939CanopenForm() {
-    return {"SW_VERSION = 1.100", {j1939DeviceGroup(), canopenGroup()}, checkCanopen};
+    return {{j1939DeviceGroup(), canopenGroup()}, checkCanopen};
 }
 
 }  // namespace weaver

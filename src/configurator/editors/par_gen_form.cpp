@@ -79,9 +79,7 @@ std::vector<const ParGenField*> ParGenForm::fields() const {
 }
 
 ParGenForm j1939ModbusSlaveForm() {
-    return ParGenForm{documentSchema(DocumentId::ParGen).comment,
-                      {j1939GroupVariant0(), modbusSlaveGroup()},
-                      checkVariant0};
+    return ParGenForm{{j1939GroupVariant0(), modbusSlaveGroup()}, checkVariant0};
 }
 
 int boardTypeIn(const ParGenValues& values, const std::string& boardNode) {

@@ -69,11 +69,12 @@ using ParGenCheck = std::function<std::optional<UiText>(const ParGenValues&)>;
 // What the window shows, stores and checks for one product variant. The document lists the
 // fields in the order of the groups and of the fields within each.
 struct ParGenForm {
-    std::string comment;  // written after the root, never read
     std::vector<ParGenGroup> groups;
     ParGenCheck check;
     // The list whose item index is the board type; empty when the product has one board type.
     std::string boardTypeNode = {};
+    // Written after the root, never read: the variant's version, which its record gives.
+    std::string comment = {};
 
     std::vector<const ParGenField*> fields() const;
 };

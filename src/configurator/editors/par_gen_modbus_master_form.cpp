@@ -36,7 +36,7 @@ std::optional<UiText> checkModbusMaster(const ParGenValues& values) {
 }  // namespace
 
 ParGenForm j1939ModbusMasterForm() {
-    return {"SW_VERSION = 1.300", {j1939DeviceGroup(), modbusMasterGroup()}, checkModbusMaster};
+    return {{j1939DeviceGroup(), modbusMasterGroup()}, checkModbusMaster};
 }
 
 }  // namespace weaver

@@ -50,7 +50,7 @@ std::optional<UiText> checkProfibusSlave(const ParGenValues& values) {
 }  // namespace
 
 ParGenForm j1939ProfibusSlaveForm() {
-    return {"SW_VERSION = 1.000", {profibusJ1939Group(), profibusSlaveGroup()}, checkProfibusSlave};
+    return {{profibusJ1939Group(), profibusSlaveGroup()}, checkProfibusSlave};
 }
 
 }  // namespace weaver

@@ -92,7 +92,7 @@ void describeRegisterFields(MappingDescription& mapping, const RegisterFieldRows
     mapping.definitionsName = "registers";
 }
 
-MappingDescription makeReceiveMapping(int variant) {
+MappingDescription makeReceiveMapping(const EditorParts& parts, bool boardTypes) {
     MappingDescription mapping;
     mapping.windowName = "TFDefineRecJ1939";
     mapping.frameDocument = DocumentId::J1939Receive;
@@ -107,12 +107,8 @@ MappingDescription makeReceiveMapping(int variant) {
                      127, 128, 129, 130, 131, 132, 135, 136};
     describeRegisterFields(mapping, {121, 122, 123, 124, 125, 133, 134});
     mapping.frameListTabStop = 42;
-    // The Modbus TCP slaves read a ticked box in upper case with its blanks kept, as their
-    // compiler does.
-    if (variant == 1) {
-        mapping.comment = "SW_VERSION = 1.001";
-        mapping.tickedRule = KeywordRule::UpperCase;
-    } else if (variant == 7) {
+    if (parts.tickedInUpperCase) mapping.tickedRule = KeywordRule::UpperCase;
+    if (boardTypes) {
         mapping.frameDocument = DocumentId::RCobDef;
         mapping.mappingDocument = DocumentId::RInfoCob;
         mapping.firstFrameNumber = 1;
@@ -121,12 +117,11 @@ MappingDescription makeReceiveMapping(int variant) {
                                board_frame::SourceAddress};
         mapping.transportProtocol = board_frame::MultiFrame;
         mapping.dataBytes = board_frame::DataBytes;
-        mapping.tickedRule = KeywordRule::UpperCase;
     }
     return mapping;
 }
 
-MappingDescription makeTransmitMapping(int variant) {
+MappingDescription makeTransmitMapping(const EditorParts&, bool boardTypes) {
     MappingDescription mapping;
     mapping.windowName = "TFDefineTransJ1939";
     mapping.frameDocument = DocumentId::J1939Transmit;
@@ -139,9 +134,7 @@ MappingDescription makeTransmitMapping(int variant) {
                      153, 154, 155, 156, 157, 158, 161, 162};
     describeRegisterFields(mapping, {144, 145, 146, 147, 148, 159, 160, 149, 150, 151});
     mapping.frameListTabStop = 31;
-    if (variant == 1) {
-        mapping.comment = "SW_VERSION = 1.001";
-    } else if (variant == 7) {
+    if (boardTypes) {
         mapping.frameDocument = DocumentId::TCobDef;
         mapping.mappingDocument = DocumentId::TInfoCob;
         mapping.firstFrameNumber = 1;
@@ -152,16 +145,17 @@ MappingDescription makeTransmitMapping(int variant) {
     return mapping;
 }
 
-// The descriptions of variant 0 and of the variants that have their own, alive for the run.
-template <MappingDescription (*Make)(int)>
-const MappingDescription& describedFor(int variant) {
-    static const std::map<int, MappingDescription> mappings = [] {
-        std::map<int, MappingDescription> byVariant;
-        for (int v : {0, 1, 7}) byVariant.emplace(v, Make(v));
-        return byVariant;
-    }();
-    const auto mapping = mappings.find(variant);
-    return mapping == mappings.end() ? mappings.at(0) : mapping->second;
+// One description per form the records ask for, alive for the run: the windows keep a reference.
+template <MappingDescription (*Make)(const EditorParts&, bool)>
+const MappingDescription& describedFor(const VariantRecord& record) {
+    static std::map<std::pair<bool, bool>, MappingDescription> mappings;
+    const bool boardTypes = record.hasBoardTypes();
+    const std::pair key{record.editors.tickedInUpperCase, boardTypes};
+    auto found = mappings.find(key);
+    if (found == mappings.end()) {
+        found = mappings.emplace(key, Make(record.editors, boardTypes)).first;
+    }
+    return found->second;
 }
 
 MappingVerdict registerVerdict(DefinitionVerdict verdict) {
@@ -180,12 +174,12 @@ MappingVerdict registerVerdict(DefinitionVerdict verdict) {
 
 }  // namespace
 
-const MappingDescription& receiveMapping(int variant) {
-    return describedFor<makeReceiveMapping>(variant);
+const MappingDescription& receiveMapping(const VariantRecord& record) {
+    return describedFor<makeReceiveMapping>(record);
 }
 
-const MappingDescription& transmitMapping(int variant) {
-    return describedFor<makeTransmitMapping>(variant);
+const MappingDescription& transmitMapping(const VariantRecord& record) {
+    return describedFor<makeTransmitMapping>(record);
 }
 
 MappingVerdict RegisterMapping::add(int frame, const TMod_Reg& definition) {

@@ -7,6 +7,7 @@
 
 #include "configurator/editors/definition_schema.h"
 #include "configurator/editors/frame_mapping.h"
+#include "configurator/variants/variant_record.h"
 
 namespace weaver {
 
@@ -35,10 +36,10 @@ struct DefinitionLayout<TMod_Reg> {
     static constexpr std::array numbers{&TMod_Reg::HiPart, &TMod_Reg::LoPart, &TMod_Reg::Write};
 };
 
-// The Modbus register mapping windows of a product variant: variant 0's for the variants
-// without their own.
-const MappingDescription& receiveMapping(int variant = 0);
-const MappingDescription& transmitMapping(int variant = 0);
+// The Modbus register mapping windows of a product variant, shaped by its board types and its
+// editor parts; alive for the run.
+const MappingDescription& receiveMapping(const VariantRecord& record);
+const MappingDescription& transmitMapping(const VariantRecord& record);
 
 // The outcome of Create or Modify, as the register mappings name it.
 enum class MappingVerdict {

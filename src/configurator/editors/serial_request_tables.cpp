@@ -56,7 +56,6 @@ TableDescription makeTable(bool write) {
     table.document = write ? DocumentId::ModbusWriteReq : DocumentId::ModbusReadReq;
     // Both documents have the write table's root.
     table.rootElement = "ModbusWriteRequest";
-    table.comment = "SW_VERSION = 1.300";
     table.captionRow = texts.caption;
     table.descriptionRow = texts.description;
     table.okRow = texts.ok;
@@ -126,10 +125,6 @@ TableDescription makeTable(bool write) {
 }
 
 }  // namespace
-
-bool hasSerialRequestTables(int variant) {
-    return variant == 5;
-}
 
 bool isRegisterType(const std::string& type) {
     const std::string form = trimmedUpper(type);

@@ -9,7 +9,6 @@ namespace weaver {
 // The request tables of the Modbus master on a serial line (variant 5): each row polls or writes
 // NPoint points of one slave, and its point map ties every point to bytes of the J1939 frames.
 // Rows are kept where the Slave ID is not blank; blank rows between them are skipped.
-bool hasSerialRequestTables(int variant);
 const TableDescription& serialReadRequestTable();
 const TableDescription& serialWriteRequestTable();
 

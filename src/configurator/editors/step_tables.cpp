@@ -16,44 +16,54 @@ namespace weaver {
 
 namespace {
 
-using TableOf = std::function<const TableDescription&(int variant)>;
+using TableOf = std::function<TableDescription(const VariantRecord& record)>;
 
 // Every table editor of the family by window name, each made as its window makes it.
 const std::map<std::string_view, TableOf>& tablesByWindow() {
     static const std::map<std::string_view, TableOf> tables{
         {"TFReceiveJ1939", receiveJ1939TableOf},
-        {"TFTransmitJ1939", [](int) -> const TableDescription& { return transmitJ1939Table(); }},
+        {"TFTransmitJ1939",
+         [](const VariantRecord&) -> TableDescription { return transmitJ1939Table(); }},
         {"TFTransmit_J1939_Frame_Atmel_580",
-         [](int) -> const TableDescription& { return boardTransmitJ1939Table(); }},
+         [](const VariantRecord&) -> TableDescription { return boardTransmitJ1939Table(); }},
         {"TFReceive_J1939_Frame_550", gatewayReceiveJ1939Table},
         {"TFTransmit_J1939_Frame_550", gatewayTransmitJ1939Table},
-        {"TFReceive_CAN_Frames", receiveCanTable},
-        {"TFTransmit_CAN_Frames", transmitCanTable},
-        {"TFReceive_J1939_530", masterReceiveJ1939Table},
-        {"TFTransmit_J1939_530", masterTransmitJ1939Table},
+        {"TFReceive_CAN_Frames",
+         [](const VariantRecord&) -> TableDescription { return receiveCanTable(); }},
+        {"TFTransmit_CAN_Frames",
+         [](const VariantRecord&) -> TableDescription { return transmitCanTable(); }},
+        {"TFReceive_J1939_530",
+         [](const VariantRecord&) -> TableDescription { return masterReceiveJ1939Table(); }},
+        {"TFTransmit_J1939_530",
+         [](const VariantRecord& record) { return masterTransmitJ1939Table(record.editors); }},
         {"TFModbusReadRequest",
-         [](int) -> const TableDescription& { return tcpReadRequestTable(); }},
+         [](const VariantRecord&) -> TableDescription { return tcpReadRequestTable(); }},
         {"TFModbusWriteRequest",
-         [](int) -> const TableDescription& { return tcpWriteRequestTable(); }},
+         [](const VariantRecord&) -> TableDescription { return tcpWriteRequestTable(); }},
         {"TFModbusReadRequest_DM1_J1939",
-         [](int) -> const TableDescription& { return dm1ReadRequestTable(); }},
-        {"TFDefineDM1_J1939", [](int) -> const TableDescription& { return dm1AlarmTable(); }},
+         [](const VariantRecord&) -> TableDescription { return dm1ReadRequestTable(); }},
+        {"TFDefineDM1_J1939",
+         [](const VariantRecord&) -> TableDescription { return dm1AlarmTable(); }},
         {"TFModbusReadReq_560",
-         [](int) -> const TableDescription& { return serialReadRequestTable(); }},
+         [](const VariantRecord&) -> TableDescription { return serialReadRequestTable(); }},
         {"TFModbusWriteReq_560",
-         [](int) -> const TableDescription& { return serialWriteRequestTable(); }},
-        {"TFDefine_TPDO", [](int) -> const TableDescription& { return transmitPdoTable(); }},
-        {"TFDefine_RPDO", [](int) -> const TableDescription& { return receivePdoTable(); }},
-        {"TFDefine_NodeGuard", [](int) -> const TableDescription& { return nodeGuardTable(); }},
+         [](const VariantRecord&) -> TableDescription { return serialWriteRequestTable(); }},
+        {"TFDefine_TPDO",
+         [](const VariantRecord&) -> TableDescription { return transmitPdoTable(); }},
+        {"TFDefine_RPDO",
+         [](const VariantRecord&) -> TableDescription { return receivePdoTable(); }},
+        {"TFDefine_NodeGuard",
+         [](const VariantRecord&) -> TableDescription { return nodeGuardTable(); }},
     };
     return tables;
 }
 
 }  // namespace
 
-const TableDescription* stepTable(std::string_view window, int variant) {
+std::optional<TableDescription> stepTable(std::string_view window, const VariantRecord& record) {
     const auto found = tablesByWindow().find(window);
-    return found == tablesByWindow().end() ? nullptr : &found->second(variant);
+    if (found == tablesByWindow().end()) return std::nullopt;
+    return found->second(record);
 }
 
 }  // namespace weaver

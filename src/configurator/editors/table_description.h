@@ -87,11 +87,10 @@ enum class TableExtent {
 // Everything that makes one table editor: its window texts, grid, document and checks.
 struct TableDescription {
     std::string windowName;  // object name of the window (its class name)
-    DocumentId document;     // its root, comment and file name come from the document schema
-    // Where a variant keeps its own form of the document: the root and the comment written
-    // instead of the schema's.
+    DocumentId document;     // its root and file name come from the document schema
+    // Where a variant keeps its own form of the document: the root written instead of the
+    // schema's.
     const char* rootElement = nullptr;
-    const char* comment = nullptr;
     // The mapping document whose rows name this table's frames by position ("Num_Frame"); kept in
     // step when rows are deleted or inserted. None for a table that no mapping refers to.
     std::optional<DocumentId> mappingDocument;

@@ -201,11 +201,11 @@ std::vector<RowAttributes> carriedAttributes(
 }
 
 void buildTableDocument(const TableDescription& table, const TableContent& content,
-                        pugi::xml_document& document, const std::vector<RowAttributes>& carried) {
+                        pugi::xml_document& document, const std::string& comment,
+                        const std::vector<RowAttributes>& carried) {
     const DocumentSchema& schema = documentSchema(table.document);
-    pugi::xml_node root =
-        startDocument(document, table.rootElement ? table.rootElement : schema.rootElement,
-                      table.comment ? table.comment : schema.comment);
+    pugi::xml_node root = startDocument(
+        document, table.rootElement ? table.rootElement : schema.rootElement, comment.c_str());
     const std::vector<std::size_t> rows = tableRows(table, content);
     for (std::size_t position = 0; position < rows.size(); ++position) {
         const std::size_t r = rows[position];

@@ -99,12 +99,12 @@ std::vector<RowAttributes> carriedAttributes(
     const std::vector<RowAttributes>& stored,
     const std::vector<std::optional<std::size_t>>& newNumbers, std::size_t savedRows);
 
-// The document that OK writes: the root, the comment, one "row" per table row with its
+// The document that OK writes: the root, the variant's `comment`, one "row" per table row with its
 // attributes in column order holding the cell texts unchanged (a transformed column what its
 // transform stores, if anything), then the `carried` attributes of its position among the saved
 // rows.
 void buildTableDocument(const TableDescription& table, const TableContent& content,
-                        pugi::xml_document& document,
+                        pugi::xml_document& document, const std::string& comment,
                         const std::vector<RowAttributes>& carried = {});
 
 }  // namespace weaver

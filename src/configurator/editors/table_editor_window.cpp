@@ -122,8 +122,7 @@ void TableEditorWindow::Btn_OKClick() {
     std::optional<RenumberedMapping> mapping;
     if (table_.mappingDocument) {
         const std::filesystem::path mappingPath = state_.files().document(*table_.mappingDocument);
-        mapping = renumberMapping(mappingPath, newNumbers,
-                                  documentSchema(*table_.mappingDocument).comment);
+        mapping = renumberMapping(mappingPath, newNumbers, state_.record.versionComment());
         if (mapping && mapping->removedRegisters > 0 &&
             !prompter_.confirm(this, qt(std::to_string(mapping->removedRegisters) +
                                         " registers of \"" + mappingPath.filename().string() +
@@ -133,7 +132,7 @@ void TableEditorWindow::Btn_OKClick() {
         }
     }
     pugi::xml_document document;
-    buildTableDocument(table_, content, document,
+    buildTableDocument(table_, content, document, state_.record.versionComment(),
                        carriedAttributes(otherAttributes_, newNumbers, savedRows.size()));
     if (!save(document, state_.files().document(table_.document))) return;
     if (mapping && mapping->changed &&

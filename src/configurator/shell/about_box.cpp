@@ -98,7 +98,7 @@ void TFAbout::showEvent(QShowEvent* event) {
 }
 
 void TFAbout::FormShow() {
-    const AboutIdentity about = aboutIdentity(state_.variant);
+    const AboutIdentity& about = state_.record.about;
     label2_->setText(qt(state_.identity.productDescription));
     label9_->setText(qt(about.softwareCode));
     label10_->setText(qt(about.version));
@@ -118,7 +118,7 @@ bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
 
 void TFAbout::Label4Click() {
     QDesktopServices::openUrl(
-        QUrl(qt(productPageAddress(makerWebHost(state_.workspace), state_.variant))));
+        QUrl(qt(productPageAddress(makerWebHost(state_.workspace), state_.identity))));
 }
 
 }  // namespace weaver

@@ -6,8 +6,8 @@
 
 namespace weaver {
 
-int Select_Type_580(int variant, const std::filesystem::path& projectDir) {
-    if (variant != 7 && variant != 9) return 0;
+int Select_Type_580(const VariantRecord& record, const std::filesystem::path& projectDir) {
+    if (!record.hasBoardTypes()) return 0;
     const LoadedXml settings = loadXmlFile(documentPath(projectDir, DocumentId::ParGen));
     if (!settings.ok()) return 0;
     const std::optional<std::string> type = rootChildText(settings.document, "Device_Type");

@@ -5,11 +5,12 @@
 
 namespace weaver {
 
-ConfiguratorState::ConfiguratorState(int variant, Workspace workspace)
-    : variant(variant), identity(productIdentity(variant)), workspace(std::move(workspace)) {}
+ConfiguratorState::ConfiguratorState(const VariantRecord& record, Workspace workspace)
+    : record(record), identity(record.identity), workspace(std::move(workspace)) {}
 
-ConfiguratorState::ConfiguratorState(int variant, const std::filesystem::path& appDir)
-    : ConfiguratorState(variant, Workspace::at(appDir)) {}
+ConfiguratorState::ConfiguratorState(const VariantRecord& record,
+                                     const std::filesystem::path& appDir)
+    : ConfiguratorState(record, Workspace::at(appDir)) {}
 
 void ConfiguratorState::startUp() {
     workspace.createMissingFolders();

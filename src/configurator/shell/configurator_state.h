@@ -4,10 +4,10 @@
 #include <string>
 
 #include "configurator/shell/lang_strings.h"
-#include "configurator/shell/product_variant.h"
 #include "configurator/shell/project.h"
 #include "configurator/shell/settings.h"
 #include "configurator/shell/workspace.h"
+#include "configurator/variants/variant_record.h"
 
 namespace weaver {
 
@@ -16,16 +16,16 @@ namespace weaver {
 // windows hold a reference. Used from the user-interface thread only.
 class ConfiguratorState {
 public:
-    ConfiguratorState(int variant, Workspace workspace);
+    ConfiguratorState(const VariantRecord& record, Workspace workspace);
     // Programs and work in the one folder `appDir`.
-    ConfiguratorState(int variant, const std::filesystem::path& appDir);
+    ConfiguratorState(const VariantRecord& record, const std::filesystem::path& appDir);
 
     // Program start: creates the missing folders, reads the settings, loads the language and
     // restores the remembered project when its folder still exists.
     void startUp();
 
-    const int variant;
-    const ProductIdentity identity;
+    const VariantRecord& record;
+    const ProductIdentity& identity;
     const Workspace workspace;
     Settings settings;
     LangStrings lang;

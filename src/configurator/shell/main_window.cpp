@@ -171,7 +171,7 @@ TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter)
     lVelnor_->setFont(addressFont);
     const std::string host = makerWebHost(state.workspace);
     lVelnor_->setText(QString("<a href=\"%1\" style=\"color:#000080; text-decoration:none\">%2</a>")
-                          .arg(qt(productPageAddress(host, state.variant)), qt(host)));
+                          .arg(qt(productPageAddress(host, state.identity)), qt(host)));
     lVelnor_->adjustSize();
     connect(lVelnor_, &QLabel::linkActivated, this,
             [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
@@ -179,7 +179,7 @@ TFWeaverFirmWare::TFWeaverFirmWare(ConfiguratorState& state, Prompter& prompter)
     llUpdate_->setObjectName("LL_Update");
     llUpdate_->move(208, 19);
     llUpdate_->hide();
-    updateLinkTarget_ = qt(downloadPageAddress(host, mainWindowDownloadAnchor(state.variant)));
+    updateLinkTarget_ = qt(downloadPageAddress(host, mainWindowDownloadAnchor(state.record)));
     connect(llUpdate_, &QLabel::linkActivated, this,
             [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); });
     shape1_ = new QFrame(this);
@@ -205,7 +205,7 @@ QPushButton* TFWeaverFirmWare::addStepButton(const char* name) {
 }
 
 void TFWeaverFirmWare::layOut() {
-    const MainWindowLayout layout = mainWindowLayout(state_.variant);
+    const MainWindowLayout layout = state_.record.layout();
     for (auto& [button, widget] : stepButtons_) widget->hide();
     for (int step = 1; step <= kStepLabelCount; ++step) {
         QLabel* label = stepLabels_[step - 1];
@@ -259,15 +259,15 @@ void TFWeaverFirmWare::Btn_Click(QPushButton* sender) {
 // The board type is read at each click, so a step follows the last save of the settings.
 void TFWeaverFirmWare::openStep(StepButton button) {
     if (!openStepWindow_) return;
-    for (const StepRecord& step : variantRecord(state_.variant).steps) {
+    for (const StepRecord& step : state_.record.steps) {
         if (step.button != button) continue;
-        const int boardType = Select_Type_580(state_.variant, state_.projectDir());
+        const int boardType = Select_Type_580(state_.record, state_.projectDir());
         return openStepWindow_(step, stepWindow(step, boardType));
     }
 }
 
 void TFWeaverFirmWare::Check_DM1_Enable() {
-    if (state_.variant != 2) return;
+    if (!offersStep(state_.record, StepButton::Modbus_Read_DM1)) return;
     const bool enabled = sendsDm1(state_.projectDir());
     stepButtons_.at(StepButton::Modbus_Read_DM1)->setEnabled(enabled);
     stepButtons_.at(StepButton::Define_Alarms_DM1)->setEnabled(enabled);

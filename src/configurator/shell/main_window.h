@@ -9,7 +9,6 @@
 
 #include "common/ui/prompter.h"
 #include "configurator/shell/lang_text.h"
-#include "configurator/shell/product_variant.h"
 #include "configurator/shell/version_check.h"
 
 class QLabel;

@@ -4,7 +4,6 @@
 
 #include "common/build_settings.h"
 #include "common/xml_document.h"
-#include "configurator/shell/product_variant.h"
 
 namespace weaver {
 
@@ -33,8 +32,8 @@ std::string makerEmailAddress(const Workspace& workspace) {
     return makerSetting(workspace, "WEAVER_MAKER_EMAIL", "email", build::kMakerEmail);
 }
 
-std::string productPageAddress(const std::string& host, int variant) {
-    return "http://" + host + "/HOME/default.asp?" + productPageQuery(variant);
+std::string productPageAddress(const std::string& host, const ProductIdentity& identity) {
+    return "http://" + host + "/HOME/default.asp?frompg=" + identity.productCode;
 }
 
 std::string downloadPageAddress(const std::string& host, const std::string& anchor) {

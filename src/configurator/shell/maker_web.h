@@ -3,6 +3,7 @@
 #include <string>
 
 #include "configurator/shell/workspace.h"
+#include "configurator/variants/variant_record.h"
 
 namespace weaver {
 
@@ -16,7 +17,7 @@ std::string makerWebHost(const Workspace& workspace);
 std::string makerEmailAddress(const Workspace& workspace);
 
 // The product page of a variant: "http://" + host + "/HOME/default.asp?frompg=" + product code.
-std::string productPageAddress(const std::string& host, int variant);
+std::string productPageAddress(const std::string& host, const ProductIdentity& identity);
 
 // The download page at `anchor`: "http://" + host + "/home/download/download.asp#" + anchor.
 std::string downloadPageAddress(const std::string& host, const std::string& anchor);

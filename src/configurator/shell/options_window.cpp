@@ -49,7 +49,7 @@ TFSoftOptions::TFSoftOptions(ConfiguratorState& state, Prompter& prompter,
       changeLanguage_(std::move(changeLanguage)),
       checkVersion_(std::move(checkVersion)),
       downloadPage_(qt(downloadPageAddress(makerWebHost(state.workspace),
-                                           optionsDownloadAnchor(state.variant)))) {
+                                           optionsDownloadAnchor(state.record.versionService)))) {
     setObjectName("TFSoftOptions");
     applyWindowStyle(this);
     setFixedSize(509, 373);

@@ -1,7 +1,5 @@
 #include "configurator/shell/software_version.h"
 
-#include "configurator/variants/variant_registry.h"
-
 namespace weaver {
 
 namespace {
@@ -14,19 +12,11 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The product number inside a software code ("DA40510" gives "40510").
-std::string productNumber(int variant) {
-    return versionIdentity(variant).code.substr(2);
+std::string productNumber(const VersionIdentity& identity) {
+    return identity.code.substr(2);
 }
 
 }  // namespace
-
-AboutIdentity aboutIdentity(int variant) {
-    return variantRecord(variant).about;
-}
-
-VersionIdentity versionIdentity(int variant) {
-    return variantRecord(variant).versionService;
-}
 
 int Conv_Version(std::string_view text) {
     if (const std::size_t blank = text.find(' '); blank != std::string_view::npos) {
@@ -54,17 +44,17 @@ bool isNewerVersion(std::string_view answer, std::string_view ownVersion) {
     return own != -1 && offered != -1 && offered > own;
 }
 
-std::string versionQueryTarget(int variant) {
-    return "/home/download/GetversionSW.asp?nomesw=" + versionIdentity(variant).code;
+std::string versionQueryTarget(const VersionIdentity& identity) {
+    return "/home/download/GetversionSW.asp?nomesw=" + identity.code;
 }
 
-std::string optionsDownloadAnchor(int variant) {
-    return "HD" + productNumber(variant);
+std::string optionsDownloadAnchor(const VersionIdentity& identity) {
+    return "HD" + productNumber(identity);
 }
 
-std::string mainWindowDownloadAnchor(int variant) {
-    const std::string& own = variantRecord(variant).mainWindowDownloadAnchor;
-    return own.empty() ? optionsDownloadAnchor(variant) : own;
+std::string mainWindowDownloadAnchor(const VariantRecord& record) {
+    const std::string& own = record.mainWindowDownloadAnchor;
+    return own.empty() ? optionsDownloadAnchor(record.versionService) : own;
 }
 
 }  // namespace weaver

@@ -7,12 +7,6 @@
 
 namespace weaver {
 
-// Throws std::invalid_argument for a value that names no product.
-AboutIdentity aboutIdentity(int variant);
-
-// The code the version service knows the configurator by, and the configurator's own version.
-VersionIdentity versionIdentity(int variant);
-
 // The version text as a number: the text after the first blank (all of it without one),
 // trimmed; its first, third, fourth and fifth characters read as a decimal number ("1.101" is
 // 1101). -1 when the text is shorter than five characters or those are not digits.
@@ -23,11 +17,11 @@ int Conv_Version(std::string_view text);
 bool isNewerVersion(std::string_view answer, std::string_view ownVersion);
 
 // Path and query of the version request, e.g. "/home/download/GetversionSW.asp?nomesw=DA40510".
-std::string versionQueryTarget(int variant);
+std::string versionQueryTarget(const VersionIdentity& identity);
 
-// Anchors of the maker's download page: the options window's, and the main window's, which
-// differs for variant 1006.
-std::string optionsDownloadAnchor(int variant);
-std::string mainWindowDownloadAnchor(int variant);
+// Anchors of the maker's download page: the options window's, and the main window's, which a
+// record may name differently.
+std::string optionsDownloadAnchor(const VersionIdentity& identity);
+std::string mainWindowDownloadAnchor(const VariantRecord& record);
 
 }  // namespace weaver

@@ -86,13 +86,13 @@ void fetchVersionAnswer(const std::string& hostAndPort, const std::string& targe
     }
 }
 
-void Check_Version(const std::string& hostAndPort, int variant, QObject& owner,
+void Check_Version(const std::string& hostAndPort, const VersionIdentity& identity, QObject& owner,
                    std::function<void(bool newer)> done, std::chrono::milliseconds timeout) {
-    fetchVersionAnswer(
-        hostAndPort, versionQueryTarget(variant), timeout, owner,
-        [variant, done = std::move(done)](const std::optional<std::string>& answer) {
-            done(isNewerVersion(answer.value_or(""), versionIdentity(variant).ownVersion));
-        });
+    fetchVersionAnswer(hostAndPort, versionQueryTarget(identity), timeout, owner,
+                       [own = identity.ownVersion,
+                        done = std::move(done)](const std::optional<std::string>& answer) {
+                           done(isNewerVersion(answer.value_or(""), own));
+                       });
 }
 
 }  // namespace weaver

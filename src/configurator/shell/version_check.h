@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "configurator/variants/variant_record.h"
+
 class QObject;
 
 namespace weaver {
@@ -23,12 +25,12 @@ void fetchVersionAnswer(const std::string& hostAndPort, const std::string& targe
 
 // Check_Version without waiting: asks the maker's version service whether a newer configurator
 // exists and tells `done`, as `fetchVersionAnswer` does; any failure counts as no newer version.
-void Check_Version(const std::string& hostAndPort, int variant, QObject& owner,
+void Check_Version(const std::string& hostAndPort, const VersionIdentity& identity, QObject& owner,
                    std::function<void(bool newer)> done,
                    std::chrono::milliseconds timeout = kVersionQueryTimeout);
 
 // How the windows start a version check: the composition root binds the maker's host and the
-// variant to Check_Version; tests answer as they like.
+// record's version identity to Check_Version; tests answer as they like.
 using StartVersionCheck = std::function<void(QObject& owner, std::function<void(bool newer)> done)>;
 
 }  // namespace weaver

@@ -89,7 +89,7 @@ void TFBootCAN::Btn_NextClick() {
 }
 
 void TFBootCAN::Btn_UpdateClick() {
-    const std::optional<UpdaterTarget> target = canUpdaterTarget(state_.variant);
+    const std::optional<UpdaterTarget> target = state_.record.update.can;
     if (!target) return;
     CanUpdateChoices choices;
     choices.port = fromQt(cbCom_->currentText());

@@ -9,7 +9,6 @@
 #include "configurator/shell/window_style.h"
 #include "configurator/update/port_combo_box.h"
 #include "configurator/update/update_command_line.h"
-#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -96,14 +95,14 @@ void TFBootSer::Btn_NextClick() {
 }
 
 void TFBootSer::Btn_UpdateClick() {
-    const std::optional<UpdaterTarget> target = serialUpdaterTarget(state_.variant);
+    const std::optional<UpdaterTarget> target = state_.record.update.serial;
     if (!target) return;
     const boot::UpdateOperations operations = pages_.operations();
     const std::filesystem::path firmware = firmwarePath(*target, state_.workspace.masterDir);
     if (operations.writeFirmware && !firmwareAvailable(prompter_, this, firmware)) return;
     launchUpdater(launcher_, prompter_, this, programPath(state_.workspace.appDir, target->program),
                   serialUpdateArguments(portDevicePath(fromQt(cbCom_->currentText())), operations,
-                                        variantRecord(state_.variant).update.serialWords, firmware,
+                                        state_.record.update.serialWords, firmware,
                                         imageArgument(*target, state_.projectDir())));
 }
 

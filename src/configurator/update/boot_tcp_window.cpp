@@ -11,7 +11,6 @@
 #include "configurator/shell/window_style.h"
 #include "configurator/update/ethernet_update_document.h"
 #include "configurator/update/update_command_line.h"
-#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -68,9 +67,7 @@ void TFBootTCP::showEvent(QShowEvent* event) {
     showPage(1);
     lPingResult_->clear();
     address_.fillFrom(state_.settings.ipaddress);
-    const VariantRecord* record = findVariant(state_.variant);
-    lIpAddress_->setText(langText(state_, 303) +
-                         qt(record ? record->update.tcpDeviceName : std::string()));
+    lIpAddress_->setText(langText(state_, 303) + qt(state_.record.update.tcpDeviceName));
     lIpAddress_->adjustSize();
     pingSucceeded_ = false;
     address_.E_IP[0]->setFocus();
@@ -130,7 +127,7 @@ void TFBootTCP::Btn_NextClick() {
 }
 
 void TFBootTCP::Btn_UpdateClick() {
-    const std::optional<UpdaterTarget> target = tcpUpdaterTarget(state_.variant);
+    const std::optional<UpdaterTarget> target = state_.record.update.tcp;
     if (!target) return;
     const boot::UpdateOperations operations = pages_.operations();
     const std::filesystem::path firmware = firmwarePath(*target, state_.workspace.masterDir);

@@ -169,7 +169,7 @@ void TFBoot::Btn_UpdateClick() {
 void TFBoot::updateUsb() {
     rememberedOption_ = cbUpdateOptions_->currentIndex();
     rememberedReadBack_ = cbReadBack_->isChecked();
-    const std::optional<UpdaterTarget> target = usbUpdaterTarget(state_.variant);
+    const std::optional<UpdaterTarget> target = state_.record.update.usb;
     if (!target) return;
     if (cbComPort_->currentText().isEmpty()) {
         prompter_.error(this, langText(state_, 188));
@@ -198,7 +198,7 @@ void TFBoot::updateEthernet() {
     if (ping == PingResult::Failed) return prompter_.error(this, langText(state_, 817));
 
     EthernetUpdateRequest request;
-    request.variant = state_.variant;
+    request.title = state_.record.update.ethernetTitle;
     request.deviceAddress = address;
     request.optionIndex = cbUpdateOptions_->currentIndex();
     request.readBack = cbReadBack_->isChecked();

@@ -5,7 +5,6 @@
 
 #include "common/xml_document.h"
 #include "configurator/update/update_command_line.h"
-#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -90,11 +89,8 @@ pugi::xml_node addHead(pugi::xml_document& document, const std::string& title,
 
 std::string Compile_XML_Parameter(const EthernetUpdateRequest& request) {
     pugi::xml_document document;
-    const VariantRecord* record = findVariant(request.variant);
     pugi::xml_node root =
-        addHead(document,
-                record && !record->update.ethernetTitle.empty() ? record->update.ethernetTitle
-                                                                : "Velnor - Ethernet Update",
+        addHead(document, request.title.empty() ? "Velnor - Ethernet Update" : request.title,
                 request.deviceAddress, kEthernetForm, {request.protectionCode});
     pugi::xml_node operations = root.append_child("Operations");
     if (request.optionIndex != ConfigurationOnly) {

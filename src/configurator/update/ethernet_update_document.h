@@ -11,7 +11,7 @@ namespace weaver {
 
 // What the Ethernet form passes to the external Ethernet updater.
 struct EthernetUpdateRequest {
-    int variant = 0;
+    std::string title;          // the record's Ethernet updater title; empty: the generic one
     std::string deviceAddress;  // the four address fields joined by "."
     int optionIndex = 0;        // UpdateOption
     bool readBack = false;

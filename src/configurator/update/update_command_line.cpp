@@ -1,27 +1,8 @@
 #include "configurator/update/update_command_line.h"
 
 #include "configurator/shell/workspace.h"
-#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
-
-std::optional<UpdaterTarget> canUpdaterTarget(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    return record ? record->update.can : std::nullopt;
-}
-std::optional<UpdaterTarget> usbUpdaterTarget(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    return record ? record->update.usb : std::nullopt;
-}
-
-std::optional<UpdaterTarget> serialUpdaterTarget(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    return record ? record->update.serial : std::nullopt;
-}
-std::optional<UpdaterTarget> tcpUpdaterTarget(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    return record ? record->update.tcp : std::nullopt;
-}
 
 std::filesystem::path findFirmware(const std::filesystem::path& masterDir,
                                    const std::string& name) {
@@ -123,15 +104,12 @@ std::vector<std::string> serialUpdateArguments(const std::string& portDevice,
     return operationsLine({portDevice}, operations, variantWords, firmware, image);
 }
 
-bool imageCarriesNetworkAddress(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    return record && (record->update.tcp || record->update.ethernet);
+bool imageCarriesNetworkAddress(const VariantRecord& record) {
+    return record.update.tcp || record.update.ethernet;
 }
 
-Launcher launcherFor(int variant, int typeBoard, int boardType580) {
-    const VariantRecord* record = findVariant(variant);
-    if (!record) return Launcher::None;
-    const UpdateRoutes& routes = record->update;
+Launcher launcherFor(const VariantRecord& record, int typeBoard, int boardType580) {
+    const UpdateRoutes& routes = record.update;
     if (boardType580 == 1 && routes.boardType1 != Launcher::None) return routes.boardType1;
     return typeBoard == 1 ? routes.updateDeviceUsb : routes.updateDevice;
 }

@@ -10,15 +10,6 @@
 
 namespace weaver {
 
-// The CAN updater of a variant; none for the variants without one.
-std::optional<UpdaterTarget> canUpdaterTarget(int variant);
-// The USB updater of a variant; none for the variants without one.
-std::optional<UpdaterTarget> usbUpdaterTarget(int variant);
-// The serial updater of a variant; none for the variants without one.
-std::optional<UpdaterTarget> serialUpdaterTarget(int variant);
-// The updater the TCP launcher starts for a variant; none for the variants without one.
-std::optional<UpdaterTarget> tcpUpdaterTarget(int variant);
-
 // The firmware file `name` in `masterDir`. When no file has exactly that name but exactly one
 // differs from it only in letter case, that one: the product tables spell some names with a
 // capital letter that the files in MASTER do not have. Otherwise the exact path, present or not.
@@ -76,13 +67,12 @@ std::vector<std::string> serialUpdateArguments(const std::string& portDevice,
 
 // True for the variants that are updated over Ethernet (on every board or on one of them): their
 // image carries the device's network address from the communication settings.
-bool imageCarriesNetworkAddress(int variant);
+bool imageCarriesNetworkAddress(const VariantRecord& record);
 
 // The launcher that Update_Device shows after the compile.
 // `typeBoard` is 1 for "Update Device USB", 0 for "Update Device"; `boardType580` is what the
-// project's board-type choice answers (only the variants with two board types ask it); None
-// for a value that names no product.
-Launcher launcherFor(int variant, int typeBoard, int boardType580 = 0);
+// project's board-type choice answers (only the variants with two board types ask it).
+Launcher launcherFor(const VariantRecord& record, int typeBoard, int boardType580 = 0);
 
 // The window of a launcher, by the name the variant records use.
 const char* launcherWindowName(Launcher launcher);

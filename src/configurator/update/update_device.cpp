@@ -18,8 +18,8 @@ void UpdateDevice::Update_Device(int typeBoard) {
     if (!mayCompile() || !compileActiveProject()) {
         return;
     }
-    const int boardType = Select_Type_580(state_.variant, state_.projectDir());
-    const Launcher launcher = launcherFor(state_.variant, typeBoard, boardType);
+    const int boardType = Select_Type_580(state_.record, state_.projectDir());
+    const Launcher launcher = launcherFor(state_.record, typeBoard, boardType);
     QDialog* window = nullptr;
     switch (launcher) {
         case Launcher::Can: window = bootCan_; break;
@@ -40,13 +40,13 @@ void UpdateDevice::Update_Device(int typeBoard) {
         return;
     }
     prompter_.error(&parent_,
-                    qt(windowNotAvailableText(state_.variant, launcherWindowName(launcher))));
+                    qt(windowNotAvailableText(state_.record, launcherWindowName(launcher))));
 }
 
 bool UpdateDevice::mayCompile() {
     try {
         const std::optional<UpdateRefusal> refusal =
-            refusalBeforeCompile(state_.variant, state_.projectDir());
+            refusalBeforeCompile(state_.record, state_.projectDir());
         if (!refusal) return true;
         prompter_.error(&parent_, refusal->langRow != 0
                                       ? qt(state_.text(static_cast<std::size_t>(refusal->langRow)))
@@ -59,7 +59,7 @@ bool UpdateDevice::mayCompile() {
 
 bool UpdateDevice::compileActiveProject() {
     try {
-        CompileProject(state_.variant, state_.projectDir(), files_);
+        CompileProject(state_.record.variant, state_.projectDir(), files_);
         return true;
     } catch (const CompileError& error) {
         prompter_.error(&parent_, QString::fromUtf8(error.what()));

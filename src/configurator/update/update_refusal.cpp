@@ -7,14 +7,14 @@
 
 namespace weaver {
 
-std::optional<UpdateRefusal> refusalBeforeCompile(int variant,
+std::optional<UpdateRefusal> refusalBeforeCompile(const VariantRecord& record,
                                                   const std::filesystem::path& projectDir) {
     std::error_code error;
-    if (imageCarriesNetworkAddress(variant) &&
+    if (imageCarriesNetworkAddress(record) &&
         !std::filesystem::is_regular_file(documentPath(projectDir, DocumentId::ParGen), error)) {
         return UpdateRefusal{0, kSetCommunicationFirstText};
     }
-    if (offersGsdFile(variant)) {
+    if (offersGsdFile(record)) {
         if (const std::optional<int> failure =
                 checkModulesCreation(readProfibusProject(projectDir))) {
             return UpdateRefusal{*failure, {}};

@@ -6,6 +6,8 @@
 
 namespace weaver {
 
+struct VariantRecord;
+
 // What "Update Device" says when a variant's image would carry a network address but the project
 // has no communication settings.
 inline constexpr const char* kSetCommunicationFirstText =
@@ -24,7 +26,7 @@ struct UpdateRefusal {
 // with the address 0.0.0.0 could leave an updated device unreachable), and the PROFIBUS slave's
 // modules must fit its interface. Nothing when the project may be compiled. Throws CompileError
 // when a document the checks read is not well-formed.
-std::optional<UpdateRefusal> refusalBeforeCompile(int variant,
+std::optional<UpdateRefusal> refusalBeforeCompile(const VariantRecord& record,
                                                   const std::filesystem::path& projectDir);
 
 }  // namespace weaver

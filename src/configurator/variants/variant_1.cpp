@@ -28,6 +28,7 @@ const VariantRecord& variant1() {
                    {J1939Transmit, DefineJ1939Tra}}},
         .updateTop = 288,
         .settingsForm = &modbusTcpSlaveForm,
+        .editors = {.tickedInUpperCase = true},
         .documents = j1939Documents(),
         .compileDocuments = j1939Documents(),
         .relations = {relations::ReceiveRegisterMap, relations::TransmitRegisterMap},

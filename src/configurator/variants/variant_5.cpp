@@ -24,6 +24,7 @@ const VariantRecord& variant5() {
         .updateTop = 288,
         .updateUsb = Placement{258, 288},
         .settingsForm = &j1939ModbusMasterForm,
+        .editors = {.defaultValuesShown = true},
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit, ModbusWriteReq, ModbusReadReq},
         .relations = {relations::SerialReadRequestBytes, relations::SerialWriteRequestBytes},

@@ -20,6 +20,7 @@ const VariantRecord& variant8() {
                   {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
         .updateTop = 332,
         .settingsForm = &j1939ProfibusSlaveForm,
+        .editors = {.frameRows = 30, .smallReceiveArea = 244},
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit},
         .update = {.updateDevice = Launcher::Can,

@@ -124,6 +124,21 @@ struct UpdateRoutes {
     std::string tcpDeviceName = {};
 };
 
+// What a variant changes in the editors it shares with other variants.
+struct EditorParts {
+    int frameRows = 250;  // rows of the gateways' J1939 frame tables
+    // A receive data area smaller than the usual one, whose overflow the device's own English
+    // text reports whatever the language (the PROFIBUS slave).
+    std::optional<int> smallReceiveArea = std::nullopt;
+    bool transmitByteCountShown = false;  // the gateways' transmit frames show their byte count
+    bool defaultValuesShown = false;      // the masters' transmit frames show their default data
+    // The board type 0 receive frames say in their own text that start bytes count from 1.
+    bool startByteTextFromOne = false;
+    // The register mappings read a ticked box in upper case with its blanks kept, as the Modbus
+    // TCP slaves' compiler does.
+    bool tickedInUpperCase = false;
+};
+
 struct VariantRecord {
     int variant;
     ProductIdentity identity;
@@ -136,6 +151,7 @@ struct VariantRecord {
     std::optional<Placement> updateUsb = std::nullopt;
     // The communication settings form; none while the variant's form is not described.
     ParGenForm (*settingsForm)() = nullptr;
+    EditorParts editors = {};
     std::vector<DocumentId> documents = {};         // every project document the variant uses
     std::vector<DocumentId> compileDocuments = {};  // the documents its image compile reads
     // How its documents refer to rows of each other.
@@ -143,6 +159,11 @@ struct VariantRecord {
     UpdateRoutes update = {};
 
     MainWindowLayout layout() const;
+    // The comment every editor writes after a document's root: the device reads the software
+    // version it was configured for there.
+    std::string versionComment() const { return "SW_VERSION = " + about.version; }
+    // The project's board type picks frame windows and launcher.
+    bool hasBoardTypes() const { return update.boardType1 != Launcher::None; }
     // The files its compile writes into "bin", in order, each with its capacity and the limit of
     // the device area it is written to: the compiler's declaration, so the two never drift.
     const VariantImageLayout& image() const;

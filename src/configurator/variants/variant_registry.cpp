@@ -1,5 +1,6 @@
 #include "configurator/variants/variant_registry.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -37,25 +38,17 @@ const VariantRecord* findVariant(int variant) {
     return nullptr;
 }
 
-namespace {
-
-bool offersStep(int variant, StepButton button) {
-    const VariantRecord* record = findVariant(variant);
-    if (!record) return false;
-    for (const StepRecord& step : record->steps) {
-        if (step.button == button) return true;
-    }
-    return false;
+bool offersStep(const VariantRecord& record, StepButton button) {
+    return std::ranges::any_of(record.steps,
+                               [button](const StepRecord& step) { return step.button == button; });
 }
 
-}  // namespace
-
-bool offersGsdFile(int variant) {
-    return offersStep(variant, StepButton::GSD_File);
+bool offersGsdFile(const VariantRecord& record) {
+    return offersStep(record, StepButton::GSD_File);
 }
 
-bool offersEdsFile(int variant) {
-    return offersStep(variant, StepButton::CANopen_EDSFile);
+bool offersEdsFile(const VariantRecord& record) {
+    return offersStep(record, StepButton::CANopen_EDSFile);
 }
 
 const std::string& stepWindow(const StepRecord& step, int boardType) {
@@ -68,14 +61,15 @@ const VariantRecord& variantRecord(int variant) {
     throw std::invalid_argument("no product is built for variant " + std::to_string(variant));
 }
 
-std::optional<ParGenForm> parGenForm(int variant) {
-    const VariantRecord* record = findVariant(variant);
-    if (!record || !record->settingsForm) return std::nullopt;
-    return record->settingsForm();
+std::optional<ParGenForm> parGenForm(const VariantRecord& record) {
+    if (!record.settingsForm) return std::nullopt;
+    ParGenForm form = record.settingsForm();
+    form.comment = record.versionComment();
+    return form;
 }
 
-std::string windowNotAvailableText(int variant, const std::string& window) {
-    return "The window " + window + " of product variant " + std::to_string(variant) +
+std::string windowNotAvailableText(const VariantRecord& record, const std::string& window) {
+    return "The window " + window + " of product variant " + std::to_string(record.variant) +
            " is not available in this build.";
 }
 

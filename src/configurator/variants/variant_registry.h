@@ -17,21 +17,24 @@ const VariantRecord* findVariant(int variant);
 // The record of `variant`; throws std::invalid_argument for a value that names no product.
 const VariantRecord& variantRecord(int variant);
 
-// Whether the main window of `variant` offers the "GSD File" button: the PROFIBUS slaves, whose
+// Whether the main window of a variant offers `button`.
+bool offersStep(const VariantRecord& record, StepButton button);
+// Whether the main window of a variant offers the "GSD File" button: the PROFIBUS slaves, whose
 // module layout is checked before an update and before the GSD file is written.
-bool offersGsdFile(int variant);
-// Whether the main window of `variant` offers the "EDS File" button: the J1939 / CANopen
+bool offersGsdFile(const VariantRecord& record);
+// Whether the main window of a variant offers the "EDS File" button: the J1939 / CANopen
 // converter.
-bool offersEdsFile(int variant);
+bool offersEdsFile(const VariantRecord& record);
 
 // The window a step opens for the project's board type (0 for the variants without board types).
 const std::string& stepWindow(const StepRecord& step, int boardType);
 
-// The communication settings form of `variant`; nothing for a variant whose fields are not
-// described yet, so that no window can rewrite such a variant's document with too few fields.
-std::optional<ParGenForm> parGenForm(int variant);
+// The communication settings form of a variant, with its version comment; nothing for a variant
+// whose fields are not described yet, so that no window can rewrite such a variant's document
+// with too few fields.
+std::optional<ParGenForm> parGenForm(const VariantRecord& record);
 
 // What a step answers whose window is not part of this build.
-std::string windowNotAvailableText(int variant, const std::string& window);
+std::string windowNotAvailableText(const VariantRecord& record, const std::string& window);
 
 }  // namespace weaver

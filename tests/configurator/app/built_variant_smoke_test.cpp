@@ -44,7 +44,7 @@ protected:
         const QString shown = clickAndCloseModal(clicked);
         if (!shown.isEmpty()) return fromQt(shown);
         for (const std::string& name : candidates) {
-            if (prompter.errors == QStringList{qt(windowNotAvailableText(record.variant, name))}) {
+            if (prompter.errors == QStringList{qt(windowNotAvailableText(record, name))}) {
                 return name;
             }
         }
@@ -65,8 +65,7 @@ protected:
     FakeServices services;
     // Starts real programs: the stub updaters that record their arguments.
     BlockingProgramLauncher updaters;
-    ConfiguratorApp app{build::kDeviceVariant, appDir.path(),
-                        services.services(prompter, updaters)};
+    ConfiguratorApp app{record, appDir.path(), services.services(prompter, updaters)};
     TFWeaverFirmWare& window = app.mainWindow();
 };
 
@@ -91,7 +90,7 @@ TEST_F(BuiltVariant, TitleAndLayoutAreTheProducts) {
 
 TEST_F(BuiltVariant, EveryStepOpensItsWindowOrStops) {
     if (app.parGenWindow()) saveSettings();
-    const int boardType = Select_Type_580(record.variant, app.state().projectDir());
+    const int boardType = Select_Type_580(record, app.state().projectDir());
     for (const StepRecord& step : record.steps) {
         QPushButton& clicked = *button(stepButtonName(step.button));
         // The DM1 steps act only while the settings send DM1 messages, which a new project's
@@ -154,8 +153,8 @@ void pressThrough(QWidget& shown, Launcher launcher) {
 
 TEST_F(BuiltVariant, UpdateDeviceStartsItsUpdaterThroughTheLauncherOrStops) {
     if (app.parGenWindow()) saveSettings();
-    const int boardType = Select_Type_580(record.variant, app.state().projectDir());
-    const Launcher launcher = launcherFor(record.variant, 0, boardType);
+    const int boardType = Select_Type_580(record, app.state().projectDir());
+    const Launcher launcher = launcherFor(record, 0, boardType);
     const std::string launcherName = launcherWindowName(launcher);
     if (!variantImageLayout(record.variant)->build) {
         EXPECT_EQ(clickedWindow(*button("Btn_CreateBin"), {launcherName}),

@@ -14,6 +14,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/launcher_input.h"
 #include "tests/support/recording_prompter.h"
@@ -28,7 +29,7 @@ namespace {
 class GatewayUpdate : public ::testing::Test {
 protected:
     void start(int variant) {
-        app_ = std::make_unique<ConfiguratorApp>(variant, appDir_.path(),
+        app_ = std::make_unique<ConfiguratorApp>(variantRecord(variant), appDir_.path(),
                                                  services_.services(prompter_));
         std::filesystem::create_directories(app_->state().workspace.projectsDir / "Plant");
         app_->state().setProject("Plant");

@@ -22,7 +22,7 @@ namespace {
 class MainWindowSteps {
 public:
     explicit MainWindowSteps(int variant)
-        : app(variant, appDir.path(), services.services(prompter)) {
+        : app(variantRecord(variant), appDir.path(), services.services(prompter)) {
         std::filesystem::create_directories(app.state().workspace.projectsDir / "Plant" / "bin");
         app.state().setProject("Plant");
         app.mainWindow().show();
@@ -51,8 +51,7 @@ public:
         if (prompter.errors.size() != 1)
             return "(nothing: " + fromQt(prompter.errors.join("|")) + ")";
         for (const std::string& window : allWindowNames()) {
-            if (prompter.errors.front() ==
-                qt(windowNotAvailableText(app.state().variant, window))) {
+            if (prompter.errors.front() == qt(windowNotAvailableText(app.state().record, window))) {
                 return window;
             }
         }

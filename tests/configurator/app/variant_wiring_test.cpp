@@ -37,7 +37,7 @@ protected:
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{record.variant, appDir.path(), services.services(prompter)};
+    ConfiguratorApp app{record, appDir.path(), services.services(prompter)};
 };
 
 // Every button the main window shows for a variant opens a window its record names or a save
@@ -52,12 +52,12 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     std::set<QString> answers{qt("The image of product variant " + std::to_string(record.variant) +
                                  " is not available in this build.")};
     for (const QString& window : windows) {
-        answers.insert(qt(windowNotAvailableText(record.variant, fromQt(window))));
+        answers.insert(qt(windowNotAvailableText(record, fromQt(window))));
     }
     // The GSD file of a project without communication settings asks for them first.
-    if (offersGsdFile(record.variant)) answers.insert(qt(app.state().text(714)));
+    if (offersGsdFile(record)) answers.insert(qt(app.state().text(714)));
     // The project has no communication settings.
-    if (imageCarriesNetworkAddress(record.variant)) answers.insert(kSetCommunicationFirstText);
+    if (imageCarriesNetworkAddress(record)) answers.insert(kSetCommunicationFirstText);
 
     std::vector<QPushButton*> buttons;
     for (QPushButton* button : app.mainWindow().findChildren<QPushButton*>()) {

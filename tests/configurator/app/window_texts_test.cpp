@@ -54,7 +54,7 @@ TEST_P(WindowTexts, NoWindowShowsNotUsedAfterALanguageChange) {
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app(GetParam()->variant, appDir.path(), services.services(prompter));
+    ConfiguratorApp app(*GetParam(), appDir.path(), services.services(prompter));
     writeFile(appDir / "LANGUAGE" / "Pirate.lng", "STR13 = Hoist the sails\n");
     app.state().loadLanguage("Pirate");
     app.mainWindow().Change_Language();

@@ -7,6 +7,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/descriptions/eds_file.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_prompter.h"
@@ -40,7 +41,7 @@ protected:
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{4, appDir.path(), services.services(prompter)};
+    ConfiguratorApp app{variantRecord(4), appDir.path(), services.services(prompter)};
 };
 
 TEST_F(EdsExportTest, AProjectThatCannotBeDescribedIsRefusedBeforeAnyDialog) {

@@ -15,6 +15,7 @@
 #include "configurator/app/configurator_app.h"
 #include "configurator/compiler/profibus_gsd.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_prompter.h"
@@ -69,7 +70,7 @@ protected:
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{8, appDir.path(), services.services(prompter)};
+    ConfiguratorApp app{variantRecord(8), appDir.path(), services.services(prompter)};
 };
 
 TEST_F(GsdExportTest, AProjectThatCannotBeDescribedIsRefusedBeforeAnyDialog) {

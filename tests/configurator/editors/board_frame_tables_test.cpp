@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "common/xml_document.h"
 #include "configurator/editors/frame_tables.h"
 #include "configurator/editors/gateway_frame_tables.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
 namespace {
 
-std::string saved(const TableDescription& table, const TableContent& content) {
+std::string saved(const TableDescription& table, const TableContent& content,
+                  const VariantRecord& record) {
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, record.versionComment());
     return serializeXml(document);
 }
 
@@ -29,18 +29,18 @@ TEST(BoardReceiveTable, KeepsTheReceiveTableInTheBoardDocumentOfEachVariant) {
     const RowCells row{"0", "65262", "3", "Y", "1", "20", "N", "oil"};
     const std::pair<int, const char*> versions[] = {{7, "3.106"}, {9, "2.000"}};
     for (const auto& [variant, version] : versions) {
-        const TableDescription& table = boardReceiveJ1939Table(variant);
+        const VariantRecord& record = variantRecord(variant);
+        const TableDescription table = boardReceiveJ1939Table(record.editors);
         EXPECT_EQ(table.document, DocumentId::RCobDef);
         EXPECT_EQ(table.windowName, "TFReceiveJ1939");
         TableContent content(table);
         content.setRow(0, row);
-        EXPECT_EQ(saved(table, content),
+        EXPECT_EQ(saved(table, content, record),
                   std::string(R"(<COBID><row DataPage="0" PGN="65262" ID_DEV="3" MultiFrame="Y" )"
                               R"(StartByte="1" NByte="20" Delete="N" Mnemonic="oil"/></COBID>)") +
                       "<!--SW_VERSION = " + version + "-->");
     }
-    EXPECT_THROW(boardReceiveJ1939Table(0), std::invalid_argument);
-    EXPECT_FALSE(hasBoardTypes(1));
+    EXPECT_FALSE(variantRecord(1).hasBoardTypes());
 }
 
 TEST(BoardReceiveTable, MultiFrameRowsStartAtByteOneInEveryEditorOfBothVariants) {
@@ -50,19 +50,19 @@ TEST(BoardReceiveTable, MultiFrameRowsStartAtByteOneInEveryEditorOfBothVariants)
     lang.set(543, "!! 543");
     lang.set(779, "!! 779");
     struct Case {
-        const TableDescription& table;
+        TableDescription table;
         RowCells startZero;
         const char* message;
     };
     const RowCells board{"0", "1", "0", "Y", "0", "8", "N", ""};
     const RowCells gateway{"0", "1", "0", "Y", "0", "8", "N", "N", "1000", ""};
     const Case cases[] = {
-        {boardReceiveJ1939Table(7), board, "!! 779"},
-        {boardReceiveJ1939Table(9), board, "!! 91"},
-        {gatewayReceiveJ1939Table(7), gateway, "!! 779"},
-        {gatewayReceiveJ1939Table(9), gateway, "!! 779"},
+        {boardReceiveJ1939Table(variantRecord(7).editors), board, "!! 779"},
+        {boardReceiveJ1939Table(variantRecord(9).editors), board, "!! 91"},
+        {gatewayReceiveJ1939Table(variantRecord(7)), gateway, "!! 779"},
+        {gatewayReceiveJ1939Table(variantRecord(9)), gateway, "!! 779"},
         // Variants without board types keep start byte 0.
-        {gatewayReceiveJ1939Table(1), gateway, nullptr},
+        {gatewayReceiveJ1939Table(variantRecord(1)), gateway, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.windowName + " of " + documentSchema(c.table.document).fileName);
@@ -79,7 +79,7 @@ TEST(BoardReceiveTable, MultiFrameRowsStartAtByteOneInEveryEditorOfBothVariants)
 }
 
 TEST(BoardReceiveTable, MultiFrameCountsInUpperCaseWithItsBlanks) {
-    const TableDescription& table = boardReceiveJ1939Table(9);
+    const TableDescription table = boardReceiveJ1939Table(variantRecord(9).editors);
     // Start byte 0 fails only where the row counts as multi-frame.
     EXPECT_EQ(fault(table, {"0", "1", "0", "y", "0", "8", "", ""}),
               "Error in row 1!! Start Byte must be between 1 and 1785");
@@ -129,14 +129,15 @@ TEST(BoardTransmitTable, ItsDocumentOpensInTheTransmitTableOfBoardType1WithDefau
     TableContent content(table);
     content.setRow(0, {"6", "1", "65280", "9", "fan"});
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, variantRecord(7).versionComment());
     EXPECT_EQ(serializeXml(document),
               R"(<COBID><row Priority="6" DP="1" PGN="65280" ID_DEV="9" Mnemonic="fan"/></COBID>)"
               R"(<!--SW_VERSION = 3.106-->)");
 
     testing::TempDir temp;
     ASSERT_EQ(saveXmlFile(document, temp / "TCobDef.xml"), "");
-    const TableLoad load = loadTable(gatewayTransmitJ1939Table(7), temp / "TCobDef.xml");
+    const TableLoad load =
+        loadTable(gatewayTransmitJ1939Table(variantRecord(7)), temp / "TCobDef.xml");
     EXPECT_EQ(load.error, "");
     // Priority, DP, PGN, ID_DEV, Num Byte, On Request, Data Change, On Timer, Time(ms), Mnemonic.
     EXPECT_EQ(load.content.row(0),

@@ -7,6 +7,7 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/gateway_table_windows.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,7 +60,7 @@ protected:
     }
 
     testing::TempDir appDir;
-    ConfiguratorState state{7, appDir.path()};
+    ConfiguratorState state{variantRecord(7), appDir.path()};
     testing::RecordingPrompter prompter;
 };
 

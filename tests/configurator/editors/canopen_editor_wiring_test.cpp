@@ -4,6 +4,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/shell/project.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/modal_click.h"
 #include "tests/support/recording_prompter.h"
@@ -18,7 +19,7 @@ TEST(CanopenEditorWiring, StepsOpenTheWindowsWhichFollowTheLanguage) {
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{4, appDir.path(), services.services(prompter)};
+    ConfiguratorApp app{variantRecord(4), appDir.path(), services.services(prompter)};
     ASSERT_EQ(createProjectFolder(app.state().workspace.projectsDir, "P"),
               NewProjectVerdict::Created);
     app.state().setProject("P");

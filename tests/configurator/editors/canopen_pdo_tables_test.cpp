@@ -4,6 +4,7 @@
 
 #include "common/xml_document.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -97,7 +98,7 @@ TEST(CanopenPdoTables, FrameIsStoredByNumberAndShownBackAsItsListItem) {
     content.setRow(0, {"0x181", "2", "1", "3;61444;0;", "Y", "N", "N", "1000", "a"});
     content.setRow(1, {"0x182", "2", "1", "", "", "", "", "", "b"});
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, variantRecord(4).versionComment());
     const std::string written = serializeXml(document);
     EXPECT_EQ(written,
               R"(<Define_TPDO><row COB-ID="0x181" Dimension="2" Offset="1" Frame_J1939="3" )"

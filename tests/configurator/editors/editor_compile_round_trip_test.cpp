@@ -58,7 +58,7 @@ void createRegister(MappingEditorWindow& window, int frame, const char* index, i
 // (declaration, indentation, attribute order): both must compile to the same image.
 TEST(EditorCompileRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
     TempDir appDir;
-    ConfiguratorState state(0, appDir.path());
+    ConfiguratorState state(variantRecord(0), appDir.path());
     state.startUp();
     RecordingPrompter prompter;
     ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Edited"),
@@ -125,7 +125,7 @@ class GatewayRoundTrip : public ::testing::TestWithParam<int> {};
 TEST_P(GatewayRoundTrip, EditorsWriteWhatTheCompilerReadsAsIfWrittenByHand) {
     const int variant = GetParam();
     TempDir appDir;
-    ConfiguratorState state(variant, appDir.path());
+    ConfiguratorState state(variantRecord(variant), appDir.path());
     state.startUp();
     RecordingPrompter prompter;
     ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Edited"),
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, GatewayRoundTrip, ::testing::Values(6, 10));
 // as the same values written by hand, in decimal and in another order.
 TEST(EditorCompileRoundTrip, Variant1006SettingsWindowWritesWhatTheCompilerReadsAsIfWrittenByHand) {
     TempDir appDir;
-    ConfiguratorState state(1006, appDir.path());
+    ConfiguratorState state(variantRecord(1006), appDir.path());
     state.startUp();
     RecordingPrompter prompter;
     ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "Edited"),
@@ -192,7 +192,7 @@ TEST(EditorCompileRoundTrip, Variant1006SettingsWindowWritesWhatTheCompilerReads
     state.setProject("Edited");
     const std::vector<std::uint8_t> untouched = compiled(state.projectDir(), 1006);
 
-    TFParGen settings(state, prompter, *parGenForm(1006));
+    TFParGen settings(state, prompter, *parGenForm(variantRecord(1006)));
     settings.show();
     for (const auto& [edit, typed] :
          {std::pair{"E_Custom_CAN_RX", "0x123"}, std::pair{"E_Custom_CAN_TX", "0x7FF"},
@@ -260,7 +260,7 @@ std::vector<std::uint8_t> bytesAt(const std::filesystem::path& file, std::size_t
 // numbers they were made with.
 TEST(EditorCompileRoundTrip, Variant7MappingWindowsFeedBothImagesOfTheirRegisters) {
     TempDir appDir;
-    ConfiguratorState state(7, appDir.path());
+    ConfiguratorState state(variantRecord(7), appDir.path());
     state.startUp();
     RecordingPrompter prompter;
     ASSERT_EQ(createProjectFolder(state.workspace.projectsDir, "P"), NewProjectVerdict::Created);

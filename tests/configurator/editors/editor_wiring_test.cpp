@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "configurator/app/configurator_app.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -22,7 +23,7 @@ protected:
     TempDir appDir;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app{Variant, appDir.path(), services.services(prompter)};
+    ConfiguratorApp app{variantRecord(Variant), appDir.path(), services.services(prompter)};
 
     // Presses a step button of the main window; the editor it opens modally reports whether it
     // was showing and is then cancelled.

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "common/xml_document.h"
 #include "configurator/editors/can_frame_tables.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -40,7 +39,7 @@ const RowCells kValidReceive{"0", "65262", "0", "N", "", "", "N", "N", "1000", "
 
 TEST(GatewayReceiveTable, RulesInOrder) {
     expectVerdicts(
-        gatewayReceiveJ1939Table(6), kValidReceive,
+        gatewayReceiveJ1939Table(variantRecord(6)), kValidReceive,
         {
             {"plain frame", kValidReceive, nullptr},
             {"on request every 1 ms",
@@ -64,7 +63,7 @@ TEST(GatewayReceiveTable, RulesInOrder) {
         });
     // The Ethernet slave with board types counts its start bytes from 1.
     expectVerdicts(
-        gatewayReceiveJ1939Table(9), kValidReceive,
+        gatewayReceiveJ1939Table(variantRecord(9)), kValidReceive,
         {{"TP start 0", {"0", "1", "0", "Y", "0", "8"}, "!! Start Byte must be between 1 and 1785"},
          {"TP start 1", {"0", "1", "0", "Y", "1", "8"}, nullptr}});
 }
@@ -82,14 +81,14 @@ TableContent framesOf(const TableDescription& table, const std::vector<int>& byt
 }
 
 TEST(GatewayReceiveTable, DataOfAllFramesFitsTheDataArea) {
-    const TableDescription& table = gatewayReceiveJ1939Table(6);
+    const TableDescription& table = gatewayReceiveJ1939Table(variantRecord(6));
     EXPECT_EQ(Controllo_dati(table, framesOf(table, {1000, 992, 0}), LangStrings()), std::nullopt);
     EXPECT_EQ(Controllo_dati(table, framesOf(table, {1000, 992, 0, 1, 0}), LangStrings()),
               "Error in row 4!! The Configuration use more of 2000 bytes");
     EXPECT_EQ(Controllo_dati(table, framesOf(table, std::vector<int>(250, 0)), LangStrings()),
               std::nullopt);
 
-    const TableDescription& profibus = gatewayReceiveJ1939Table(8);
+    const TableDescription& profibus = gatewayReceiveJ1939Table(variantRecord(8));
     ASSERT_EQ(profibus.rowCount, 30);
     EXPECT_EQ(Controllo_dati(profibus, framesOf(profibus, std::vector<int>(30, 0)), LangStrings()),
               std::nullopt);
@@ -113,7 +112,7 @@ const RowCells kValidTransmit{"6", "0", "61444", "0", "", "N", "N", "N", "1000",
 
 TEST(GatewayTransmitTable, RulesInOrder) {
     expectVerdicts(
-        gatewayTransmitJ1939Table(6), kValidTransmit,
+        gatewayTransmitJ1939Table(variantRecord(6)), kValidTransmit,
         {
             {"PGN 0x1FFFF", {"6", "0", "0x1FFFF", "0"}, nullptr},
             {"PGN 0x20000",
@@ -133,7 +132,8 @@ TEST(GatewayTransmitTable, RulesInOrder) {
             {"no timer, no time", {"6", "0", "1", "0", "", "N", "N", "N", ""}, nullptr},
         });
     expectVerdicts(
-        gatewayTransmitJ1939Table(7), {"6", "0", "61444", "0", "8", "N", "N", "N", "1000", ""},
+        gatewayTransmitJ1939Table(variantRecord(7)),
+        {"6", "0", "61444", "0", "8", "N", "N", "N", "1000", ""},
         {{"num byte 9", {"6", "0", "1", "0", "9"}, "!! Number Bytes must be between 0 and 8"}});
 }
 
@@ -142,9 +142,10 @@ protected:
     testing::TempDir temp;
     std::filesystem::path path = temp / "J1939_Transmit.xml";
 
-    std::string saved(const TableDescription& table, const TableContent& content) {
+    std::string saved(const TableDescription& table, const TableContent& content,
+                      const VariantRecord& record) {
         pugi::xml_document document;
-        buildTableDocument(table, content, document);
+        buildTableDocument(table, content, document, record.versionComment());
         return serializeXml(document);
     }
 };
@@ -158,43 +159,41 @@ TEST_F(GatewayDocuments, OldTransmitDocumentsLoadWithDefaultsAndSaveInTheirForm)
                              R"(OnTimer_Time="5" Mnemonic=""/>)"
                              R"(<row Priority="3" DataPage="1" PGN="2" SourceAddress="0" )"
                              R"(Mnemonic=""/></ReceiveNMEA2000>)");
-    const TableDescription& table = gatewayTransmitJ1939Table(6);
+    const TableDescription& table = gatewayTransmitJ1939Table(variantRecord(6));
     const TableLoad load = loadTable(table, path);
     EXPECT_EQ(load.error, "");
     EXPECT_EQ(load.content.row(0),
               (RowCells{"6", "0", "61444", "0", "", "N", "N", "N", "1000", "m"}));
     // The table ends at the first blank Priority, not at the first blank PGN.
     EXPECT_EQ(tableRows(table, load.content), std::vector<std::size_t>{0});
-    EXPECT_EQ(saved(table, load.content),
+    EXPECT_EQ(saved(table, load.content, variantRecord(6)),
               R"(<ReceiveNMEA2000><row Priority="6" DataPage="0" PGN="61444" SourceAddress="0" )"
               R"(NumByte="8" OnRequest="N" DataChange="N" OnTimer="N" OnTimer_Time="1000" )"
               R"(Mnemonic="m"/></ReceiveNMEA2000><!--SW_VERSION = 1.101-->)");
 
-    const TableDescription& boardTypes = gatewayTransmitJ1939Table(7);
+    const TableDescription& boardTypes = gatewayTransmitJ1939Table(variantRecord(7));
     EXPECT_EQ(boardTypes.document, DocumentId::TCobDef);
     TableContent content(boardTypes);
     content.setRow(0, {"6", "1", "2", "3", "4", "N", "Y", "N", "10", ""});
-    EXPECT_EQ(saved(boardTypes, content),
+    EXPECT_EQ(saved(boardTypes, content, variantRecord(7)),
               R"(<COBID><row Priority="6" DP="1" PGN="2" ID_DEV="3" NumByte="4" OnRequest="N" )"
               R"(DataChange="Y" OnTimer="N" OnTimer_Time="10" Mnemonic=""/></COBID>)"
               R"(<!--SW_VERSION = 3.106-->)");
 }
 
-TEST_F(GatewayDocuments, EachVariantWritesItsVersionAndOthersHaveNoTables) {
+TEST_F(GatewayDocuments, EachVariantWritesItsVersion) {
     const std::pair<int, const char*> versions[] = {{1, "1.001"}, {3, "1.100"}, {4, "1.100"},
                                                     {6, "1.101"}, {8, "1.000"}, {10, "1.000"}};
     for (const auto& [variant, version] : versions) {
-        const TableDescription& table = gatewayReceiveJ1939Table(variant);
+        const VariantRecord& record = variantRecord(variant);
+        const TableDescription table = gatewayReceiveJ1939Table(record);
         EXPECT_EQ(table.document, DocumentId::J1939Receive);
-        EXPECT_EQ(saved(table, TableContent(table)),
+        EXPECT_EQ(saved(table, TableContent(table), record),
                   std::string("<ReceiveNMEA2000/><!--SW_VERSION = ") + version + "-->");
     }
-    EXPECT_EQ(gatewayReceiveJ1939Table(9).document, DocumentId::RCobDef);
-    EXPECT_EQ(saved(receiveCanTable(10), TableContent(receiveCanTable(10))),
+    EXPECT_EQ(gatewayReceiveJ1939Table(variantRecord(9)).document, DocumentId::RCobDef);
+    EXPECT_EQ(saved(receiveCanTable(), TableContent(receiveCanTable()), variantRecord(10)),
               "<Receive_CAN/><!--SW_VERSION = 1.000-->");
-    EXPECT_THROW(gatewayReceiveJ1939Table(0), std::invalid_argument);
-    EXPECT_THROW(gatewayTransmitJ1939Table(2), std::invalid_argument);
-    EXPECT_THROW(receiveCanTable(4), std::invalid_argument);
 }
 
 // Cob-ID, Type, Dimension, Byte1 to Byte8, TimeOut, Mnemonic.
@@ -204,7 +203,7 @@ const RowCells kValidCanReceive{"0x100", "2.0A (11bits)", "1", "0", "", "", "", 
 TEST(CanFrameTables, RulesInOrder) {
     using R = RowCells;
     expectVerdicts(
-        receiveCanTable(6), kValidCanReceive,
+        receiveCanTable(), kValidCanReceive,
         {
             {"2.0A 0x7FF", R{"0x7FF", "2.0A (11bits)", "1", "0", "", "", "", "", "", "", "", "0"},
              nullptr},
@@ -228,7 +227,7 @@ TEST(CanFrameTables, RulesInOrder) {
         });
     // Cob-ID, Type, Dimension, Byte1 to Byte8, Data Change, Time, Time(ms), Mnemonic.
     expectVerdicts(
-        transmitCanTable(10), R{"1", "2.0A (11bits)", "1", "0"},
+        transmitCanTable(), R{"1", "2.0A (11bits)", "1", "0"},
         {
             {"time unticked, no period",
              R{"1", "2.0A (11bits)", "1", "0", "", "", "", "", "", "", "", "N", "N", ""}, nullptr},
@@ -241,12 +240,12 @@ TEST(CanFrameTables, RulesInOrder) {
 }
 
 TEST(CanFrameTables, BytesPastTheDimensionAreSavedAsTyped) {
-    const TableDescription& table = transmitCanTable(6);
+    const TableDescription& table = transmitCanTable();
     TableContent content(table);
     content.setRow(0, {"0x18FF0001", "2.0B (29bits)", "2", "0", "1", "abc", "", "", "", "", "", "Y",
                        "N", "", "m"});
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, variantRecord(6).versionComment());
     EXPECT_EQ(serializeXml(document),
               R"-(<Transmit_CAN><row Cob-ID="0x18FF0001" Type="2.0B (29bits)" Dimension="2" )-"
               R"-(Byte1="0" Byte2="1" Byte3="abc" Byte4="" Byte5="" Byte6="" Byte7="" Byte8="" )-"

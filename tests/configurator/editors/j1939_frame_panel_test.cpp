@@ -5,6 +5,7 @@
 #include "common/xml_document.h"
 #include "configurator/editors/node_guard_table.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -49,7 +50,7 @@ TEST(J1939FramePanel, DocumentHoldsTheFiveFramesAsShown) {
     J1939FramePanel frames = defaults();
     frames[1] = {"6", "1", "0xFF00", "128", "answer"};
     pugi::xml_document document;
-    buildFramePanelDocument(frames, "NG_J1939_Frames", document);
+    buildFramePanelDocument(frames, "NG_J1939_Frames", variantRecord(4).versionComment(), document);
     EXPECT_EQ(serializeXml(document),
               R"(<NG_J1939_Frames><row Priority="0" DataPage="0" PGN="0x0001" SA="0x01" )"
               R"(Mnemonic=""/><row Priority="6" DataPage="1" PGN="0xFF00" SA="128" )"
@@ -128,7 +129,7 @@ TEST(NodeGuardTable, RowsUpToTheFirstEmptyNodeIdAreCheckedAndSaved) {
     content.setRow(0, {"5", "1000", "3", "pump"});
     content.setRow(2, {"6", "1000", "3", "after the gap"});
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, variantRecord(4).versionComment());
     EXPECT_EQ(serializeXml(document),
               R"(<Node_Guarding><row NodeID="5" GuardTime="1000" LifeTimeFactor="3" )"
               R"(Mnemonic="pump"/></Node_Guarding><!--SW_VERSION = 1.100-->)");

@@ -14,6 +14,7 @@
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/mapping_windows.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/list_items.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -44,7 +45,7 @@ std::string transmitFrame(const std::string& pgn) {
 class MappingWindowTest : public ::testing::Test {
 protected:
     TempDir appDir;
-    ConfiguratorState state{0, appDir.path()};
+    ConfiguratorState state{variantRecord(0), appDir.path()};
     RecordingPrompter prompter;
 
     void SetUp() override {

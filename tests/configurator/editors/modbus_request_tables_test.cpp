@@ -5,6 +5,7 @@
 #include "configurator/editors/master_frame_tables.h"
 #include "configurator/editors/serial_request_tables.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -174,9 +175,9 @@ TEST(CheckIpAddress, FourPartsFrom0To255) {
 TEST(MasterReceiveTable, SingleFramesStayInsideTheirEightBytes) {
     // Data Page, PGN, Source Address, Transport Protocol, Start Byte, Num Bytes, Cancel Data.
     const std::string row = "Error in row 1";
-    for (int variant : {2, 5}) {
+    {
         expectVerdicts(
-            masterReceiveJ1939Table(variant),
+            masterReceiveJ1939Table(),
             {
                 {"empty start and count", {"0", "65262", "0", "N", "", "", "N"}, ""},
                 {"3 + 6",
@@ -205,7 +206,7 @@ TEST(MasterTransmitTable, DefaultValuesAreCheckedOnlyWhereTheyAreShown) {
     // Send Timer, Default Values.
     const RowCells valid{"6", "0", "65280", "0", "4", "N", "N", "N", "", ""};
     const std::string row = "Error in row 1";
-    const TableDescription& serial = masterTransmitJ1939Table(5);
+    const TableDescription serial = masterTransmitJ1939Table(variantRecord(5).editors);
     expectVerdicts(
         serial,
         {
@@ -224,10 +225,9 @@ TEST(MasterTransmitTable, DefaultValuesAreCheckedOnlyWhereTheyAreShown) {
         },
         1);
     EXPECT_FALSE(serial.columns[DefaultValues].hidden);
-    const TableDescription& tcp = masterTransmitJ1939Table(2);
+    const TableDescription tcp = masterTransmitJ1939Table(variantRecord(2).editors);
     EXPECT_TRUE(tcp.columns[DefaultValues].hidden);
     expectVerdicts(tcp, {{"values not checked", withCell(valid, DefaultValues, "x"), ""}}, 1);
-    EXPECT_THROW(masterTransmitJ1939Table(0), std::invalid_argument);
 }
 
 TEST(MasterTransmitTable, HiddenDefaultValuesGoBackIntoTheDocument) {
@@ -237,11 +237,12 @@ TEST(MasterTransmitTable, HiddenDefaultValuesGoBackIntoTheDocument) {
                        R"(<TransmitJ1939><row Priority="6" DataPage="0" PGN="1" SourceAddress="0" )"
                        R"(NumByte="2" Request="N" DataChange="N" OnTimer="N" SendTimer="" )"
                        R"(DefaultValues="1,2" Mnemonic=""/></TransmitJ1939>)");
-    const TableDescription& table = masterTransmitJ1939Table(2);
+    const VariantRecord& record = variantRecord(2);
+    const TableDescription table = masterTransmitJ1939Table(record.editors);
     const TableLoad load = loadTable(table, file);
     ASSERT_EQ(load.error, "");
     pugi::xml_document document;
-    buildTableDocument(table, load.content, document);
+    buildTableDocument(table, load.content, document, record.versionComment());
     EXPECT_STREQ(document.first_child().first_child().attribute("DefaultValues").value(), "1,2");
     EXPECT_STREQ(document.child("TransmitJ1939").next_sibling().value(), "SW_VERSION = 1.201");
 }
@@ -289,7 +290,8 @@ TEST(SerialRequestTables, MapCheckAfterTheRequestRules) {
     content.setCell(2, serial_request_column::StatusMap, "[3,8]");
     EXPECT_EQ(Controllo_dati(serialReadRequestTable(), content, LangStrings()), std::nullopt);
     pugi::xml_document document;
-    buildTableDocument(serialReadRequestTable(), content, document);
+    buildTableDocument(serialReadRequestTable(), content, document,
+                       variantRecord(5).versionComment());
     const pugi::xml_node root = document.child("ModbusWriteRequest");
     EXPECT_EQ(std::distance(root.begin(), root.end()), 2);
     EXPECT_STREQ(root.last_child().attribute("Regs_Status_Map").value(), "[3,8]");

@@ -25,12 +25,12 @@ using testing::writeFile;
 // The settings window of one variant on a new project, driven with keys and clicks.
 class NetworkForm {
 public:
-    explicit NetworkForm(int variant) : state(variant, folder.path()) {
+    explicit NetworkForm(int variant) : state(variantRecord(variant), folder.path()) {
         state.startUp();
         EXPECT_EQ(createProjectFolder(state.workspace.projectsDir, "Plant"),
                   NewProjectVerdict::Created);
         state.setProject("Plant");
-        window = std::make_unique<TFParGen>(state, prompter, *parGenForm(variant));
+        window = std::make_unique<TFParGen>(state, prompter, *parGenForm(variantRecord(variant)));
     }
 
     template <typename T>

@@ -26,13 +26,13 @@ ParGenForm boardForm() {
                      onBoard(1, edit("E_B", "B", UiText{}, 1, "0"))}};
     append(box.fields, onBoard(0, checkWithEdit("CB_C", "C", UiText{}, "E_D", "D", 2, "0")));
     box.fields.push_back(edit("E_E", "E", UiText{}, 3, "0"));
-    return {"comment",
-            {select, box},
+    return {{select, box},
             checksInOrder({inRange("B", 0, 10, UiText::lang(1)),
                            whenTicked("C", inRange("D", 0, 5, UiText::lang(2))),
                            onBoardType("Board", 1, inRange("E", 0, 5, UiText::lang(3))),
                            inRange("A", 0, 5, UiText::lang(4))}),
-            "Board"};
+            "Board",
+            "comment"};
 }
 
 TEST(ParGenBoardType, AHiddenRowClosesUpAndTheBoxHeightFollowsItsLastShownField) {

@@ -24,7 +24,7 @@ std::map<std::string, std::string> remoteWith(const std::map<std::string, std::s
 }
 
 TEST(ParGenCheck, Variant0RunsItsChecksInOrderAndStopsAtTheFirst) {
-    const ParGenForm form = *parGenForm(0);
+    const ParGenForm form = *parGenForm(variantRecord(0));
     const Case cases[] = {
         {"defaults", {}, std::nullopt},
         {"remote request off, all registers 0", {{"J1939_RTR_PGN1", "0"}}, std::nullopt},

@@ -15,7 +15,7 @@ using testing::TempDir;
 using testing::writeFile;
 
 const ParGenForm& form0() {
-    static const ParGenForm form = *parGenForm(0);
+    static const ParGenForm form = *parGenForm(variantRecord(0));
     return form;
 }
 

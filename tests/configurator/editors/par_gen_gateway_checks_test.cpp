@@ -142,7 +142,7 @@ TEST(ParGenGatewayChecks, EachVariantRunsItsChecksInOrderAndStopsAtTheFirst) {
          fixed("Error Custom!! J1939 TimeOut must be between 0 and 1000000 ms")},
     };
     for (const Case& c : cases) {
-        const ParGenForm form = *parGenForm(c.variant);
+        const ParGenForm form = *parGenForm(variantRecord(c.variant));
         ParGenValues values;
         for (const ParGenField* field : form.fields()) values[field->node] = field->defaultValue;
         for (const auto& [node, value] : c.entries) {

@@ -39,7 +39,7 @@ std::string document(const Elements& elements, const char* version) {
 // One variant's settings window on a new project.
 class GatewaySettings {
 public:
-    explicit GatewaySettings(int variant) : state(variant, folder.path()) {
+    explicit GatewaySettings(int variant) : state(variantRecord(variant), folder.path()) {
         state.startUp();
         EXPECT_EQ(createProjectFolder(state.workspace.projectsDir, "Plant"),
                   NewProjectVerdict::Created);
@@ -58,7 +58,7 @@ public:
     TempDir folder;
     ConfiguratorState state;
     RecordingPrompter prompter;
-    TFParGen window{state, prompter, *parGenForm(state.variant)};
+    TFParGen window{state, prompter, *parGenForm(state.record)};
 };
 
 struct NewProject {

@@ -31,7 +31,7 @@ using testing::writeFile;
 
 class ParGenWindow : public ::testing::Test {
 protected:
-    ParGenWindow() : state(0, folder.path()) {
+    ParGenWindow() : state(variantRecord(0), folder.path()) {
         state.startUp();
         EXPECT_EQ(createProjectFolder(state.workspace.projectsDir, "Plant"),
                   NewProjectVerdict::Created);
@@ -56,7 +56,7 @@ protected:
     TempDir folder;
     ConfiguratorState state;
     RecordingPrompter prompter;
-    TFParGen window{state, prompter, *parGenForm(0)};
+    TFParGen window{state, prompter, *parGenForm(variantRecord(0))};
 };
 
 const char* const kDefaultDocument =
@@ -289,7 +289,7 @@ TEST(ParGenWiring, SetCommunicationShowsTheWindowModallyForTheActiveProject) {
     TempDir folder;
     RecordingPrompter prompter;
     FakeServices services;
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     ASSERT_EQ(createProjectFolder(app.state().workspace.projectsDir, "Plant"),
               NewProjectVerdict::Created);
     app.state().setProject("Plant");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/xml_document.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -28,7 +29,7 @@ class ReceiveMappingTest : public ::testing::Test {
 protected:
     TempDir dir;
     ProjectFiles files = Set_Files(dir.path());
-    RegisterMapping mapping{receiveMapping()};
+    RegisterMapping mapping{receiveMapping(variantRecord(0))};
 
     void writeFrames(const std::string& rows) {
         writeFile(files.document(DocumentId::J1939Receive),
@@ -46,7 +47,7 @@ protected:
     }
     std::string document() const {
         pugi::xml_document xml;
-        mapping.buildDocument(xml);
+        mapping.buildDocument(xml, variantRecord(0).versionComment());
         return serializeXml(xml);
     }
 };
@@ -203,7 +204,7 @@ TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
               "<DefineTransJ1939><row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"8\" "
               "Byte_LoPart=\"0\" Send_on_Write=\"1\"/><row Num_Frame=\"0\" Mod_Index=\"6\" "
               "Byte_HiPart=\"0\" Byte_LoPart=\"1\" Send_on_Write=\"yes\"/></DefineTransJ1939>");
-    RegisterMapping mapping(transmitMapping());
+    RegisterMapping mapping(transmitMapping(variantRecord(0)));
     EXPECT_EQ(mapping.load(files), "");
     ASSERT_EQ(mapping.frames().size(), 1u);
     EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"6", "0", "61444", "0"}));
@@ -211,7 +212,7 @@ TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
     EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg,
               (std::vector<TMod_Reg>{{"5", 8, 0, 1}, {"6", 0, 1, 0}}));
     pugi::xml_document xml;
-    mapping.buildDocument(xml);
+    mapping.buildDocument(xml, variantRecord(0).versionComment());
     EXPECT_EQ(serializeXml(xml),
               "<DefineTransJ1939><row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"8\" "
               "Byte_LoPart=\"0\" Send_on_Write=\"1\"/><row Num_Frame=\"0\" Mod_Index=\"6\" "
@@ -219,9 +220,9 @@ TEST(TransmitMapping, ReadsAndWritesSendOnWrite) {
               "<!--SW_VERSION = 1.101-->");
 }
 
-std::string built(const RegisterMapping& mapping) {
+std::string built(const RegisterMapping& mapping, const VariantRecord& record) {
     pugi::xml_document xml;
-    mapping.buildDocument(xml);
+    mapping.buildDocument(xml, record.versionComment());
     return serializeXml(xml);
 }
 
@@ -236,7 +237,7 @@ TEST(BoardMapping, ReceiveRowsNameFramesFrom1AndPackBothBytesInHalves) {
               R"(<RInfoCob><row Index="40" NrPdo="2" PosComp="131075"/>)"
               R"(<row Index="41" NrPdo="1" PosComp="20"/><row Index="42" NrPdo="0" PosComp="1"/>)"
               R"(<row Index="43" NrPdo="3" PosComp="1"/></RInfoCob>)");
-    RegisterMapping mapping(receiveMapping(7));
+    RegisterMapping mapping(receiveMapping(variantRecord(7)));
     EXPECT_EQ(mapping.load(files), "");
     ASSERT_EQ(mapping.frames().size(), 2u);
     EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"0", "65262", "3"}));
@@ -245,9 +246,10 @@ TEST(BoardMapping, ReceiveRowsNameFramesFrom1AndPackBothBytesInHalves) {
     EXPECT_EQ(mapping.frames()[1].Num_Byte, 8);
     EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg, (std::vector<TMod_Reg>{{"41", 0, 20, 0}}));
     EXPECT_EQ(mapping.frames()[1].Lista_Mod_Reg, (std::vector<TMod_Reg>{{"40", 2, 3, 0}}));
-    EXPECT_EQ(built(mapping), R"(<RInfoCob><row Index="41" NrPdo="1" PosComp="20"/>)"
-                              R"(<row Index="40" NrPdo="2" PosComp="131075"/></RInfoCob>)"
-                              R"(<!--SW_VERSION = 3.106-->)");
+    EXPECT_EQ(built(mapping, variantRecord(7)),
+              R"(<RInfoCob><row Index="41" NrPdo="1" PosComp="20"/>)"
+              R"(<row Index="40" NrPdo="2" PosComp="131075"/></RInfoCob>)"
+              R"(<!--SW_VERSION = 3.106-->)");
 }
 
 TEST(BoardMapping, TransmitRowsPackBothBytesInNibblesAndMayLackWrite) {
@@ -258,22 +260,24 @@ TEST(BoardMapping, TransmitRowsPackBothBytesInNibblesAndMayLackWrite) {
     writeFile(files.document(DocumentId::TInfoCob),
               R"(<TInfoCob><row Index="50" NrPdo="1" PosComp="35" Write_J1939="1"/>)"
               R"(<row Index="51" NrPdo="1" PosComp="0x185"/></TInfoCob>)");
-    RegisterMapping mapping(transmitMapping(7));
+    RegisterMapping mapping(transmitMapping(variantRecord(7)));
     EXPECT_EQ(mapping.load(files), "");
     ASSERT_EQ(mapping.frames().size(), 1u);
     EXPECT_EQ(mapping.frames()[0].fields, (std::vector<std::string>{"6", "1", "65280", "9"}));
     // Bits 4 to 7 and 0 to 3.
     EXPECT_EQ(mapping.frames()[0].Lista_Mod_Reg,
               (std::vector<TMod_Reg>{{"50", 2, 3, 1}, {"51", 8, 5, 0}}));
-    EXPECT_EQ(built(mapping),
+    EXPECT_EQ(built(mapping, variantRecord(7)),
               R"(<TInfoCob><row Index="50" NrPdo="1" PosComp="35" Write_J1939="1"/>)"
               R"(<row Index="51" NrPdo="1" PosComp="133" Write_J1939="0"/></TInfoCob>)"
               R"(<!--SW_VERSION = 3.106-->)");
 }
 
 TEST(BoardMapping, Variant1WritesTheVariant0FormWithItsOwnVersion) {
-    for (const MappingDescription* description : {&receiveMapping(1), &transmitMapping(1)}) {
-        EXPECT_EQ(built(RegisterMapping(*description)),
+    const VariantRecord& variant1 = variantRecord(1);
+    for (const MappingDescription* description :
+         {&receiveMapping(variant1), &transmitMapping(variant1)}) {
+        EXPECT_EQ(built(RegisterMapping(*description), variant1),
                   "<" + std::string(documentSchema(description->mappingDocument).rootElement) +
                       "/><!--SW_VERSION = 1.001-->");
     }
@@ -283,17 +287,17 @@ TEST(BoardMapping, Variant1WritesTheVariant0FormWithItsOwnVersion) {
     writeFile(files.document(DocumentId::J1939Receive),
               R"(<ReceiveNMEA2000><row DataPage="0" PGN="1" SourceAddress="0" )"
               R"(TransportProtocol="Y " NumBytes="20"/></ReceiveNMEA2000>)");
-    RegisterMapping mapping(receiveMapping(1));
+    RegisterMapping mapping(receiveMapping(variant1));
     EXPECT_EQ(mapping.load(files), "");
     ASSERT_EQ(mapping.frames().size(), 1u);
     EXPECT_EQ(mapping.frames()[0].Num_Byte, 8);
-    // Variants without mappings of their own use variant 0's.
-    EXPECT_EQ(&receiveMapping(3), &receiveMapping(0));
+    // Variants whose records shape the mapping alike share one description.
+    EXPECT_EQ(&receiveMapping(variantRecord(3)), &receiveMapping(variantRecord(0)));
 }
 
 TEST(MappingTexts, ListItemsFollowTheLanguage) {
     LangStrings lang;
-    const MappingTexts& texts = receiveMapping().texts;
+    const MappingTexts& texts = receiveMapping(variantRecord(0)).texts;
     EXPECT_EQ(registerItemText({"100", 1, 2, 0}, texts, lang), "100; Byte 1; Byte 2;");
     EXPECT_EQ(registerItemText({"0x10", 0, 12, 0}, texts, lang), "0x10; None; Byte 12;");
     EXPECT_EQ(byteListItems(-3, texts, lang), std::vector<std::string>{"None"});
@@ -301,7 +305,7 @@ TEST(MappingTexts, ListItemsFollowTheLanguage) {
               (std::vector<std::string>{"None", "Byte 1", "Byte 2"}));
     EXPECT_EQ(byteListItems(1000000, texts, lang).size(), 1786u);
     lang.set(162, "Octet ");
-    EXPECT_EQ(byteListItems(1, transmitMapping().texts, lang),
+    EXPECT_EQ(byteListItems(1, transmitMapping(variantRecord(0)).texts, lang),
               (std::vector<std::string>{"None", "Octet 1"}));
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "configurator/editors/mapping_windows.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/list_items.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -39,7 +40,7 @@ std::string transmitFrame(const std::string& pgn) {
 class ServerSdoWindowTest : public ::testing::Test {
 protected:
     TempDir appDir;
-    ConfiguratorState state{4, appDir.path()};
+    ConfiguratorState state{variantRecord(4), appDir.path()};
     RecordingPrompter prompter;
     std::unique_ptr<MappingEditorWindow> window;
 

@@ -8,6 +8,7 @@
 #include "configurator/editors/frame_tables.h"
 #include "configurator/editors/table_clipboard.h"
 #include "configurator/editors/table_rules.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -27,7 +28,7 @@ RowCells frame(const std::string& pgn, const std::string& mnemonic = "") {
 
 std::string written(const TableDescription& table, const TableContent& content) {
     pugi::xml_document document;
-    buildTableDocument(table, content, document);
+    buildTableDocument(table, content, document, variantRecord(0).versionComment());
     return serializeXml(document);
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/editors/table_window_fixture.h"
 
 namespace weaver {
@@ -251,7 +252,7 @@ TEST_F(TableWindowTest, SelectedBlockCopiesAndPastesAsTabSeparatedText) {
 
 TEST(TransmitWindow, IsTheSameMechanismWithItsOwnDescription) {
     TempDir appDir;
-    ConfiguratorState state(0, appDir.path());
+    ConfiguratorState state(variantRecord(0), appDir.path());
     RecordingPrompter prompter;
     TFTransmitJ1939 window(state, prompter);
     EXPECT_EQ(window.objectName(), "TFTransmitJ1939");

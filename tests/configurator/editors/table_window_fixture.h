@@ -8,6 +8,7 @@
 
 #include "configurator/editors/frame_table_windows.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/widget_input.h"
@@ -50,7 +51,7 @@ template <typename Window = TFReceiveJ1939, int Variant = 0>
 class TableWindowFixture : public ::testing::Test {
 public:
     TempDir appDir;
-    ConfiguratorState state{Variant, appDir.path()};
+    ConfiguratorState state{variantRecord(Variant), appDir.path()};
     RecordingPrompter prompter;
     Window window{state, prompter};
     TableGrid* grid = gridOf(window);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
@@ -9,7 +10,7 @@ namespace {
 
 TEST(SelectType580, ReadsTheBoardTypeOfTheVariantsThatHaveTwo) {
     TempDir project;
-    EXPECT_EQ(Select_Type_580(7, project.path()), 0) << "no ParGen.xml";
+    EXPECT_EQ(Select_Type_580(variantRecord(7), project.path()), 0) << "no ParGen.xml";
     const struct {
         const char* settings;
         int type;
@@ -23,11 +24,13 @@ TEST(SelectType580, ReadsTheBoardTypeOfTheVariantsThatHaveTwo) {
     };
     for (const auto& test : cases) {
         writeFile(project / "ParGen.xml", test.settings);
-        EXPECT_EQ(Select_Type_580(7, project.path()), test.type) << test.settings;
-        EXPECT_EQ(Select_Type_580(9, project.path()), test.type) << test.settings;
+        EXPECT_EQ(Select_Type_580(variantRecord(7), project.path()), test.type) << test.settings;
+        EXPECT_EQ(Select_Type_580(variantRecord(9), project.path()), test.type) << test.settings;
     }
     writeFile(project / "ParGen.xml", "<Par_Gen><Device_Type>1</Device_Type></Par_Gen>");
-    for (int variant : {0, 1, 3, 10}) EXPECT_EQ(Select_Type_580(variant, project.path()), 0);
+    for (int variant : {0, 1, 3, 10}) {
+        EXPECT_EQ(Select_Type_580(variantRecord(variant), project.path()), 0);
+    }
 }
 
 }  // namespace

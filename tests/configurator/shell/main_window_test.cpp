@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "configurator/app/configurator_app.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -55,8 +56,8 @@ protected:
     std::unique_ptr<ConfiguratorApp> app;
 
     TFWeaverFirmWare& start(int variant = 0) {
-        app =
-            std::make_unique<ConfiguratorApp>(variant, appDir.path(), services.services(prompter));
+        app = std::make_unique<ConfiguratorApp>(variantRecord(variant), appDir.path(),
+                                                services.services(prompter));
         return app->mainWindow();
     }
 };

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -39,7 +40,7 @@ TEST(MessageBoxes, TitledWithTheProductAndButtonsInTheLanguage) {
     TempDir folder;
     std::filesystem::create_directories(folder / "LANGUAGE");
     writeFile(folder / "LANGUAGE" / "Deutsch.lng", "STR27 = Gut\nSTR28 = Abbrechen\n");
-    ConfiguratorState state(0, folder.path());
+    ConfiguratorState state(variantRecord(0), folder.path());
     state.startUp();
     MessageBoxPrompter prompter(messageBoxTitle(state.identity),
                                 [&state] { return messageBoxButtons(state); });

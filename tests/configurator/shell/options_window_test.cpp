@@ -16,6 +16,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/shell/version_check.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/shell/loopback_http_server.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/qt_print.h"
@@ -82,7 +83,7 @@ void press(QWidget& window, const char* name) {
 
 class OptionsWindow : public ::testing::Test {
 protected:
-    OptionsWindow() : state(0, folder.path()) { state.startUp(); }
+    OptionsWindow() : state(variantRecord(0), folder.path()) { state.startUp(); }
     std::filesystem::path languageDir() const { return state.workspace.languageDir; }
 
     TempDir folder;
@@ -243,7 +244,7 @@ protected:
 TEST_F(Configurator, APickedLanguageSwitchesEveryWindowAtOnceAndCancelKeepsTheSetting) {
     writeSettings(Settings{});
     const std::string settingsBefore = readFile(folder / "Weaver.xml");
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     TFParGen& parGen = *app.parGenWindow();
     TFSoftOptions& options = app.optionsWindow();
 
@@ -294,7 +295,7 @@ TEST_F(Configurator, ASettingInOtherLetterCaseFindsItsFileAndIsKept) {
     Settings settings;
     settings.language = "deutsch";
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     EXPECT_EQ(child<QPushButton>(app.mainWindow(), "Btn_Prm_Gen")->text(), "Kommunikation");
     app.mainWindow().close();
     EXPECT_NE(readFile(folder / "Weaver.xml").find("<language>deutsch</language>"),
@@ -302,7 +303,7 @@ TEST_F(Configurator, ASettingInOtherLetterCaseFindsItsFileAndIsKept) {
 
     // Two files that differ only in case: neither is guessed at.
     writeFile(folder / "LANGUAGE" / "DEUTSCH.lng", "STR13 = Verbindung\n");
-    ConfiguratorApp again(0, folder.path(), services.services(prompter));
+    ConfiguratorApp again(variantRecord(0), folder.path(), services.services(prompter));
     EXPECT_EQ(child<QPushButton>(again.mainWindow(), "Btn_Prm_Gen")->text(), "Set Communication");
     EXPECT_EQ(again.state().settings.language, "English");
 }
@@ -311,7 +312,7 @@ TEST_F(Configurator, OkSavesTheSwitchesAndTheLanguageAndSetsTheTimer) {
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     EXPECT_TRUE(app.mainWindow().Timer_Update()->isActive());
 
     pressWhileModal(app, "Btn_Opz", [&] {
@@ -334,7 +335,7 @@ TEST_F(Configurator, TimerUpdateAsksTheServiceAndShowsTheLinkThenRepeatsEveryTwo
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     TFWeaverFirmWare& main = app.mainWindow();
     QTimer* timer = main.Timer_Update();
     EXPECT_TRUE(timer->isActive());
@@ -367,7 +368,7 @@ TEST_F(Configurator, TimerUpdateHidesTheLinkWhenTheServiceCannotBeReached) {
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     app.mainWindow().LL_Update()->show();
     app.mainWindow().Timer_UpdateTimer();
     EXPECT_TRUE(
@@ -382,7 +383,7 @@ TEST_F(Configurator, TheOptionsWindowStaysResponsiveWhileTheServiceTakesFiveSeco
     Settings settings;
     settings.enableInternet = settings.enableUpdate = true;
     writeSettings(settings);
-    ConfiguratorApp app(0, folder.path(), services.services(prompter));
+    ConfiguratorApp app(variantRecord(0), folder.path(), services.services(prompter));
     TFSoftOptions& options = app.optionsWindow();
     options.open();
     QLabel* link = child<QLabel>(options, "LL_Check_Update");

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "configurator/shell/product_variant.h"
+#include "configurator/shell/maker_web.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -81,10 +82,11 @@ TEST(ProductVariant, IdentityAndLayoutForEveryVariant) {
         {10, "SW40610", 7, 376, false, 4}, {1006, "SWQRT001", 3, 200, false, 0},
     };
     for (const Row& row : rows) {
-        const ProductIdentity identity = productIdentity(row.variant);
+        const VariantRecord& record = variantRecord(row.variant);
+        const ProductIdentity& identity = record.identity;
         EXPECT_EQ(identity.productCode, row.code);
         EXPECT_TRUE(identity.configuratorTitle.ends_with(" ")) << row.variant;
-        const MainWindowLayout layout = mainWindowLayout(row.variant);
+        const MainWindowLayout layout = record.layout();
         EXPECT_EQ(layout.lastStepLabel, row.lastStep) << row.variant;
         EXPECT_EQ(layout.updateTop, row.updateTop) << row.variant;
         EXPECT_EQ(layout.updateUsb.has_value(), row.usb) << row.variant;
@@ -94,11 +96,12 @@ TEST(ProductVariant, IdentityAndLayoutForEveryVariant) {
         EXPECT_EQ(layout.stepButtons.size(), row.buttons) << row.variant;
         EXPECT_EQ(layout.clientHeight(), row.updateTop + 152) << row.variant;
     }
-    EXPECT_EQ(productIdentity(1006).configuratorTitle,
+    EXPECT_EQ(variantRecord(1006).identity.configuratorTitle,
               "Velnor - Configurator QRT001 - J1939 / CAN ");
-    EXPECT_EQ(productPageQuery(1006), "frompg=SWQRT001");
-    EXPECT_THROW(productIdentity(11), std::invalid_argument);
-    const MainWindowLayout variant0 = mainWindowLayout(0);
+    EXPECT_EQ(productPageAddress("host", variantRecord(1006).identity),
+              "http://host/HOME/default.asp?frompg=SWQRT001");
+    EXPECT_THROW(variantRecord(11), std::invalid_argument);
+    const MainWindowLayout variant0 = variantRecord(0).layout();
     EXPECT_EQ(variant0.velnorTop(), 304);
     EXPECT_EQ(variant0.lineTop(), 339);
     EXPECT_EQ(variant0.clientHeight(), 440);

@@ -7,6 +7,7 @@
 
 #include "common/build_settings.h"
 #include "configurator/shell/software_version.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/shell/loopback_http_server.h"
 
 namespace weaver {
@@ -25,17 +26,19 @@ TEST(ConvVersion, ReadsTheDigitsAroundTheDotAfterTheFirstBlank) {
 }
 
 TEST(VersionIdentity, Variant1006AsksAsVariant0ButTheAboutBoxNamesItsOwnCode) {
-    EXPECT_EQ(versionIdentity(1006).code, "DA40510");
-    EXPECT_EQ(versionIdentity(1006).ownVersion, "1.101");
-    EXPECT_EQ(aboutIdentity(1006).softwareCode, "SWQRT001");
-    EXPECT_EQ(versionQueryTarget(7), "/home/download/GetversionSW.asp?nomesw=SW40580");
-    EXPECT_EQ(optionsDownloadAnchor(1006), "HD40510");
-    EXPECT_EQ(mainWindowDownloadAnchor(1006), "QRT001");
-    EXPECT_EQ(mainWindowDownloadAnchor(0), "HD40510");
+    const VariantRecord& variant1006 = variantRecord(1006);
+    EXPECT_EQ(variant1006.versionService.code, "DA40510");
+    EXPECT_EQ(variant1006.versionService.ownVersion, "1.101");
+    EXPECT_EQ(variant1006.about.softwareCode, "SWQRT001");
+    EXPECT_EQ(versionQueryTarget(variantRecord(7).versionService),
+              "/home/download/GetversionSW.asp?nomesw=SW40580");
+    EXPECT_EQ(optionsDownloadAnchor(variant1006.versionService), "HD40510");
+    EXPECT_EQ(mainWindowDownloadAnchor(variant1006), "QRT001");
+    EXPECT_EQ(mainWindowDownloadAnchor(variantRecord(0)), "HD40510");
 }
 
 TEST(VersionIdentity, TheBuildsProductVersionIsTheVersionOfItsVariant) {
-    EXPECT_EQ(build::kProductVersion, aboutIdentity(build::kDeviceVariant).version)
+    EXPECT_EQ(build::kProductVersion, variantRecord(build::kDeviceVariant).about.version)
         << "project(VERSION) in CMakeLists.txt follows DeviceVariant: --version and the package "
            "show it";
 }
@@ -46,7 +49,8 @@ std::optional<bool> checkVersion(const std::string& hostAndPort, int variant,
     QObject owner;
     std::optional<bool> newer;
     Check_Version(
-        hostAndPort, variant, owner, [&newer](bool answer) { newer = answer; }, timeout);
+        hostAndPort, variantRecord(variant).versionService, owner,
+        [&newer](bool answer) { newer = answer; }, timeout);
     EXPECT_FALSE(newer.has_value()) << "answered before the caller went back to its events";
     if (!QTest::qWaitFor([&newer] { return newer.has_value(); }, 15000)) return std::nullopt;
     return newer;
@@ -116,7 +120,8 @@ TEST(CheckVersion, DestroyingTheOwnerAbandonsTheQuery) {
     bool answered = false;
     {
         QObject owner;
-        Check_Version(server.hostAndPort(), 0, owner, [&answered](bool) { answered = true; });
+        Check_Version(server.hostAndPort(), variantRecord(0).versionService, owner,
+                      [&answered](bool) { answered = true; });
         QTest::qWait(50);
     }
     QTest::qWait(600);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "configurator/shell/configurator_state.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -50,7 +51,7 @@ TEST(WorkspaceHome, FoldersAndSettingsLiveInTheHomeAndNothingIsWrittenBesideTheP
     EXPECT_EQ(workspace.projectsDir, temp / "Weaver" / "PROJECTS");
 
     std::filesystem::create_directories(temp / "Weaver");
-    ConfiguratorState state(0, workspace);
+    ConfiguratorState state(variantRecord(0), workspace);
     state.startUp();
     EXPECT_EQ(state.saveSettings(), "");
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"}) {

@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "configurator/variants/variant_registry.h"
+
 namespace weaver {
 namespace {
 
@@ -49,7 +51,7 @@ std::string configurationOperation(const char* readBack) {
 
 EthernetUpdateRequest request(int option, bool readBack) {
     EthernetUpdateRequest request;
-    request.variant = 10;
+    request.title = variantRecord(10).update.ethernetTitle;
     request.deviceAddress = "192.168.2.205";
     request.optionIndex = option;
     request.readBack = readBack;
@@ -75,7 +77,7 @@ TEST(EthernetUpdateDocument, FirmwareAloneReturnsToTheApplication) {
 TEST(EthernetUpdateDocument, ConfigurationAloneAndOtherProducts) {
     EXPECT_EQ(Compile_XML_Parameter(request(2, true)), kHead + configurationOperation("1") + kTail);
     EthernetUpdateRequest other = request(0, false);
-    other.variant = 2;
+    other.title = variantRecord(2).update.ethernetTitle;
     const std::string text = Compile_XML_Parameter(other);
     EXPECT_NE(text.find("<Title>Velnor - Ethernet Update</Title>"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include "configurator/shell/configurator_state.h"
 #include "configurator/update/program_launcher.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/recording_launcher.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -14,7 +15,7 @@ namespace weaver::testing {
 // "Line 4", the firmware of variant 0 in MASTER, and a port list the test sets.
 class LauncherFixture : public ::testing::Test {
 protected:
-    explicit LauncherFixture(int variant = 0) : state_(variant, temp_ / "my app") {
+    explicit LauncherFixture(int variant = 0) : state_(variantRecord(variant), temp_ / "my app") {
         state_.startUp();
         std::filesystem::create_directories(state_.workspace.projectsDir / "Line 4" / "bin");
         state_.setProject("Line 4");

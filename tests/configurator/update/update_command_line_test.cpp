@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
@@ -10,7 +11,7 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(CanUpdateArguments, CarryTheChoicesInTheirPlaces) {
-    const auto target = canUpdaterTarget(0).value();
+    const auto target = variantRecord(0).update.can.value();
     EXPECT_STREQ(target.program, "CAN_40510_Update");
     const std::filesystem::path firmware = firmwarePath(target, "/opt/my app/MASTER");
     const std::string image = imageArgument(target, "/home/me/PROJECTS/My Plant");
@@ -46,7 +47,7 @@ TEST(UpdateOptions, WordsPerOptionAndReadBack) {
 }
 
 TEST(UsbUpdateArguments, SevenArgumentsForVariantZero) {
-    const auto target = usbUpdaterTarget(0).value();
+    const auto target = variantRecord(0).update.usb.value();
     EXPECT_STREQ(target.program, "USB_40510_Update");
     EXPECT_EQ(usbUpdateArguments("/dev/ttyACM0", 0, false, firmwarePath(target, "/a/MASTER"),
                                  imageArgument(target, "/a/PROJECTS/p")),
@@ -60,7 +61,8 @@ TEST(FindFirmware, ALetterCaseDifferenceIsForgivenWhenOnlyOneFileMatches) {
     testing::writeFile(master / "sim40540.sim", "one");
     testing::writeFile(master / "SIM40610.SIM", "other");
     EXPECT_EQ(findFirmware(master.path(), "Sim40540.sim"), master / "sim40540.sim");
-    EXPECT_EQ(firmwarePath(tcpUpdaterTarget(9).value(), master.path()), master / "sim40540.sim");
+    EXPECT_EQ(firmwarePath(variantRecord(9).update.tcp.value(), master.path()),
+              master / "sim40540.sim");
 
     // The exact name wins; two that differ only in case leave none to choose.
     testing::writeFile(master / "Sim40540.sim", "exact");
@@ -70,33 +72,33 @@ TEST(FindFirmware, ALetterCaseDifferenceIsForgivenWhenOnlyOneFileMatches) {
 }
 
 TEST(UpdaterTargets, FollowTheVariant) {
-    EXPECT_EQ(imageArgument(canUpdaterTarget(5).value(), "/p"), "/p/bin/");
-    EXPECT_EQ(imageArgument(usbUpdaterTarget(5).value(), "/p"), "/p/bin/");
-    EXPECT_STREQ(canUpdaterTarget(1006).value().firmwareFile, "simQRT001.sim");
-    EXPECT_STREQ(usbUpdaterTarget(6).value().program, "USB_40570_Update");
-    for (int variant : {2, 3, 7, 9, 10}) EXPECT_FALSE(canUpdaterTarget(variant)) << variant;
+    EXPECT_EQ(imageArgument(variantRecord(5).update.can.value(), "/p"), "/p/bin/");
+    EXPECT_EQ(imageArgument(variantRecord(5).update.usb.value(), "/p"), "/p/bin/");
+    EXPECT_STREQ(variantRecord(1006).update.can.value().firmwareFile, "simQRT001.sim");
+    EXPECT_STREQ(variantRecord(6).update.usb.value().program, "USB_40570_Update");
+    for (int variant : {2, 3, 7, 9, 10}) EXPECT_FALSE(variantRecord(variant).update.can) << variant;
     for (int variant : {1, 2, 3, 7, 8, 9, 10, 1006})
-        EXPECT_FALSE(usbUpdaterTarget(variant)) << variant;
+        EXPECT_FALSE(variantRecord(variant).update.usb) << variant;
 }
 
 TEST(LauncherFor, ChoosesByVariantAndButton) {
     for (int variant : {0, 4, 5, 6, 8, 1006}) {
-        EXPECT_EQ(launcherFor(variant, 0), Launcher::Can) << variant;
-        EXPECT_EQ(launcherFor(variant, 1), Launcher::Usb) << variant;
+        EXPECT_EQ(launcherFor(variantRecord(variant), 0), Launcher::Can) << variant;
+        EXPECT_EQ(launcherFor(variantRecord(variant), 1), Launcher::Usb) << variant;
     }
-    EXPECT_EQ(launcherFor(10, 0), Launcher::Ethernet);
-    EXPECT_EQ(launcherFor(10, 1), Launcher::Ethernet);
-    for (int variant : {1, 2, 3}) EXPECT_EQ(launcherFor(variant, 0), Launcher::Tcp) << variant;
-    EXPECT_EQ(launcherFor(7, 0, 1), Launcher::Tcp);
-    EXPECT_EQ(launcherFor(9, 0, 0), Launcher::Serial);
-    EXPECT_EQ(launcherFor(11, 0), Launcher::None);
+    EXPECT_EQ(launcherFor(variantRecord(10), 0), Launcher::Ethernet);
+    EXPECT_EQ(launcherFor(variantRecord(10), 1), Launcher::Ethernet);
+    for (int variant : {1, 2, 3})
+        EXPECT_EQ(launcherFor(variantRecord(variant), 0), Launcher::Tcp) << variant;
+    EXPECT_EQ(launcherFor(variantRecord(7), 0, 1), Launcher::Tcp);
+    EXPECT_EQ(launcherFor(variantRecord(9), 0, 0), Launcher::Serial);
 }
 
 TEST(ImageCarriesNetworkAddress, OnlyForTheVariantsUpdatedOverEthernet) {
-    for (int variant : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006, 11}) {
+    for (int variant : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006}) {
         const bool network = variant == 1 || variant == 2 || variant == 3 || variant == 7 ||
                              variant == 9 || variant == 10;
-        EXPECT_EQ(imageCarriesNetworkAddress(variant), network) << variant;
+        EXPECT_EQ(imageCarriesNetworkAddress(variantRecord(variant)), network) << variant;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "configurator/app/configurator_app.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_dir.h"
@@ -49,7 +50,7 @@ protected:
     TempDir appDir_;
     RecordingPrompter prompter_;
     FakeServices services_;
-    ConfiguratorApp app_{0, appDir_ / "my app", services_.services(prompter_)};
+    ConfiguratorApp app_{variantRecord(0), appDir_ / "my app", services_.services(prompter_)};
 };
 
 TEST_F(UpdateDeviceTest, BothButtonsCompileAfreshEveryTimeThenShowTheirLauncher) {
@@ -124,7 +125,8 @@ TEST_F(UpdateDeviceTest, UpdateDeviceStartsTheCanUpdaterWithTheChosenArguments) 
 // "Update Device" of a network variant's main window on a project that the test fills.
 class NetworkVariantUpdate {
 public:
-    explicit NetworkVariantUpdate(int variant) : app_(variant, appDir_ / "my app", services()) {
+    explicit NetworkVariantUpdate(int variant)
+        : app_(variantRecord(variant), appDir_ / "my app", services()) {
         std::filesystem::create_directories(app_.state().workspace.projectsDir / "Plant" / "bin");
         app_.state().setProject("Plant");
     }

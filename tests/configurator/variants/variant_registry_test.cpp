@@ -52,7 +52,9 @@ TEST(VariantRegistry, HoldsTheWholeFamilyOnceInAscendingOrder) {
     }
     EXPECT_EQ(findVariant(11), nullptr);
     EXPECT_THROW(variantRecord(11), std::invalid_argument);
-    EXPECT_FALSE(parGenForm(11));
+    VariantRecord undescribed = variantRecord(0);
+    undescribed.settingsForm = nullptr;
+    EXPECT_FALSE(parGenForm(undescribed));
 }
 
 // What every record must give; a new variant passes these before anything binds it.
@@ -138,7 +140,7 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
                 << target->program << " gets " << target->imageFile;
         }
     }
-    EXPECT_EQ(launcherFor(record.variant, 0), record.update.updateDevice);
+    EXPECT_EQ(launcherFor(record, 0), record.update.updateDevice);
 }
 
 // An empty project compiles with every document missing: either the variant's builder writes
