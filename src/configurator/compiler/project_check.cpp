@@ -11,6 +11,7 @@
 #include "configurator/editors/step_tables.h"
 #include "configurator/editors/table_document.h"
 #include "configurator/shell/board_type.h"
+#include "configurator/update/update_refusal.h"
 #include "configurator/variants/variant_registry.h"
 
 namespace weaver {
@@ -50,6 +51,19 @@ void checkSettings(int variant, const std::filesystem::path& projectDir, const L
             failure->row >= 0 ? lang.get(static_cast<std::size_t>(failure->row)) : failure->fixed;
         problems.push_back({document, 0, {}, message, kSettingsWindow});
     }
+}
+
+// "Update Device" refuses such a project before compiling; the settings decide whether it is
+// refused, so the settings are where the technician looks.
+void checkBeforeUpdate(int variant, const std::filesystem::path& projectDir,
+                       const LangStrings& lang, std::vector<ProjectProblem>& problems) {
+    const std::optional<UpdateRefusal> refusal = refusalBeforeCompile(variant, projectDir);
+    if (!refusal) return;
+    const std::string message = refusal->langRow != 0
+                                    ? lang.get(static_cast<std::size_t>(refusal->langRow))
+                                    : refusal->message;
+    problems.push_back(
+        {documentSchema(DocumentId::ParGen).fileName, 0, {}, message, kSettingsWindow});
 }
 
 void checkTable(const EditedTable& edited, const std::filesystem::path& projectDir,
@@ -133,6 +147,7 @@ ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
         for (ProjectProblem& problem : registersTakenBySettings(projectDir)) {
             check.problems.push_back(std::move(problem));
         }
+        checkBeforeUpdate(variant, projectDir, lang, check.problems);
         ImageFiles files;
         BuildImage(variant, projectDir, files);
         check.images = imageUse(variant, files);

@@ -91,7 +91,7 @@ TEST_F(ProjectCheck, SettingsTablesAndCompileInTheConfiguredLanguage) {
               "ParGen.xml: " + std::string(kEnglishTexts.at(58)) +
                   "\nJ1939_Receive.xml row 2 DataPage: Fehler in Zeile2: Datenseite "
                   "0 oder 1\nJ1939_Transmit.xml: \"J1939_Transmit.xml\" is not well-formed "
-                  "XML: Error parsing start element tag at offset 21\n");
+                  "XML: Couldn't find end of Start Tag Frame line 1 (line 1, column 23)\n");
 
     std::ostringstream json;
     EXPECT_EQ(checkCommand(0, project, true, json, err), 1);
@@ -101,6 +101,21 @@ TEST_F(ProjectCheck, SettingsTablesAndCompileInTheConfiguredLanguage) {
         std::string::npos)
         << json.str();
     EXPECT_EQ(lineCount(json.str()), 3U);
+}
+
+// The refusals of "Update Device", which the compile of weaver-compile applies too: the PROFIBUS
+// slave's module layout must fit its interface.
+TEST_F(ProjectCheck, ListsWhatUpdateDeviceRefuses) {
+    const std::filesystem::path project = home_.path() / "P";
+    writeFile(project / "ParGen.xml", "<ParGen><Profi_Module>1</Profi_Module></ParGen>");
+    writeFile(project / "J1939_Receive.xml",
+              R"(<J1939_Receive><Frame DataPage="0" PGN="1" SourceAddress="0" )"
+              R"(TransportProtocol="Y" NumBytes="100" Mnemonic=""/></J1939_Receive>)");
+    const auto check = checkProject(8, project, LangStrings());
+    const ProjectProblem refused{
+        "ParGen.xml", 0, {}, std::string(kEnglishTexts.at(717)), "TFParGen"};
+    EXPECT_NE(std::ranges::find(check.problems, refused), check.problems.end())
+        << (check.problems.empty() ? "no problem" : placeOf(check.problems.front()));
 }
 
 TEST_F(ProjectCheck, SaysHowMuchOfItsAreaEachImageFills) {
