@@ -7,20 +7,37 @@
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/project_document.h"
 #include "configurator/documents/communication_registers.h"
+#include "configurator/editors/j1939_frame_panel.h"
+#include "configurator/editors/mapping_refusal.h"
 #include "configurator/editors/par_gen_document.h"
+#include "configurator/editors/register_mapping.h"
+#include "configurator/editors/server_sdo_mapping.h"
 #include "configurator/editors/step_tables.h"
 #include "configurator/editors/table_document.h"
 #include "configurator/shell/board_type.h"
+#include "configurator/shell/project.h"
 #include "configurator/update/update_refusal.h"
 #include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
-std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir) {
-    std::vector<EditedTable> tables;
+namespace {
+
+// The windows of the variant's steps for the project's board type, in step order.
+std::vector<std::string> stepWindows(int variant, const std::filesystem::path& projectDir) {
+    std::vector<std::string> windows;
     const int boardType = Select_Type_580(variant, projectDir);
     for (const StepRecord& step : variantRecord(variant).steps) {
-        const std::string& window = stepWindow(step, boardType);
+        windows.push_back(stepWindow(step, boardType));
+    }
+    return windows;
+}
+
+}  // namespace
+
+std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir) {
+    std::vector<EditedTable> tables;
+    for (const std::string& window : stepWindows(variant, projectDir)) {
         const TableDescription* table = stepTable(window, variant);
         if (table == nullptr) continue;
         const bool seen = std::ranges::any_of(tables, [table](const EditedTable& edited) {
@@ -76,6 +93,88 @@ void checkTable(const EditedTable& edited, const std::filesystem::path& projectD
         problems.push_back({document, static_cast<int>(fault.row) + 1,
                             table.columns.at(fault.column).attribute, fault.message, edited.window,
                             fault.column});
+    }
+}
+
+// The mapping document's attribute that holds what Create or Modify refuses.
+std::string refusedAttribute(const MappingDescription& description,
+                             const DefinitionVerdict& verdict) {
+    AttributeSource source = AttributeSource::Text;
+    std::size_t slot = description.keySlots.empty() ? 0 : description.keySlots.front();
+    if (verdict.kind == DefinitionVerdict::OutOfRange) {
+        slot = description.rangeRules.at(verdict.which).textSlot;
+    } else if (verdict.kind == DefinitionVerdict::ByteNotInFrame) {
+        source = AttributeSource::Number;
+        slot = description.greenFields.at(verdict.which).slot;
+    }
+    for (const DefinitionAttribute& attribute : description.attributes) {
+        const bool packed = attribute.source == AttributeSource::PackedNumbers &&
+                            source == AttributeSource::Number &&
+                            (attribute.slot == slot || attribute.lowSlot == slot);
+        if (packed || (attribute.source == source && attribute.slot == slot)) return attribute.name;
+    }
+    return {};
+}
+
+// A mapping window's OK saves what it shows and refuses nothing; what a technician has to mend
+// is what its showing cannot read and the stored definitions Create or Modify would refuse.
+template <typename Mapping>
+void checkMapping(int variant, const MappingDescription& description,
+                  const std::filesystem::path& projectDir, const LangStrings& lang,
+                  std::vector<ProjectProblem>& problems) {
+    Mapping mapping(description);
+    const std::string failure = mapping.load(Set_Files(projectDir));
+    const std::string document = documentSchema(description.mappingDocument).fileName;
+    // A frame document that cannot be read is listed by its own table's check.
+    const std::string frames =
+        "\"" + std::string(documentSchema(description.frameDocument).fileName) + "\"";
+    if (!failure.empty() && !failure.starts_with(frames)) {
+        problems.push_back({document, 0, {}, failure, description.windowName});
+    }
+    for (const StoredDefinitionFault& fault : mapping.storedFaults()) {
+        const std::string message = refusalMessage(description, fault.verdict, variant,
+                                                   mapping.settingUsing(fault.keyText), lang);
+        problems.push_back({document, static_cast<int>(fault.row) + 1,
+                            refusedAttribute(description, fault.verdict), message,
+                            description.windowName});
+    }
+}
+
+void checkMappings(int variant, const std::vector<std::string>& windows,
+                   const std::filesystem::path& projectDir, const LangStrings& lang,
+                   std::vector<ProjectProblem>& problems) {
+    const auto shown = [&windows](const MappingDescription& description) {
+        return std::ranges::find(windows, description.windowName) != windows.end();
+    };
+    for (const MappingDescription* registers :
+         {&receiveMapping(variant), &transmitMapping(variant)}) {
+        if (shown(*registers)) {
+            checkMapping<RegisterMapping>(variant, *registers, projectDir, lang, problems);
+        }
+    }
+    for (const MappingDescription* entries : {&serverSdoReadMapping(), &serverSdoWriteMapping()}) {
+        if (shown(*entries)) {
+            checkMapping<ServerSdoMapping>(variant, *entries, projectDir, lang, problems);
+        }
+    }
+}
+
+// Each frame's first broken check, where the OK of the panel's window stops at the first one.
+void checkFramePanels(const std::vector<std::string>& windows,
+                      const std::filesystem::path& projectDir, const LangStrings& lang,
+                      std::vector<ProjectProblem>& problems) {
+    for (const FramePanelDocument* panel : {&kClientSdoFrames, &kNodeGuardFrames}) {
+        if (std::ranges::find(windows, panel->window) == windows.end()) continue;
+        const std::string document = documentSchema(panel->document).fileName;
+        const FramePanelLoad load = loadFramePanel(documentPath(projectDir, panel->document));
+        if (!load.error.empty()) problems.push_back({document, 0, {}, load.error, panel->window});
+        for (std::size_t k = 0; k < kPanelFrames; ++k) {
+            if (const auto fault = frameFault(load.frames, k, panel->firstFrameMessage, lang)) {
+                problems.push_back({document, static_cast<int>(k) + 1,
+                                    frameFieldAttribute(fault->field), fault->message,
+                                    panel->window});
+            }
+        }
     }
 }
 
@@ -143,9 +242,13 @@ ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
     checkSettings(variant, projectDir, lang, check.problems);
     const std::vector<EditedTable> tables = editedTables(variant, projectDir);
     for (const EditedTable& edited : tables) checkTable(edited, projectDir, lang, check.problems);
+    const std::vector<std::string> windows = stepWindows(variant, projectDir);
+    checkMappings(variant, windows, projectDir, lang, check.problems);
+    checkFramePanels(windows, projectDir, lang, check.problems);
     try {
         for (ProjectProblem& problem : registersTakenBySettings(projectDir)) {
-            check.problems.push_back(std::move(problem));
+            if (!listedAlready(check.problems, problem))
+                check.problems.push_back(std::move(problem));
         }
         checkBeforeUpdate(variant, projectDir, lang, check.problems);
         ImageFiles files;
