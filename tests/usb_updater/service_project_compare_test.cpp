@@ -28,19 +28,14 @@ using weaver::testing::readFile;
 using weaver::testing::TempDir;
 using weaver::testing::writeFile;
 
-// The device's memory after an update of `project`: its configuration file where the updaters
-// write it, 0xFF everywhere else.
-std::string memoryAfterUpdate(int variant, const fs::path& project) {
-    std::string memory(512 * 1024, '\xFF');
-    ImageFiles files;
-    BuildImage(variant, project, files);
-    const ImageSide area = areaSide(*variantImageLayout(variant), {});
-    for (const ImageFile& file : files) {
-        if (file.name != area.compared.front()) continue;
-        const auto bytes = file.bytes();
-        memory.replace(0x068000, bytes.size(), std::string(bytes.begin(), bytes.end()));
+// The compiled configuration file of `project`, as the configurator hands it to the updater.
+fs::path compiledConfiguration(int variant, const fs::path& project) {
+    const std::string name = areaSide(*variantImageLayout(variant), {}).compared.front();
+    for (const fs::path& file : CompileProject(variant, project)) {
+        if (file.filename() == name) return file;
     }
-    return memory;
+    ADD_FAILURE() << "the compile wrote no " << name;
+    return {};
 }
 
 TEST(CompareWithProject, EqualAfterAnUpdateAndNamesTheFieldOfOneEdit) {
@@ -48,7 +43,6 @@ TEST(CompareWithProject, EqualAfterAnUpdateAndNamesTheFieldOfOneEdit) {
     TempDir folder;
     const fs::path project = folder / "Plant";
     GeneratedProject generated(variant, project, 3);
-    writeFile(folder / "memory.bin", memoryAfterUpdate(variant, project));
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", build::kExpectedProtectionCode);
     ChildProcess simulator(
@@ -57,7 +51,19 @@ TEST(CompareWithProject, EqualAfterAnUpdateAndNamesTheFieldOfOneEdit) {
         folder / "devsim.out", folder / "devsim.err");
     const auto port = firstLineOf(folder / "devsim.out", 10);
     ASSERT_TRUE(port) << readFile(folder / "devsim.err");
+
+    // The project written into the device by the updater program, as "Update Device USB" runs it.
+    ChildProcess updater(programFolder() / "USB_40510_Update",
+                         {*port, "NO", "NO", "PW", "PR", (folder / "no-firmware.ova").string(),
+                          compiledConfiguration(variant, project).string()},
+                         {"WEAVER_UPDATER_EXIT_WHEN_DONE=1", "QT_QPA_PLATFORM=offscreen",
+                          "WEAVER_DEVSIM_DIR=" + (folder / "links").string()},
+                         folder / "updater.out", folder / "updater.err");
+    ASSERT_EQ(updater.waitForExit(120), 0) << readFile(folder / "updater.err");
+    ASSERT_NE(readFile(folder / "updater.out").find("PROJECT: OK"), std::string::npos)
+        << readFile(folder / "updater.out");
     const std::string memoryBefore = readFile(folder / "memory.bin");
+    const std::size_t updateLog = readFile(folder / "devsim.out").size();
 
     PosixSerialLink link;
     SystemClock workerClock;
@@ -88,7 +94,7 @@ TEST(CompareWithProject, EqualAfterAnUpdateAndNamesTheFieldOfOneEdit) {
 
     EXPECT_TRUE(session.leaveBootLoader().ok);
     simulator.stop();
-    const std::string log = readFile(folder / "devsim.out");
+    const std::string log = readFile(folder / "devsim.out").substr(updateLog);
     EXPECT_EQ(log.find("boot loader: write"), std::string::npos);
     EXPECT_EQ(log.find("erase"), std::string::npos);
     EXPECT_TRUE(readFile(folder / "memory.bin") == memoryBefore) << "the device's memory changed";

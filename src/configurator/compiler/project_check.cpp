@@ -7,20 +7,37 @@
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/project_document.h"
 #include "configurator/documents/communication_registers.h"
+#include "configurator/editors/j1939_frame_panel.h"
+#include "configurator/editors/mapping_refusal.h"
 #include "configurator/editors/par_gen_document.h"
+#include "configurator/editors/register_mapping.h"
+#include "configurator/editors/server_sdo_mapping.h"
 #include "configurator/editors/step_tables.h"
 #include "configurator/editors/table_document.h"
 #include "configurator/shell/board_type.h"
+#include "configurator/shell/project.h"
+#include "configurator/update/update_refusal.h"
 #include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
+namespace {
+
+// The windows of the variant's steps for the project's board type, in step order.
+std::vector<std::string> stepWindows(const VariantRecord& record,
+                                     const std::filesystem::path& projectDir) {
+    std::vector<std::string> windows;
+    const int boardType = Select_Type_580(record, projectDir);
+    for (const StepRecord& step : record.steps) windows.push_back(stepWindow(step, boardType));
+    return windows;
+}
+
+}  // namespace
+
 std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir) {
     std::vector<EditedTable> tables;
     const VariantRecord& record = variantRecord(variant);
-    const int boardType = Select_Type_580(record, projectDir);
-    for (const StepRecord& step : record.steps) {
-        const std::string& window = stepWindow(step, boardType);
+    for (const std::string& window : stepWindows(record, projectDir)) {
         const std::optional<TableDescription> table = stepTable(window, record);
         if (!table) continue;
         const bool seen = std::ranges::any_of(tables, [&table](const EditedTable& edited) {
@@ -36,9 +53,9 @@ namespace {
 
 constexpr const char* kSettingsWindow = "TFParGen";
 
-void checkSettings(int variant, const std::filesystem::path& projectDir, const LangStrings& lang,
-                   std::vector<ProjectProblem>& problems) {
-    const std::optional<ParGenForm> form = parGenForm(variantRecord(variant));
+void checkSettings(const VariantRecord& record, const std::filesystem::path& projectDir,
+                   const LangStrings& lang, std::vector<ProjectProblem>& problems) {
+    const std::optional<ParGenForm> form = parGenForm(record);
     if (!form) return;
     const std::string document = documentSchema(DocumentId::ParGen).fileName;
     const LoadedParGen loaded = loadParGen(*form, documentPath(projectDir, DocumentId::ParGen));
@@ -53,6 +70,19 @@ void checkSettings(int variant, const std::filesystem::path& projectDir, const L
     }
 }
 
+// "Update Device" refuses such a project before compiling; the settings decide whether it is
+// refused, so the settings are where the technician looks.
+void checkBeforeUpdate(const VariantRecord& record, const std::filesystem::path& projectDir,
+                       const LangStrings& lang, std::vector<ProjectProblem>& problems) {
+    const std::optional<UpdateRefusal> refusal = refusalBeforeCompile(record, projectDir);
+    if (!refusal) return;
+    const std::string message = refusal->langRow != 0
+                                    ? lang.get(static_cast<std::size_t>(refusal->langRow))
+                                    : refusal->message;
+    problems.push_back(
+        {documentSchema(DocumentId::ParGen).fileName, 0, {}, message, kSettingsWindow});
+}
+
 void checkTable(const EditedTable& edited, const std::filesystem::path& projectDir,
                 const LangStrings& lang, std::vector<ProjectProblem>& problems) {
     const TableDescription& table = edited.table;
@@ -63,6 +93,88 @@ void checkTable(const EditedTable& edited, const std::filesystem::path& projectD
         problems.push_back({document, static_cast<int>(fault.row) + 1,
                             table.columns.at(fault.column).attribute, fault.message, edited.window,
                             fault.column});
+    }
+}
+
+// The mapping document's attribute that holds what Create or Modify refuses.
+std::string refusedAttribute(const MappingDescription& description,
+                             const DefinitionVerdict& verdict) {
+    AttributeSource source = AttributeSource::Text;
+    std::size_t slot = description.keySlots.empty() ? 0 : description.keySlots.front();
+    if (verdict.kind == DefinitionVerdict::OutOfRange) {
+        slot = description.rangeRules.at(verdict.which).textSlot;
+    } else if (verdict.kind == DefinitionVerdict::ByteNotInFrame) {
+        source = AttributeSource::Number;
+        slot = description.greenFields.at(verdict.which).slot;
+    }
+    for (const DefinitionAttribute& attribute : description.attributes) {
+        const bool packed = attribute.source == AttributeSource::PackedNumbers &&
+                            source == AttributeSource::Number &&
+                            (attribute.slot == slot || attribute.lowSlot == slot);
+        if (packed || (attribute.source == source && attribute.slot == slot)) return attribute.name;
+    }
+    return {};
+}
+
+// A mapping window's OK saves what it shows and refuses nothing; what a technician has to mend
+// is what its showing cannot read and the stored definitions Create or Modify would refuse.
+template <typename Mapping>
+void checkMapping(const VariantRecord& record, const MappingDescription& description,
+                  const std::filesystem::path& projectDir, const LangStrings& lang,
+                  std::vector<ProjectProblem>& problems) {
+    Mapping mapping(description);
+    const std::string failure = mapping.load(Set_Files(projectDir));
+    const std::string document = documentSchema(description.mappingDocument).fileName;
+    // A frame document that cannot be read is listed by its own table's check.
+    const std::string frames =
+        "\"" + std::string(documentSchema(description.frameDocument).fileName) + "\"";
+    if (!failure.empty() && !failure.starts_with(frames)) {
+        problems.push_back({document, 0, {}, failure, description.windowName});
+    }
+    for (const StoredDefinitionFault& fault : mapping.storedFaults()) {
+        const std::string message = refusalMessage(description, fault.verdict, record,
+                                                   mapping.settingUsing(fault.keyText), lang);
+        problems.push_back({document, static_cast<int>(fault.row) + 1,
+                            refusedAttribute(description, fault.verdict), message,
+                            description.windowName});
+    }
+}
+
+void checkMappings(const VariantRecord& record, const std::vector<std::string>& windows,
+                   const std::filesystem::path& projectDir, const LangStrings& lang,
+                   std::vector<ProjectProblem>& problems) {
+    const auto shown = [&windows](const MappingDescription& description) {
+        return std::ranges::find(windows, description.windowName) != windows.end();
+    };
+    for (const MappingDescription* registers :
+         {&receiveMapping(record), &transmitMapping(record)}) {
+        if (shown(*registers)) {
+            checkMapping<RegisterMapping>(record, *registers, projectDir, lang, problems);
+        }
+    }
+    for (const MappingDescription* entries : {&serverSdoReadMapping(), &serverSdoWriteMapping()}) {
+        if (shown(*entries)) {
+            checkMapping<ServerSdoMapping>(record, *entries, projectDir, lang, problems);
+        }
+    }
+}
+
+// Each frame's first broken check, where the OK of the panel's window stops at the first one.
+void checkFramePanels(const std::vector<std::string>& windows,
+                      const std::filesystem::path& projectDir, const LangStrings& lang,
+                      std::vector<ProjectProblem>& problems) {
+    for (const FramePanelDocument* panel : {&kClientSdoFrames, &kNodeGuardFrames}) {
+        if (std::ranges::find(windows, panel->window) == windows.end()) continue;
+        const std::string document = documentSchema(panel->document).fileName;
+        const FramePanelLoad load = loadFramePanel(documentPath(projectDir, panel->document));
+        if (!load.error.empty()) problems.push_back({document, 0, {}, load.error, panel->window});
+        for (std::size_t k = 0; k < kPanelFrames; ++k) {
+            if (const auto fault = frameFault(load.frames, k, panel->firstFrameMessage, lang)) {
+                problems.push_back({document, static_cast<int>(k) + 1,
+                                    frameFieldAttribute(fault->field), fault->message,
+                                    panel->window});
+            }
+        }
     }
 }
 
@@ -126,14 +238,20 @@ std::vector<ProjectProblem> registersTakenBySettings(const std::filesystem::path
 
 ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
                           const LangStrings& lang) {
+    const VariantRecord& record = variantRecord(variant);
     ProjectCheck check;
-    checkSettings(variant, projectDir, lang, check.problems);
+    checkSettings(record, projectDir, lang, check.problems);
     const std::vector<EditedTable> tables = editedTables(variant, projectDir);
     for (const EditedTable& edited : tables) checkTable(edited, projectDir, lang, check.problems);
+    const std::vector<std::string> windows = stepWindows(record, projectDir);
+    checkMappings(record, windows, projectDir, lang, check.problems);
+    checkFramePanels(windows, projectDir, lang, check.problems);
     try {
         for (ProjectProblem& problem : registersTakenBySettings(projectDir)) {
-            check.problems.push_back(std::move(problem));
+            if (!listedAlready(check.problems, problem))
+                check.problems.push_back(std::move(problem));
         }
+        checkBeforeUpdate(record, projectDir, lang, check.problems);
         ImageFiles files;
         BuildImage(variant, projectDir, files);
         check.images = imageUse(variant, files);

@@ -53,9 +53,11 @@ std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& 
 
 // Every rule that the editors' OK and the compile apply to the project in `projectDir`, over
 // every row of every document the variant edits, in the variant's step order: the settings form,
-// each table editor (each row's first broken rule), the mapping registers the settings also use,
-// then the compile in memory (a fault in a row already listed is not listed again). Messages
-// come from `lang`. Writes nothing.
+// each table editor (each row's first broken rule), each mapping window (the stored definitions
+// Create or Modify would refuse), each frame panel (each frame's first broken rule), the mapping
+// registers the settings also use, what "Update Device" refuses before compiling, then the
+// compile in memory (a fault in a row already listed is not listed again). Messages come from
+// `lang`. Writes nothing.
 ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
                           const LangStrings& lang);
 

@@ -29,16 +29,11 @@ constexpr FramePanelLook kNodeGuardLook{
     412, std::nullopt, {"CB_Pri_1", "CB_Pri_2", "CB_Pri_3", "CB_Pri_4", "CB_Pri_5"}};
 }  // namespace
 
-FramePanelWindow::FramePanelWindow(const char* name, const Texts& texts, const FramePanelLook& look,
-                                   DocumentId frameDocument, const char* frameRoot,
-                                   ConfiguratorState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent),
-      state_(state),
-      prompter_(prompter),
-      texts_(texts),
-      frameDocument_(frameDocument),
-      frameRoot_(frameRoot) {
-    setObjectName(name);
+FramePanelWindow::FramePanelWindow(const FramePanelDocument& frames, const Texts& texts,
+                                   const FramePanelLook& look, ConfiguratorState& state,
+                                   Prompter& prompter, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), texts_(texts), frames_(frames) {
+    setObjectName(frames.window);
     applyWindowStyle(this);
 
     auto* title = new QWidget(this);
@@ -88,7 +83,7 @@ void FramePanelWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     loadOthers();
-    const FramePanelLoad load = loadFramePanel(state_.files().document(frameDocument_));
+    const FramePanelLoad load = loadFramePanel(state_.files().document(frames_.document));
     panel_->setFrames(load.frames);
     shown_ = panel_->frames();
     if (!load.error.empty()) prompter_.error(this, qt(load.error));
@@ -97,7 +92,7 @@ void FramePanelWindow::showEvent(QShowEvent* event) {
 bool FramePanelWindow::Controlla_Dati() {
     if (!checkOthers()) return false;
     const std::optional<FramePanelFault> fault =
-        framePanelFault(panel_->frames(), texts_.firstFrameMessage, state_.lang);
+        framePanelFault(panel_->frames(), frames_.firstFrameMessage, state_.lang);
     if (!fault) return true;
     prompter_.error(this, qt(fault->message));
     panel_->focusField(fault->frame, fault->field);
@@ -107,8 +102,9 @@ bool FramePanelWindow::Controlla_Dati() {
 void FramePanelWindow::Btn_OKClick() {
     if (!Controlla_Dati() || !saveOthers()) return;
     pugi::xml_document document;
-    buildFramePanelDocument(panel_->frames(), frameRoot_, state_.record.versionComment(), document);
-    if (!save(document, frameDocument_)) return;
+    buildFramePanelDocument(panel_->frames(), frames_.root, state_.record.versionComment(),
+                            document);
+    if (!save(document, frames_.document)) return;
     accept();
 }
 
@@ -127,9 +123,7 @@ void FramePanelWindow::reject() {
 
 TFDefine_Client_SDO::TFDefine_Client_SDO(ConfiguratorState& state, Prompter& prompter,
                                          QWidget* parent)
-    : FramePanelWindow("TFDefine_Client_SDO", {379, 380, 391, 393}, kClientSdoLook,
-                       DocumentId::CanopenClientSdo, canopen_j1939_frame::ClientSdoRoot, state,
-                       prompter, parent) {
+    : FramePanelWindow(kClientSdoFrames, {379, 380, 391}, kClientSdoLook, state, prompter, parent) {
     body()->addWidget(panel());
     body()->addStretch(1);
     Set_Lang();
@@ -138,9 +132,7 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(ConfiguratorState& state, Prompter& pro
 
 TFDefine_NodeGuard::TFDefine_NodeGuard(ConfiguratorState& state, Prompter& prompter,
                                        QWidget* parent)
-    : FramePanelWindow("TFDefine_NodeGuard", {403, 404, 417, 423}, kNodeGuardLook,
-                       DocumentId::CanopenNodeGuardFrames, canopen_j1939_frame::NodeGuardRoot,
-                       state, prompter, parent),
+    : FramePanelWindow(kNodeGuardFrames, {403, 404, 417}, kNodeGuardLook, state, prompter, parent),
       shown_(nodeGuardTable()) {
     nodesBox_ = new QGroupBox(this);
     nodesBox_->setObjectName("GB_NodeGuard");

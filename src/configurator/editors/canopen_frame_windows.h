@@ -36,11 +36,10 @@ protected:
         std::size_t caption;
         std::size_t description;
         std::size_t ok;  // then Cancel
-        std::size_t firstFrameMessage;
     };
-    FramePanelWindow(const char* name, const Texts& texts, const FramePanelLook& look,
-                     DocumentId frameDocument, const char* frameRoot, ConfiguratorState& state,
-                     Prompter& prompter, QWidget* parent);
+    FramePanelWindow(const FramePanelDocument& frames, const Texts& texts,
+                     const FramePanelLook& look, ConfiguratorState& state, Prompter& prompter,
+                     QWidget* parent);
 
     // Where the window puts its controls, the panel among them, between title and buttons.
     QVBoxLayout* body() { return body_; }
@@ -62,8 +61,7 @@ private:
     void Btn_OKClick();
 
     const Texts texts_;
-    const DocumentId frameDocument_;
-    const char* const frameRoot_;
+    const FramePanelDocument frames_;
     QLabel* lSwDesc_;
     QVBoxLayout* body_;
     J1939FramePanelWidget* panel_;

@@ -52,6 +52,13 @@ public:
     virtual void buildDocument(pugi::xml_document& document, const std::string& comment) const = 0;
 };
 
+// A definition as stored that Create or Modify would refuse as it stands.
+struct StoredDefinitionFault {
+    std::size_t row;  // of the mapping document, 0-based
+    std::string keyText;
+    DefinitionVerdict verdict;
+};
+
 // Each definition record names its frame record, the list that frame keeps it in, and which of
 // its members are the text and number slots of the definition schema.
 template <typename Definition>
@@ -108,6 +115,9 @@ public:
     std::optional<CommunicationRegister> settingUsing(const std::string& keyText) const override;
     void buildDocument(pugi::xml_document& document, const std::string& comment) const override;
 
+    // The definitions read at the showing that Create or Modify would refuse, in document order.
+    const std::vector<StoredDefinitionFault>& storedFaults() const { return storedFaults_; }
+
     static GreenValues valuesOf(const Definition& definition);
     static Definition definitionOf(const GreenValues& values);
 
@@ -125,12 +135,14 @@ private:
     std::optional<std::vector<std::int32_t>> keyOf(const Definition& definition) const;
     std::string keyText(const Definition& definition) const;
     std::string bytesNotInFrameNotice(const std::string& mappingName) const;
+    void findStoredFaults(const std::vector<std::vector<std::size_t>>& rows);
 
     const MappingDescription& description_;
     std::vector<Frame> frames_;
     std::vector<CommunicationRegister> settingRegisters_;
     std::string lossQuestion_;
     std::string notice_;
+    std::vector<StoredDefinitionFault> storedFaults_;
     Definition clipboard_{};
 };
 

@@ -105,6 +105,7 @@ std::string FrameMapping<Definition>::load(const ProjectFiles& files) {
     frames_.clear();
     lossQuestion_.clear();
     notice_.clear();
+    storedFaults_.clear();
     std::string error;
     settingRegisters_.clear();
     if (description_.keyAvoidsSettingRegisters) {
@@ -163,6 +164,7 @@ std::string FrameMapping<Definition>::load(const ProjectFiles& files) {
     // whose frame was deleted from the frame table.
     const GreenValues empty = valuesOf(Definition{});
     std::size_t unread = 0;
+    std::vector<std::vector<std::size_t>> rows(frames_.size());
     for (std::size_t r = 0; r < mappingRows.size(); ++r) {
         std::string rowError;
         const auto row =
@@ -175,6 +177,7 @@ std::string FrameMapping<Definition>::load(const ProjectFiles& files) {
         const auto& [frame, values] = *row;
         if (frame >= 0 && static_cast<std::size_t>(frame) < frames_.size()) {
             definitionsOf(frames_[static_cast<std::size_t>(frame)]).push_back(definitionOf(values));
+            rows[static_cast<std::size_t>(frame)].push_back(r);
         } else if (!framesComplete && frame >= 0) {
             ++unread;
         }
@@ -184,7 +187,23 @@ std::string FrameMapping<Definition>::load(const ProjectFiles& files) {
                         " could not be read; saving erases them. Save anyway?";
     }
     notice_ = bytesNotInFrameNotice(mappingName);
+    findStoredFaults(rows);
     return error;
+}
+
+template <typename Definition>
+void FrameMapping<Definition>::findStoredFaults(const std::vector<std::vector<std::size_t>>& rows) {
+    for (std::size_t f = 0; f < frames_.size(); ++f) {
+        const std::vector<Definition>& definitions = definitionsOf(frames_[f]);
+        for (std::size_t d = 0; d < definitions.size(); ++d) {
+            const DefinitionVerdict verdict = check(static_cast<int>(f), static_cast<int>(f),
+                                                    static_cast<int>(d), definitions[d]);
+            if (verdict.kind != DefinitionVerdict::Stored) {
+                storedFaults_.push_back({rows[f][d], keyText(definitions[d]), verdict});
+            }
+        }
+    }
+    std::ranges::sort(storedFaults_, {}, &StoredDefinitionFault::row);
 }
 
 template <typename Definition>

@@ -82,25 +82,40 @@ void buildFramePanelDocument(const J1939FramePanel& frames, const char* root,
     }
 }
 
+std::optional<FramePanelFault> frameFault(const J1939FramePanel& frames, std::size_t frame,
+                                          std::size_t firstMessageRow, const LangStrings& lang) {
+    const J1939FrameRow& row = frames.at(frame);
+    const std::size_t pgnMessage = firstMessageRow + 2 * frame;
+    if (outside(row.pgn, 0, kMaxPgn)) {
+        return FramePanelFault{lang.get(pgnMessage), frame, FrameField::Pgn};
+    }
+    if (outside(row.sourceAddress, 0, kMaxSourceAddress)) {
+        return FramePanelFault{lang.get(pgnMessage + 1), frame, FrameField::SourceAddress};
+    }
+    if (outside(row.dataPage, 0, kDataPageItems - 1)) {
+        return FramePanelFault{
+            "Error in Frame J1939 " + std::to_string(frame + 1) + ". Data Page must be 0 or 1",
+            frame, FrameField::DataPage};
+    }
+    return std::nullopt;
+}
+
 std::optional<FramePanelFault> framePanelFault(const J1939FramePanel& frames,
                                                std::size_t firstMessageRow,
                                                const LangStrings& lang) {
     for (std::size_t k = 0; k < kPanelFrames; ++k) {
-        const J1939FrameRow& frame = frames[k];
-        const std::size_t pgnMessage = firstMessageRow + 2 * k;
-        if (outside(frame.pgn, 0, kMaxPgn)) {
-            return FramePanelFault{lang.get(pgnMessage), k, FrameField::Pgn};
-        }
-        if (outside(frame.sourceAddress, 0, kMaxSourceAddress)) {
-            return FramePanelFault{lang.get(pgnMessage + 1), k, FrameField::SourceAddress};
-        }
-        if (outside(frame.dataPage, 0, kDataPageItems - 1)) {
-            return FramePanelFault{
-                "Error in Frame J1939 " + std::to_string(k + 1) + ". Data Page must be 0 or 1", k,
-                FrameField::DataPage};
-        }
+        if (auto fault = frameFault(frames, k, firstMessageRow, lang)) return fault;
     }
     return std::nullopt;
+}
+
+const char* frameFieldAttribute(FrameField field) {
+    switch (field) {
+        case FrameField::DataPage: return canopen_j1939_frame::DataPage;
+        case FrameField::Pgn: return canopen_j1939_frame::Pgn;
+        case FrameField::SourceAddress: return canopen_j1939_frame::SourceAddress;
+    }
+    return "";
 }
 
 }  // namespace weaver

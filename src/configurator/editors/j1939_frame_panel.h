@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "configurator/documents/canopen_documents.h"
+#include "configurator/documents/document_id.h"
 #include "configurator/shell/lang_strings.h"
 
 namespace weaver {
@@ -40,6 +42,20 @@ struct FramePanelLoad {
     std::string error;
 };
 
+// A window that edits a panel: its document and the LangStrings row of its first frame's PGN
+// message (the checks below say how the others follow).
+struct FramePanelDocument {
+    const char* window;
+    DocumentId document;
+    const char* root;
+    std::size_t firstFrameMessage;
+};
+inline constexpr FramePanelDocument kClientSdoFrames{
+    "TFDefine_Client_SDO", DocumentId::CanopenClientSdo, canopen_j1939_frame::ClientSdoRoot, 393};
+inline constexpr FramePanelDocument kNodeGuardFrames{"TFDefine_NodeGuard",
+                                                     DocumentId::CanopenNodeGuardFrames,
+                                                     canopen_j1939_frame::NodeGuardRoot, 423};
+
 // Reads the panel's document: its rows by position. A row that is missing, lacks one of the
 // attributes or holds a priority or data page outside 0 to 7 gets its defaults.
 FramePanelLoad loadFramePanel(const std::filesystem::path& path);
@@ -61,8 +77,14 @@ struct FramePanelFault {
 // then its data page (0 or 1). The PGN of frame k (0-based) fails with LangStrings row
 // `firstMessageRow` + 2k, its source address with the row after; a data page outside the list
 // with a fixed English message.
+// The first failing check of frame `frame` (0-based).
+std::optional<FramePanelFault> frameFault(const J1939FramePanel& frames, std::size_t frame,
+                                          std::size_t firstMessageRow, const LangStrings& lang);
 std::optional<FramePanelFault> framePanelFault(const J1939FramePanel& frames,
                                                std::size_t firstMessageRow,
                                                const LangStrings& lang);
+
+// The document attribute that holds `field`.
+const char* frameFieldAttribute(FrameField field);
 
 }  // namespace weaver

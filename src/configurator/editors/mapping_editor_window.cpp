@@ -11,11 +11,10 @@
 #include <algorithm>
 
 #include "common/xml_document.h"
-#include "configurator/documents/keyword_rule.h"
 #include "configurator/editors/discard_question.h"
+#include "configurator/editors/mapping_refusal.h"
 #include "configurator/editors/table_description.h"
 #include "configurator/shell/window_style.h"
-#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -339,48 +338,15 @@ GreenValues MappingEditorWindow::greenFields() const {
 }
 
 bool MappingEditorWindow::report(DefinitionVerdict verdict) {
-    switch (verdict.kind) {
-        case DefinitionVerdict::Stored: return true;
-        case DefinitionVerdict::NoSelection: return false;
-        case DefinitionVerdict::OutOfRange:
-            prompter_.error(this,
-                            langText(state_, description_.rangeRules.at(verdict.which).message));
-            return false;
-        case DefinitionVerdict::KeyInUse:
-            prompter_.error(this, langText(state_, description_.keyInUse));
-            return false;
-        case DefinitionVerdict::KeyInSettings: {
-            const std::string key = greenFields().texts.at(description_.keySlots.at(0));
-            prompter_.error(this, qt("Error!! Index of Modbus Register is already used by the "
-                                     "communication settings as \"" +
-                                     settingLabel(mapping_->settingUsing(key)) + "\"."));
-            return false;
-        }
-        case DefinitionVerdict::ByteNotInFrame: {
-            std::string text = "Error!!";
-            for (const GreenLabel& label : description_.greenFields.at(verdict.which).labels) {
-                text += " " + state_.text(label.row);
-            }
-            prompter_.error(this, qt(text));
-            return false;
-        }
+    if (verdict.kind == DefinitionVerdict::Stored) return true;
+    std::optional<CommunicationRegister> setting;
+    if (verdict.kind == DefinitionVerdict::KeyInSettings) {
+        setting = mapping_->settingUsing(greenFields().texts.at(description_.keySlots.at(0)));
     }
+    const std::string message =
+        refusalMessage(description_, verdict, state_.record, setting, state_.lang);
+    if (!message.empty()) prompter_.error(this, qt(message));
     return false;
-}
-
-std::string MappingEditorWindow::settingLabel(
-    const std::optional<CommunicationRegister>& setting) const {
-    if (!setting) return {};
-    // The label the "Set Communication" window shows beside the field; the element name where
-    // the form has no such field.
-    if (const std::optional<ParGenForm> form = parGenForm(state_.record)) {
-        for (const ParGenField* field : form->fields()) {
-            if (field->node == setting->element && field->label.row >= 0) {
-                return trimmed(state_.text(static_cast<std::size_t>(field->label.row)));
-            }
-        }
-    }
-    return setting->element;
 }
 
 int MappingEditorWindow::selectedRow(QListWidget* list) {

@@ -58,8 +58,6 @@ private:
     void enableBytes();
     // Shows the outcome of Create or Modify; true when the definition was stored.
     bool report(DefinitionVerdict verdict);
-    // How the communication settings window names the field that holds `setting`.
-    std::string settingLabel(const std::optional<CommunicationRegister>& setting) const;
     // The current row of the list when it is also selected, otherwise -1.
     static int selectedRow(QListWidget* list);
     QLabel* addLabel(const char* name, std::size_t row, int left, int top);

@@ -8,7 +8,10 @@
 
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/documents/document_schema.h"
+#include "configurator/editors/par_gen_document.h"
 #include "configurator/editors/table_document.h"
+#include "configurator/update/update_command_line.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver::testing {
 
@@ -58,6 +61,14 @@ std::vector<std::vector<std::string>> passingRows(const TableDescription& table,
 GeneratedProject::GeneratedProject(int variant, std::filesystem::path projectDir, std::size_t rows)
     : variant_(variant), projectDir_(std::move(projectDir)) {
     std::filesystem::create_directories(projectDir_);
+    // Without saved settings an update of these variants is refused: the image would carry the
+    // address 0.0.0.0.
+    if (const std::optional<ParGenForm> form = parGenForm(variant_);
+        form && imageCarriesNetworkAddress(variant_)) {
+        EXPECT_EQ(
+            saveParGen(*form, parGenDefaults(*form), documentPath(projectDir_, DocumentId::ParGen)),
+            "");
+    }
     tables_ = editedTables(variant_, projectDir_);
     for (const EditedTable& edited : tables_) {
         const std::size_t fitting = std::min(rows, static_cast<std::size_t>(edited.table.rowCount));
