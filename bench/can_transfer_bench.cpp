@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     ok = ok && worker.read_mem_prg(0, written) == TUSB_CAN::kStarted && runToIdle(worker);
     const double readSeconds = secondsSince(start);
-    const bool same = ok && weaver::readBackMatches(image, readBack);
+    const bool same = ok && weaver::readBackMatches(worker.writtenImage(), readBack);
     worker.deinit_USB();
     simulator.stop();
 

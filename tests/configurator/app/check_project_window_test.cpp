@@ -8,6 +8,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/editors/table_grid.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/compiler/generated_project.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/recording_prompter.h"
@@ -24,7 +25,7 @@ struct OpenedEditor {
 
 class CheckProjectWindow : public ::testing::Test {
 protected:
-    CheckProjectWindow() : app(0, appDir.path(), services.services(prompter)) {
+    CheckProjectWindow() : app(variantRecord(0), appDir.path(), services.services(prompter)) {
         std::filesystem::create_directories(app.state().workspace.projectsDir / "Plant");
         app.state().setProject("Plant");
         app.mainWindow().show();

@@ -63,8 +63,9 @@ GeneratedProject::GeneratedProject(int variant, std::filesystem::path projectDir
     std::filesystem::create_directories(projectDir_);
     // Without saved settings an update of these variants is refused: the image would carry the
     // address 0.0.0.0.
-    if (const std::optional<ParGenForm> form = parGenForm(variant_);
-        form && imageCarriesNetworkAddress(variant_)) {
+    const VariantRecord& record = variantRecord(variant_);
+    if (const std::optional<ParGenForm> form = parGenForm(record);
+        form && imageCarriesNetworkAddress(record)) {
         EXPECT_EQ(
             saveParGen(*form, parGenDefaults(*form), documentPath(projectDir_, DocumentId::ParGen)),
             "");
@@ -156,7 +157,8 @@ void GeneratedProject::write() const {
     for (std::size_t t = 0; t < tables_.size(); ++t) {
         const TableDescription& table = tables_[t].table;
         pugi::xml_document document;
-        buildTableDocument(table, contentOf(table, rows_[t]), document);
+        buildTableDocument(table, contentOf(table, rows_[t]), document,
+                           variantRecord(variant_).versionComment());
         ASSERT_TRUE(document.save_file(documentPath(projectDir_, table.document).c_str()));
     }
 }
