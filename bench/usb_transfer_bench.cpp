@@ -81,7 +81,7 @@ int main() {
         return 1;
     }
     const Seconds readTime = std::chrono::steady_clock::now() - readStart;
-    const bool same = readBackMatches(worker.writtenImage(), folder / "image.b79");
+    const bool same = readBackMatches(worker.WrittenImage(), folder / "image.b79");
 
     const double total = writeTime.count() + readTime.count();
     std::printf("%zu-byte image, %d blocks of 128 bytes, through weaver-devsim on %s\n", kImageSize,
