@@ -187,9 +187,14 @@ TEST_F(ProjectCheck, ListsWhatUpdateDeviceRefuses) {
               R"(<J1939_Receive><Frame DataPage="0" PGN="1" SourceAddress="0" )"
               R"(TransportProtocol="Y" NumBytes="100" Mnemonic=""/></J1939_Receive>)");
     const auto check = checkProject(8, project, LangStrings());
-    const ProjectProblem refused{
-        "ParGen.xml", 0, {}, std::string(kEnglishTexts.at(717)), "TFParGen"};
-    EXPECT_NE(std::ranges::find(check.problems, refused), check.problems.end())
+    // Compared field by field: GCC's sanitizer build takes the defaulted == over an empty column
+    // for a read of an uninitialized value.
+    const auto refused = [](const ProjectProblem& problem) {
+        return problem.document == "ParGen.xml" && problem.row == 0 && problem.attribute.empty() &&
+               problem.message == kEnglishTexts.at(717) && problem.window == "TFParGen" &&
+               !problem.column;
+    };
+    EXPECT_NE(std::ranges::find_if(check.problems, refused), check.problems.end())
         << (check.problems.empty() ? "no problem" : placeOf(check.problems.front()));
 }
 
