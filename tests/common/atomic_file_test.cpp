@@ -224,11 +224,21 @@ TEST(AtomicFile, SaveKilledAtRandomLeavesAWholeFile) {
     std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
     int killedMidway = 0;
     for (int run = 0; run < 100; ++run) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(started[0]);
+            writeFileAtomically(path, versions[1]);
+            // The delay below counts from here: a sanitized fork can take longer than all of it.
+            (void)!write(started[1], "s", 1);
             for (unsigned n = 0;; ++n) writeFileAtomically(path, versions[n % 2]);
         }
+        close(started[1]);
+        char ready = 0;
+        ASSERT_EQ(read(started[0], &ready, 1), 1);
+        close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
