@@ -12,6 +12,7 @@
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/image_description.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static weaver::ImageFiles files;
     try {
-        weaver::BuildImage(0, projectDir(), files);
+        weaver::BuildImage(weaver::variantRecord(0).image, projectDir(), files);
     } catch (const weaver::CompileError&) {
         return 0;
     }

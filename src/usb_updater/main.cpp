@@ -17,6 +17,7 @@
 #include "common/system_ports.h"
 #include "common/ui/prompter.h"
 #include "common/updater_help.h"
+#include "configurator/variants/variant_registry.h"
 #include "usb_updater/start_mode.h"
 #include "usb_updater/usb_service_window.h"
 #include "usb_updater/usb_update_window.h"
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
                              build::kExpectedProtectionCode,
                              &EnumPorts,
                              &chooseFile,
-                             &chooseFolder};
+                             &chooseFolder,
+                             &variantRecord(build::kDeviceVariant).image};
     if (serviceMode) {
         ServiceWindow window(services, arguments[1]);
         window.show();

@@ -16,12 +16,9 @@ constexpr std::uintmax_t kMaxAreaBytes = 1024 * 1024;
 
 }  // namespace
 
-ServiceReport compareWithProject(ServiceSession& session, int variant,
+ServiceReport compareWithProject(ServiceSession& session, const VariantImageLayout& layout,
                                  const std::filesystem::path& projectDir,
                                  const std::filesystem::path& scratch) {
-    const VariantImageLayout* layout = variantImageLayout(variant);
-    if (layout == nullptr)
-        return {false, "Error: there is no product variant " + std::to_string(variant)};
     ServiceReport saved = session.saveArea(ServiceArea::Configuration, scratch);
     if (!saved.ok) return saved;
     const BoundedRead read = readBoundedFile(scratch, kMaxAreaBytes);
@@ -33,8 +30,8 @@ ServiceReport compareWithProject(ServiceSession& session, int variant,
     const std::string project = projectDir.filename().string();
     try {
         const std::vector<std::string> differences = imageDifferences(
-            *layout, projectSide(*layout, projectDir),
-            areaSide(*layout, std::vector<std::uint8_t>(read.content.begin(), read.content.end())));
+            layout, projectSide(layout, projectDir),
+            areaSide(layout, std::vector<std::uint8_t>(read.content.begin(), read.content.end())));
         if (differences.empty()) {
             return {true, "Equal: the configuration area matches the project " + project};
         }

@@ -140,7 +140,7 @@ void ServiceWindow::compareFile() {
 // The device's configuration area against a project folder, field by field; whatever area is
 // chosen for the other operations.
 void ServiceWindow::compareWithProject() {
-    if (!services_.chooseFolder) return;
+    if (!services_.chooseFolder || !services_.projectLayout) return;
     const auto project =
         services_.chooseFolder(this, "Compare the configuration area with a project");
     if (!project) return;
@@ -152,7 +152,7 @@ void ServiceWindow::compareWithProject() {
     const std::filesystem::path area = scratch.filePath("configuration.bin").toStdString();
     run(
         [this, &project, &area] {
-            return usb::compareWithProject(session_, build::kDeviceVariant, *project, area);
+            return usb::compareWithProject(session_, *services_.projectLayout, *project, area);
         },
         true);
 }

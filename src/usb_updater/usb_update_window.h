@@ -20,6 +20,10 @@
 class QAction;
 class QTimer;
 
+namespace weaver {
+struct VariantImageLayout;
+}
+
 namespace weaver::boot {
 class AutomaticPanel;
 }
@@ -41,9 +45,11 @@ struct UpdaterServices {
     std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& caption,
                                                        bool forSaving)>
         chooseFile;
-    // For "Compare with Project...": a project folder, or nothing when the user cancels.
+    // For "Compare with Project...": a project folder, or nothing when the user cancels, and the
+    // image layout the project is compiled by (this build's variant).
     std::function<std::optional<std::filesystem::path>(QWidget* parent, const QString& caption)>
         chooseFolder = {};
+    const VariantImageLayout* projectLayout = nullptr;
 };
 
 // The updater's one window, "DA40510 USB Update". With a command line asking for an update it

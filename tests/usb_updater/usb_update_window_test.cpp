@@ -14,6 +14,7 @@
 
 #include "common/build_settings.h"
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_serial_link.h"
 #include "tests/support/qt_print.h"
@@ -45,7 +46,8 @@ struct Window : ::testing::Test {
                              build::kExpectedProtectionCode,
                              [] { return std::vector<std::string>{"ttyACM0"}; },
                              [this](QWidget*, const QString&, bool) { return chosenFile; },
-                             [this](QWidget*, const QString&) { return chosenFolder; }};
+                             [this](QWidget*, const QString&) { return chosenFolder; },
+                             &variantRecord(build::kDeviceVariant).image};
     std::optional<std::filesystem::path> chosenFolder;  // what the folder dialog answers
     TempDir folder;
 
@@ -222,7 +224,7 @@ TEST_F(Service, ComparesTheConfigurationAreaWithAProject) {
     const std::filesystem::path project = folder / "Plant";
     writeFile(project / "ParGen.xml", "<ParGen/>");
     ImageFiles files;
-    BuildImage(build::kDeviceVariant, project, files);
+    BuildImage(variantRecord(build::kDeviceVariant).image, project, files);
     const auto image = files.front().bytes();
     std::copy(image.begin(), image.end(), device.programMemory.begin() + 0x068000);
     ServiceWindow window(services, "/dev/fake-usb");

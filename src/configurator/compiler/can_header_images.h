@@ -16,6 +16,8 @@ namespace weaver {
 // CanHeader block, then the J1939 receive and transmit tables. It is written from device address
 // 0x64000, so that its header lands on ImageBaseAddress.
 inline constexpr std::uint32_t kVariant6FirstAddress = kCanReceiveSlotsAddress;
+// It reaches up to the protection code at 0x078000, as variant 0's image does.
+inline constexpr std::size_t kVariant6DeviceLimit = 0x078000 - kVariant6FirstAddress - 1;
 inline constexpr std::size_t kVariant6HeaderOffset = 2 * kCanSlotsBytes;
 inline constexpr std::size_t kVariant6TablesOffset = kVariant6HeaderOffset + kCanHeaderBlockSize;
 

@@ -6,21 +6,15 @@
 #include "common/atomic_file.h"
 #include "common/folder_lock.h"
 #include "configurator/compiler/compile_error.h"
-#include "configurator/compiler/variant_images.h"
 
 namespace weaver {
 
 namespace {
 
-// The layout of a variant whose builder is in this build; nullptr for a value that names no
-// product.
-const VariantImageLayout* builtLayout(int variant) {
-    const VariantImageLayout* layout = variantImageLayout(variant);
-    if (layout && !layout->build) {
-        throw CompileError("The image of product variant " + std::to_string(variant) +
-                           " is not available in this build.");
+void requireBuilder(const VariantImageLayout& layout) {
+    if (!layout.build) {
+        throw CompileError("The image of this product variant is not available in this build.");
     }
-    return layout;
 }
 
 bool filesMatch(const VariantImageLayout& layout, const ImageFiles& files) {
@@ -45,20 +39,20 @@ std::string fileNames(const std::vector<std::filesystem::path>& files) {
 
 }  // namespace
 
-void BuildImage(int variant, const std::filesystem::path& projectDir, ImageFiles& files) {
-    const VariantImageLayout* layout = builtLayout(variant);
-    if (!layout) return;
+void BuildImage(const VariantImageLayout& layout, const std::filesystem::path& projectDir,
+                ImageFiles& files) {
+    requireBuilder(layout);
     // The buffers are kept from one compilation to the next; each build sets every byte it writes.
-    if (!filesMatch(*layout, files)) {
+    if (!filesMatch(layout, files)) {
         files.clear();
-        for (const ImageFileLayout& file : layout->files) {
+        for (const ImageFileLayout& file : layout.files) {
             files.push_back(
                 {file.name, ImageBuffer(file.capacity, file.firstAddress), file.fixedLength});
         }
     }
-    layout->build(projectDir, files);
+    layout.build(projectDir, files);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::size_t limit = layout->files[i].deviceLimit;
+        const std::size_t limit = layout.files[i].deviceLimit;
         if (limit != 0 && files[i].image.length() > limit) {
             throw CompileError("The configuration is too large: the image " + files[i].name +
                                " would be " + std::to_string(files[i].image.length()) +
@@ -68,10 +62,11 @@ void BuildImage(int variant, const std::filesystem::path& projectDir, ImageFiles
     }
 }
 
-std::vector<std::filesystem::path> WriteImage(int variant, const ImageFiles& files,
+std::vector<std::filesystem::path> WriteImage(const VariantImageLayout& layout,
+                                              const ImageFiles& files,
                                               const std::filesystem::path& projectDir) {
-    const VariantImageLayout* layout = builtLayout(variant);
-    if (!layout || files.empty()) return {};
+    requireBuilder(layout);
+    if (files.empty()) return {};
     const std::filesystem::path binDir = projectDir / "bin";
     std::error_code error;
     std::filesystem::create_directories(binDir, error);
@@ -109,20 +104,20 @@ std::vector<std::filesystem::path> WriteImage(int variant, const ImageFiles& fil
     return written;
 }
 
-std::vector<std::filesystem::path> CompileProject(int variant,
+std::vector<std::filesystem::path> CompileProject(const VariantImageLayout& layout,
                                                   const std::filesystem::path& projectDir,
                                                   ImageFiles& files,
                                                   const std::function<void()>& waiting) {
     const FolderLock lock(projectDir, waiting);
-    BuildImage(variant, projectDir, files);
-    return WriteImage(variant, files, projectDir);
+    BuildImage(layout, projectDir, files);
+    return WriteImage(layout, files, projectDir);
 }
 
-std::vector<std::filesystem::path> CompileProject(int variant,
+std::vector<std::filesystem::path> CompileProject(const VariantImageLayout& layout,
                                                   const std::filesystem::path& projectDir,
                                                   const std::function<void()>& waiting) {
     ImageFiles files;
-    return CompileProject(variant, projectDir, files, waiting);
+    return CompileProject(layout, projectDir, files, waiting);
 }
 
 }  // namespace weaver

@@ -224,12 +224,12 @@ const ImageFileLayout& areaFile(const VariantImageLayout& layout) {
     return found == layout.files.end() ? layout.files.front() : *found;
 }
 
-std::string describe(int variant, const ImageFileLayout& file, const ImageSide& side) {
+std::string describe(const ImageFileLayout& file, const ImageSide& side) {
     const std::vector<std::uint8_t>& image = side.files.at(file.name);
     if (file.describe != nullptr) return file.describe(image);
     if (file.describeWith == nullptr) {
-        throw DiffRefusal{"Decoding the images of product variant " + std::to_string(variant) +
-                          " is not available in this build."};
+        throw DiffRefusal{"Decoding " + std::string(file.name) +
+                          " of this product variant is not available in this build."};
     }
     const auto beside = side.files.find(file.describedBeside);
     if (beside == side.files.end()) {
@@ -252,7 +252,7 @@ std::optional<std::size_t> firstDifferentByte(const std::vector<std::uint8_t>& a
 
 ImageSide projectSide(const VariantImageLayout& layout, const std::filesystem::path& projectDir) {
     ImageFiles files;
-    BuildImage(layout.variant, projectDir, files);
+    BuildImage(layout, projectDir, files);
     ImageSide side;
     for (const ImageFile& file : files) {
         const auto bytes = file.bytes();
@@ -317,8 +317,8 @@ std::vector<std::string> imageDifferences(const VariantImageLayout& layout, cons
         }
         comparedAny = true;
         const std::string prefix = layout.files.size() > 1 ? name + ": " : "";
-        std::vector<std::string> differences = descriptionDifferences(
-            describe(layout.variant, file, a), describe(layout.variant, file, b));
+        std::vector<std::string> differences =
+            descriptionDifferences(describe(file, a), describe(file, b));
         if (differences.empty()) {
             if (const auto offset = firstDifferentByte(a.files.at(name), b.files.at(name))) {
                 differences.push_back("bytes differ from offset " + std::to_string(*offset) +

@@ -83,29 +83,24 @@ ImageSide diffSide(const VariantImageLayout& layout, const std::filesystem::path
 
 }  // namespace
 
-int checkCommand(int variant, const std::filesystem::path& projectDir, bool json, std::ostream& out,
-                 std::ostream& err) {
+int checkCommand(const VariantRecord& record, const std::filesystem::path& projectDir, bool json,
+                 std::ostream& out, std::ostream& err) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir, error)) {
         err << "No project folder " << projectDir.string() << "\n";
         return 2;
     }
-    const ProjectCheck check = checkProject(variant, projectDir, configuredLanguage());
+    const ProjectCheck check = checkProject(record, projectDir, configuredLanguage());
     for (const ProjectProblem& problem : check.problems) printProblem(problem, json, out);
     for (const ImageUse& use : check.images) printUse(use, json, out);
     return check.problems.empty() ? 0 : 1;
 }
 
-int diffCommand(int variant, const std::filesystem::path& a, const std::filesystem::path& b,
-                std::ostream& out, std::ostream& err) {
-    const VariantImageLayout* layout = variantImageLayout(variant);
-    if (layout == nullptr) {
-        err << "There is no product variant " << variant << ".\n";
-        return 2;
-    }
+int diffCommand(const VariantImageLayout& layout, const std::filesystem::path& a,
+                const std::filesystem::path& b, std::ostream& out, std::ostream& err) {
     try {
         const std::vector<std::string> differences =
-            imageDifferences(*layout, diffSide(*layout, a), diffSide(*layout, b));
+            imageDifferences(layout, diffSide(layout, a), diffSide(layout, b));
         for (const std::string& line : differences) out << line << "\n";
         if (differences.empty()) out << "equal\n";
         return differences.empty() ? 0 : 1;

@@ -34,9 +34,9 @@ std::vector<std::string> stepWindows(const VariantRecord& record,
 
 }  // namespace
 
-std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir) {
+std::vector<EditedTable> editedTables(const VariantRecord& record,
+                                      const std::filesystem::path& projectDir) {
     std::vector<EditedTable> tables;
-    const VariantRecord& record = variantRecord(variant);
     for (const std::string& window : stepWindows(record, projectDir)) {
         const std::optional<TableDescription> table = stepTable(window, record);
         if (!table) continue;
@@ -202,9 +202,9 @@ bool listedAlready(const std::vector<ProjectProblem>& problems, const ProjectPro
     });
 }
 
-std::vector<ImageUse> imageUse(int variant, const ImageFiles& files) {
+std::vector<ImageUse> imageUse(const VariantImageLayout& image, const ImageFiles& files) {
     std::vector<ImageUse> uses;
-    const auto& layout = variantRecord(variant).image().files;
+    const auto& layout = image.files;
     for (std::size_t n = 0; n < files.size() && n < layout.size(); ++n) {
         const ImageFileLayout& file = layout[n];
         uses.push_back({files[n].name, files[n].image.length(),
@@ -236,12 +236,11 @@ std::vector<ProjectProblem> registersTakenBySettings(const std::filesystem::path
     return problems;
 }
 
-ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
+ProjectCheck checkProject(const VariantRecord& record, const std::filesystem::path& projectDir,
                           const LangStrings& lang) {
-    const VariantRecord& record = variantRecord(variant);
     ProjectCheck check;
     checkSettings(record, projectDir, lang, check.problems);
-    const std::vector<EditedTable> tables = editedTables(variant, projectDir);
+    const std::vector<EditedTable> tables = editedTables(record, projectDir);
     for (const EditedTable& edited : tables) checkTable(edited, projectDir, lang, check.problems);
     const std::vector<std::string> windows = stepWindows(record, projectDir);
     checkMappings(record, windows, projectDir, lang, check.problems);
@@ -253,8 +252,8 @@ ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
         }
         checkBeforeUpdate(record, projectDir, lang, check.problems);
         ImageFiles files;
-        BuildImage(variant, projectDir, files);
-        check.images = imageUse(variant, files);
+        BuildImage(record.image, projectDir, files);
+        check.images = imageUse(record.image, files);
     } catch (const CompileError& failure) {
         ProjectProblem problem = compileProblem(failure, tables);
         if (!listedAlready(check.problems, problem)) check.problems.push_back(std::move(problem));

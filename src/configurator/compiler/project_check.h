@@ -8,6 +8,7 @@
 
 #include "configurator/editors/table_description.h"
 #include "configurator/shell/lang_strings.h"
+#include "configurator/variants/variant_record.h"
 
 namespace weaver {
 
@@ -49,7 +50,8 @@ struct EditedTable {
 
 // The tables the variant's steps edit for the project's board type, each document once, in step
 // order.
-std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& projectDir);
+std::vector<EditedTable> editedTables(const VariantRecord& record,
+                                      const std::filesystem::path& projectDir);
 
 // Every rule that the editors' OK and the compile apply to the project in `projectDir`, over
 // every row of every document the variant edits, in the variant's step order: the settings form,
@@ -58,7 +60,7 @@ std::vector<EditedTable> editedTables(int variant, const std::filesystem::path& 
 // registers the settings also use, what "Update Device" refuses before compiling, then the
 // compile in memory (a fault in a row already listed is not listed again). Messages come from
 // `lang`. Writes nothing.
-ProjectCheck checkProject(int variant, const std::filesystem::path& projectDir,
+ProjectCheck checkProject(const VariantRecord& record, const std::filesystem::path& projectDir,
                           const LangStrings& lang);
 
 // The mapping rows whose register the communication settings also use, which the mapping editors

@@ -22,6 +22,10 @@ inline constexpr std::size_t kMaxReceiveFrames = 250;
 // The receive-frame table follows the header at once.
 inline constexpr std::uint32_t kRxFrameTableAddress = ImageBaseAddress + kHeaderSize;
 inline constexpr std::uint32_t kModbusBaudRateOtherwise = 9600;
+// The variant-0 image lies from 0x068000 up to the protection code at 0x078000, and the block
+// loops write while the address does not pass start + size: an image of 65536 bytes or more
+// would reach the protection code. Variant 4's image lies in the same area.
+inline constexpr std::size_t kVariant0DeviceLimit = 0x078000 - 0x068000 - 1;
 
 // Flags byte of a receive-frame record.
 inline constexpr std::uint8_t kRxFlagTransportProtocol = 1;

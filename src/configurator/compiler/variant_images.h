@@ -31,18 +31,26 @@ struct ImageFileLayout {
 };
 
 // How the project of one product variant becomes image files: the files in the order they are
-// written and the builder that fills them. Variants whose builders belong to other builds have
-// no builder here.
+// written and the builder that fills them. Each variant record declares its own.
 struct VariantImageLayout {
-    int variant;
     std::vector<ImageFileLayout> files;
     // Fills `files`, prepared after `files` above; nullptr: not available in this build.
     void (*build)(const std::filesystem::path& projectDir, ImageFiles& files) = nullptr;
 };
 
-// Every variant of the product family, variant 0 first.
-std::span<const VariantImageLayout> variantImageLayouts();
-// The layout of `variant`; nullptr for a value that names no product.
-const VariantImageLayout* variantImageLayout(int variant);
+// The capacity of a file that is as long as its project makes it.
+inline constexpr std::size_t kGrowingImage = ImageBuffer::ImageCapacity;
+
+// VariantImageLayout::build for a builder of one file.
+template <void (*Build)(const std::filesystem::path&, ImageBuffer&)>
+void buildBank(const std::filesystem::path& projectDir, ImageFiles& files) {
+    Build(projectDir, files.front().image);
+}
+
+// VariantImageLayout::build for a builder of two files.
+template <void (*Build)(const std::filesystem::path&, ImageBuffer&, ImageBuffer&)>
+void buildBanks(const std::filesystem::path& projectDir, ImageFiles& files) {
+    Build(projectDir, files[0].image, files[1].image);
+}
 
 }  // namespace weaver

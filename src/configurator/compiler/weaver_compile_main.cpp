@@ -153,15 +153,14 @@ void warnOfRegistersInSettings(const std::filesystem::path& projectDir) {
     }
 }
 
-int compile(int variant, const std::filesystem::path& projectDir) {
+int compile(const weaver::VariantRecord& record, const std::filesystem::path& projectDir) {
     std::error_code error;
     if (!std::filesystem::is_directory(projectDir, error)) {
         std::cerr << "No project folder " << projectDir.string() << "\n";
         return 1;
     }
     try {
-        if (const auto refusal =
-                weaver::refusalBeforeCompile(weaver::variantRecord(variant), projectDir)) {
+        if (const auto refusal = weaver::refusalBeforeCompile(record, projectDir)) {
             std::cerr << messageOf(refusal->langRow, refusal->message) << "\n";
             return 1;
         }
@@ -169,7 +168,7 @@ int compile(int variant, const std::filesystem::path& projectDir) {
             std::cerr << "Another compile of " << projectDir.string()
                       << " is running; waiting until it ends.\n";
         };
-        for (const auto& file : weaver::CompileProject(variant, projectDir, waiting)) {
+        for (const auto& file : weaver::CompileProject(record.image, projectDir, waiting)) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
         warnOfRegistersInSettings(projectDir);
@@ -183,11 +182,11 @@ int compile(int variant, const std::filesystem::path& projectDir) {
 // A device description file without the dialogs: nobody is asked before FILE is replaced, and a
 // refusal gives the message the configurator would show. `describe` gives the file's text, or
 // nothing once it has printed why there is none; it throws CompileError for a malformed document.
-int writeDescription(bool offered, const char* kind, int variant, const std::filesystem::path& file,
-                     const std::filesystem::path& projectDir,
+int writeDescription(bool offered, const char* kind, const weaver::VariantRecord& record,
+                     const std::filesystem::path& file, const std::filesystem::path& projectDir,
                      const std::function<std::optional<std::string>()>& describe) {
     if (!offered) {
-        std::cerr << "Product variant " << variant << " has no " << kind << " file.\n";
+        std::cerr << "Product variant " << record.variant << " has no " << kind << " file.\n";
         return 2;
     }
     std::error_code error;
@@ -210,11 +209,10 @@ int writeDescription(bool offered, const char* kind, int variant, const std::fil
     return 0;
 }
 
-int writeGsd(int variant, const std::filesystem::path& file,
+int writeGsd(const weaver::VariantRecord& record, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    const weaver::VariantRecord* record = weaver::findVariant(variant);
-    return writeDescription(record && weaver::offersGsdFile(*record), "GSD", variant, file,
-                            projectDir, [&projectDir]() -> std::optional<std::string> {
+    return writeDescription(weaver::offersGsdFile(record), "GSD", record, file, projectDir,
+                            [&projectDir]() -> std::optional<std::string> {
                                 const auto lines = weaver::gsdLinesOfProject(
                                     projectDir, weaver::gsdMakerLinesOfBuild());
                                 if (const auto* refusal = std::get_if<weaver::GsdRefusal>(&lines)) {
@@ -227,11 +225,10 @@ int writeGsd(int variant, const std::filesystem::path& file,
 }
 
 // The maker's address comes from the workspace, as in the configurator.
-int writeEds(int variant, const std::filesystem::path& file,
+int writeEds(const weaver::VariantRecord& record, const std::filesystem::path& file,
              const std::filesystem::path& projectDir) {
-    const weaver::VariantRecord* record = weaver::findVariant(variant);
-    return writeDescription(record && weaver::offersEdsFile(*record), "EDS", variant, file,
-                            projectDir, [&projectDir]() -> std::optional<std::string> {
+    return writeDescription(weaver::offersEdsFile(record), "EDS", record, file, projectDir,
+                            [&projectDir]() -> std::optional<std::string> {
                                 return weaver::edsText(
                                     weaver::readEdsProject(projectDir),
                                     weaver::makerEmailAddress(weaver::Workspace::ofThisProgram()));
@@ -269,16 +266,16 @@ std::optional<std::string> describeFile(const weaver::ImageFileLayout& file,
     return file.describeWith(image, *beside);
 }
 
-int notDescribable(int variant) {
-    std::cerr << "Decoding the images of product variant " << variant
+int notDescribable(const weaver::VariantRecord& record) {
+    std::cerr << "Decoding the images of product variant " << record.variant
               << " is not available in this build.\n";
     return 1;
 }
 
 // Every file of the variant in PROJECT_DIR/bin, each after its path.
-int describeProject(const weaver::VariantImageLayout& layout,
-                    const std::filesystem::path& projectDir) {
-    if (!describable(layout)) return notDescribable(layout.variant);
+int describeProject(const weaver::VariantRecord& record, const std::filesystem::path& projectDir) {
+    const weaver::VariantImageLayout& layout = record.image;
+    if (!describable(layout)) return notDescribable(record);
     bool faulty = false;
     for (const weaver::ImageFileLayout& file : layout.files) {
         const std::filesystem::path path = projectDir / "bin" / file.name;
@@ -293,10 +290,11 @@ int describeProject(const weaver::VariantImageLayout& layout,
 }
 
 // One image file: decoded by the variant's file of that name, or by its only file.
-int describeImage(const weaver::VariantImageLayout& layout, const std::filesystem::path& path) {
+int describeImage(const weaver::VariantRecord& record, const std::filesystem::path& path) {
+    const weaver::VariantImageLayout& layout = record.image;
     const auto image = readImage(path);
     if (!image) return 1;
-    if (!describable(layout)) return notDescribable(layout.variant);
+    if (!describable(layout)) return notDescribable(record);
     for (const weaver::ImageFileLayout& file : layout.files) {
         if (layout.files.size() == 1 || path.filename() == file.name) {
             const auto text = describeFile(file, *image, path.parent_path());
@@ -306,7 +304,7 @@ int describeImage(const weaver::VariantImageLayout& layout, const std::filesyste
         }
     }
     std::cerr << path.filename().string() << " is not an image file of product variant "
-              << layout.variant << ".\n";
+              << record.variant << ".\n";
     return 1;
 }
 
@@ -319,23 +317,23 @@ int main(int argc, char** argv) {
     std::string refusal;
     const std::optional<Call> call = parseCall(argc, argv, refusal);
     if (!call) return weaver::refuseCommandLine(kHelp, refusal);
-    const weaver::VariantImageLayout* layout = weaver::variantImageLayout(call->variant);
-    if (!layout) {
+    const weaver::VariantRecord* record = weaver::findVariant(call->variant);
+    if (!record) {
         std::cerr << "There is no product variant " << call->variant << ".\n";
         return 2;
     }
-    if (call->gsdFile) return writeGsd(call->variant, *call->gsdFile, call->target);
-    if (call->edsFile) return writeEds(call->variant, *call->edsFile, call->target);
+    if (call->gsdFile) return writeGsd(*record, *call->gsdFile, call->target);
+    if (call->edsFile) return writeEds(*record, *call->edsFile, call->target);
     if (call->check) {
-        return weaver::checkCommand(call->variant, call->target, call->json, std::cout, std::cerr);
+        return weaver::checkCommand(*record, call->target, call->json, std::cout, std::cerr);
     }
     if (call->diff) {
-        return weaver::diffCommand(call->variant, call->target, call->second, std::cout, std::cerr);
+        return weaver::diffCommand(record->image, call->target, call->second, std::cout, std::cerr);
     }
-    if (!call->describe) return compile(call->variant, call->target);
+    if (!call->describe) return compile(*record, call->target);
     std::error_code error;
     if (std::filesystem::is_directory(call->target, error)) {
-        return describeProject(*layout, call->target);
+        return describeProject(*record, call->target);
     }
-    return describeImage(*layout, call->target);
+    return describeImage(*record, call->target);
 }

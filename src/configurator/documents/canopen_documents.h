@@ -5,9 +5,6 @@ namespace weaver {
 // The attributes of the J1939 / CANopen converter's documents that its editors write and the
 // image builder and the EDS writer read.
 
-// What every editor of the converter writes after the root.
-inline constexpr const char* kCanopenDocumentComment = "SW_VERSION = 1.100";
-
 // A row of "CANopen_TPDO.xml" and "CANopen_RPDO.xml"; the check boxes are TPDO rows only.
 namespace canopen_pdo {
 inline constexpr const char* TransmitRoot = "Define_TPDO";

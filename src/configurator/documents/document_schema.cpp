@@ -13,13 +13,6 @@ namespace weaver {
 
 namespace {
 
-// The CAN documents' editors write the version text of their variant after the root; this one
-// stands for it where no variant is given.
-constexpr const char* kGatewayDocumentComment = "SW_VERSION = 1.101";
-
-// Only variant 7 has mapping documents of the board types; its mapping windows write its version.
-constexpr const char* kBoardMappingComment = "SW_VERSION = 3.106";
-
 // Cob-ID, Type, Dimension, Byte1 to Byte8, the `timing` attributes of the direction, Mnemonic.
 std::vector<const char*> canFrameNames(std::initializer_list<const char*> timing) {
     std::vector<const char*> names{can_frame::CobId, can_frame::Type, can_frame::Dimension};
@@ -60,17 +53,15 @@ std::vector<const char*> requestNames(bool write) {
 
 std::vector<DocumentSchema> declareDocuments() {
     using enum DocumentId;
-    const char* const comment = kVariant0DocumentComment;
     const auto table = [](DocumentId id, const char* fileName,
                           std::vector<const char*> names = {}) {
-        return DocumentSchema{id, fileName, DocumentShape::Table, "", "", std::move(names)};
+        return DocumentSchema{id, fileName, DocumentShape::Table, "", std::move(names)};
     };
     std::vector<DocumentSchema> documents = {
         {ParGen,
          "ParGen.xml",
          DocumentShape::Settings,
          "Par_Gen",
-         comment,
          {par_gen::J1939BitRate, par_gen::J1939Timeout, par_gen::J1939TimeoutRegister,
           par_gen::J1939PeerToPeer, par_gen::J1939RemoteRequest,
           par_gen::J1939RtrPriorityDestination, par_gen::J1939RtrPgn1, par_gen::J1939RtrPgn2,
@@ -80,7 +71,6 @@ std::vector<DocumentSchema> declareDocuments() {
          "J1939_Receive.xml",
          DocumentShape::Table,
          "ReceiveJ1939",
-         comment,
          {receive_frame::DataPage, receive_frame::Pgn, receive_frame::SourceAddress,
           receive_frame::TransportProtocol, receive_frame::StartByte, receive_frame::NumBytes,
           receive_frame::CancelData, receive_frame::Mnemonic}},
@@ -88,14 +78,12 @@ std::vector<DocumentSchema> declareDocuments() {
          "Define_J1939_Rec.xml",
          DocumentShape::Table,
          "DefineRecJ1939",
-         comment,
          {register_map::FrameNumber, register_map::RegisterIndex, register_map::HighByte,
           register_map::LowByte}},
         {J1939Transmit,
          "J1939_Transmit.xml",
          DocumentShape::Table,
          "TransmitJ1939",
-         comment,
          {transmit_frame::Priority, transmit_frame::DataPage, transmit_frame::Pgn,
           transmit_frame::SourceAddress, transmit_frame::TransmitionType, transmit_frame::SendTimer,
           transmit_frame::Mnemonic}},
@@ -103,7 +91,6 @@ std::vector<DocumentSchema> declareDocuments() {
          "Define_J1939_Tra.xml",
          DocumentShape::Table,
          "DefineTransJ1939",
-         comment,
          {register_map::FrameNumber, register_map::RegisterIndex, register_map::HighByte,
           register_map::LowByte, register_map::SendOnWrite}},
         table(RCobDef, "RCobDef.xml"),
@@ -111,7 +98,6 @@ std::vector<DocumentSchema> declareDocuments() {
          "RInfoCob.xml",
          DocumentShape::Table,
          "RInfoCob",
-         kBoardMappingComment,
          {board_register_map::RegisterIndex, board_register_map::FrameNumber,
           board_register_map::Position}},
         table(TCobDef, "TCobDef.xml"),
@@ -119,7 +105,6 @@ std::vector<DocumentSchema> declareDocuments() {
          "TInfoCob.xml",
          DocumentShape::Table,
          "TInfoCob",
-         kBoardMappingComment,
          {board_register_map::RegisterIndex, board_register_map::FrameNumber,
           board_register_map::Position, board_register_map::WriteJ1939}},
         table(ModbusWriteReq, "Modbus_Write_Req.xml", requestNames(true)),
@@ -129,16 +114,15 @@ std::vector<DocumentSchema> declareDocuments() {
         table(CanopenTpdo, "CANopen_TPDO.xml", pdoNames(true)),
         table(CanopenRpdo, "CANopen_RPDO.xml", pdoNames(false)),
         {CanopenServerSdoRead, "CANopen_Define_Server_SDO_Read.xml", DocumentShape::Table,
-         "DefineSDOServerRecJ1939", kCanopenDocumentComment, serverSdoNames(false)},
+         "DefineSDOServerRecJ1939", serverSdoNames(false)},
         {CanopenServerSdoWrite, "CANopen_Define_Server_SDO_Write.xml", DocumentShape::Table,
-         "DefineSDOServerTraJ1939", kCanopenDocumentComment, serverSdoNames(true)},
+         "DefineSDOServerTraJ1939", serverSdoNames(true)},
         table(CanopenClientSdo, "CANopen_Define_Client_SDO.xml"),
         table(CanopenNodeGuard, "CANopen_Define_NodeGuard.xml"),
         table(CanopenNodeGuardFrames, "CANopen_Define_NG_J1939_Frames.xml"),
         {CanDefineReceive, "CAN_Define_Receive.xml", DocumentShape::Table, "Receive_CAN",
-         kGatewayDocumentComment, canFrameNames({can_frame::TimeOut})},
+         canFrameNames({can_frame::TimeOut})},
         {CanDefineTransmit, "CAN_Define_Transmit.xml", DocumentShape::Table, "Transmit_CAN",
-         kGatewayDocumentComment,
          canFrameNames({can_frame::DataChange, can_frame::Time, can_frame::TimeMs})},
     };
     return documents;

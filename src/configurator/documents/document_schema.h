@@ -17,8 +17,6 @@ enum class DocumentShape {
 
 // The element every table document writes for a row (readers take any child of the root).
 inline constexpr const char* kTableRowElement = "row";
-// The comment every variant-0 editor writes after the root; no reader looks at it.
-inline constexpr const char* kVariant0DocumentComment = "SW_VERSION = 1.101";
 
 // The elements of "ParGen.xml" for variant 0, in the order the settings window writes them.
 namespace par_gen {
@@ -219,15 +217,15 @@ inline constexpr std::string_view kTicked = "Y";
 // A settings flag switched on.
 inline constexpr std::string_view kFlagOn = "1";
 
-// One project document: where it lives, what its root is called, what its editor writes after
-// the root, and the names of its values. Documents whose editors spell root and comment
-// themselves have them empty here, and their names only where another document refers to them.
+// One project document: where it lives, what its root is called and the names of its values.
+// Documents whose editors spell their root themselves have it empty here, and their names only
+// where another document refers to them. (What an editor writes after the root is the variant
+// record's version comment.)
 struct DocumentSchema {
     DocumentId id;
     const char* fileName;
     DocumentShape shape;
     const char* rootElement;
-    const char* comment;
     // Elements (settings) or row attributes (tables), in the order the editor writes them.
     std::vector<const char*> names;
 };

@@ -58,8 +58,7 @@ TFCheckProject::TFCheckProject(ConfiguratorState& state, OpenProblem open, QWidg
 }
 
 void TFCheckProject::refresh() {
-    const ProjectCheck check =
-        checkProject(state_.record.variant, state_.projectDir(), state_.lang);
+    const ProjectCheck check = checkProject(state_.record, state_.projectDir(), state_.lang);
     problems_ = check.problems;
     sgProblems_->setRowCount(static_cast<int>(problems_.size()));
     for (std::size_t n = 0; n < problems_.size(); ++n) {

@@ -1,5 +1,7 @@
 #include "configurator/variants/shared_parts.h"
 
+#include "configurator/compiler/modbus_slave_image.h"
+
 namespace weaver {
 
 std::vector<DocumentId> j1939Documents(std::initializer_list<DocumentId> more) {
@@ -22,6 +24,11 @@ std::vector<StepRecord> j1939AndCanFrameSteps() {
             {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
             {B::Receive_CAN, {80, 288}, "TFReceive_CAN_Frames", {CanDefineReceive}},
             {B::Transmit_CAN, {80, 332}, "TFTransmit_CAN_Frames", {CanDefineTransmit}}};
+}
+
+ImageFileLayout slaveBank() {
+    return {"bank.bin", kSlaveImageLength,      true, DescribeModbusSlaveImage,
+            0,          kSlaveImageFirstAddress};
 }
 
 }  // namespace weaver

@@ -19,4 +19,7 @@ std::vector<DocumentId> j1939AndCanFrameDocuments();
 // The steps of the J1939 / CAN converters: J1939 frames, then plain CAN frames.
 std::vector<StepRecord> j1939AndCanFrameSteps();
 
+// "bank.bin" of the Modbus TCP slaves, which variant 7 writes beside its packed images.
+ImageFileLayout slaveBank();
+
 }  // namespace weaver

@@ -1,3 +1,6 @@
+#include "configurator/compiler/image_description.h"
+#include "configurator/compiler/variant0_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -31,6 +34,8 @@ const VariantRecord& variant0() {
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .relations = {relations::ReceiveRegisterMap, relations::TransmitRegisterMap},
+        .image = {{{"bank.bin", kGrowingImage, false, DescribeVariant0Image, kVariant0DeviceLimit}},
+                  buildBank<BuildVariant0Image>},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"raz40510.ova", false, "CAN_40510_Update"},

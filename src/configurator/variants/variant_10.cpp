@@ -1,3 +1,5 @@
+#include "configurator/compiler/variant10_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -22,6 +24,9 @@ const VariantRecord& variant10() {
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
         .relations = relations::canFrameBytes(),
+        .image = {{{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,
+                    kVariant10FirstAddress}},
+                  buildBank<BuildVariant10Image>},
         .update = {.updateDevice = Launcher::Ethernet,
                    .updateDeviceUsb = Launcher::Ethernet,
                    .ethernet = UpdaterTarget{"Sim40610.sim", false, "Ethernet_Update"},

@@ -1,3 +1,5 @@
+#include "configurator/compiler/can_header_images.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -19,6 +21,8 @@ const VariantRecord& variant1006() {
         .settingsForm = &j1939CustomCanForm,
         .documents = j1939Documents(),
         .compileDocuments = {DocumentId::ParGen},
+        .image = {{{"bank.bin", kCanHeaderBlockSize, true, DescribeVariant1006Image}},
+                  buildBank<BuildVariant1006Image>},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"simQRT001.sim", false, "CAN_QRT001_Update"}},

@@ -1,3 +1,5 @@
+#include "configurator/compiler/modbus_tcp_master_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -31,6 +33,10 @@ const VariantRecord& variant2() {
         .compileDocuments = {ParGen, ModbusReadReq, ModbusReadReqDm1, ModbusWriteReq, J1939Receive,
                              J1939Transmit, DefineAlarmsDm1},
         .relations = {relations::TcpReadRequestBytes, relations::TcpWriteRequestBytes},
+        .image = {{{"bank1.bin", kTcpMasterBank1Length, true, DescribeVariant2Bank1},
+                   {"bank2.bin", kTcpMasterBank2Length, true, DescribeVariant2Bank2, 0,
+                    kTcpMasterBank2Address}},
+                  buildBanks<BuildVariant2Images>},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    // The Ethernet updater reads its files from "Ethernet_Update.xml".

@@ -1,3 +1,5 @@
+#include "configurator/compiler/ethernet_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -20,6 +22,8 @@ const VariantRecord& variant3() {
         .settingsForm = &ethernetForm,
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive},
+        .image = {{{"bank.bin", kGrowingImage, false, DescribeEthernetImage}},
+                  buildBank<BuildVariant3Image>},
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .tcp = UpdaterTarget{"sim40540.sim", false, "TCP_40540_Update"},

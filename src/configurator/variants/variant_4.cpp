@@ -1,3 +1,6 @@
+#include "configurator/compiler/canopen_image.h"
+#include "configurator/compiler/variant0_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -49,6 +52,8 @@ const VariantRecord& variant4() {
                              CanopenClientSdo, CanopenNodeGuardFrames},
         .relations = {relations::ServerSdoReadMap, relations::ServerSdoWriteMap,
                       relations::TransmitPdoFrame, relations::ReceivePdoFrame},
+        .image = {{{"bank.bin", kGrowingImage, false, DescribeVariant4Image, kVariant0DeviceLimit}},
+                  buildBank<BuildVariant4Image>},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40550.sim", false, "CAN_40550_Update"},

@@ -1,3 +1,5 @@
+#include "configurator/compiler/modbus_master_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -28,6 +30,10 @@ const VariantRecord& variant5() {
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit, ModbusWriteReq, ModbusReadReq},
         .relations = {relations::SerialReadRequestBytes, relations::SerialWriteRequestBytes},
+        .image = {{{"bank1.bin", kSerialMasterBank1Length, true, DescribeVariant5Bank1},
+                   {"bank2.bin", kSerialMasterBank2Capacity, false, nullptr, 0,
+                    kSerialMasterBank2Address, "bank1.bin", DescribeVariant5Bank2}},
+                  buildBanks<BuildVariant5Images>},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40560.sim", true, "CAN_40560_Update"},

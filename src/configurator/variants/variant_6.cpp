@@ -1,3 +1,5 @@
+#include "configurator/compiler/can_header_images.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -22,6 +24,9 @@ const VariantRecord& variant6() {
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
         .relations = relations::canFrameBytes(),
+        .image = {{{"bank.bin", kGrowingImage, false, DescribeVariant6Image, kVariant6DeviceLimit,
+                    kVariant6FirstAddress}},
+                  buildBank<BuildVariant6Image>},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40570.sim", false, "CAN_40570_Update"},

@@ -1,8 +1,22 @@
+#include "configurator/compiler/modbus_slave_image.h"
+#include "configurator/compiler/variant7_packed_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
+#include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
+
+namespace {
+
+// The packed images read their documents strictly and are built first, so a project they refuse
+// stops before "bank.bin".
+void buildImages(const std::filesystem::path& projectDir, ImageFiles& files) {
+    BuildVariant7PackedImages(projectDir, files[0].image, files[1].image);
+    BuildVariant7SlaveImage(projectDir, files[2].image);
+}
+
+}  // namespace
 
 // J1939 / Modbus TCP Slave with two board types: the project's board type picks the frame
 // windows and the launcher (serial, or Ethernet for board type 1). Three image files.
@@ -37,6 +51,10 @@ const VariantRecord& variant7() {
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .relations = {relations::BoardReceiveMap, relations::BoardTransmitMap},
+        .image = {{{"bank_pg.bin", kProgramImageLength, true, DescribeVariant7ProgramImage},
+                   {"bank_data.bin", kDataImageLength, true, DescribeVariant7DataImage},
+                   slaveBank()},
+                  buildImages},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

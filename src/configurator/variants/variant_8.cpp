@@ -1,3 +1,5 @@
+#include "configurator/compiler/variant8_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/editors/par_gen_gateway_forms.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
@@ -23,6 +25,8 @@ const VariantRecord& variant8() {
         .editors = {.frameRows = 30, .smallReceiveArea = 244},
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit},
+        .image = {{{"bank.bin", kVariant8ImageLength, true, DescribeVariant8Image}},
+                  buildBank<BuildVariant8Image>},
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40590.sim", false, "CAN_40590_Update"}},

@@ -1,7 +1,21 @@
+#include "configurator/compiler/compact_image.h"
+#include "configurator/compiler/ethernet_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/variants.h"
 
 namespace weaver {
+
+namespace {
+
+// The packed "bank.bin" reads its documents strictly, so it is built first and a project it
+// refuses stops before the lenient image.
+void buildImages(const std::filesystem::path& projectDir, ImageFiles& files) {
+    BuildVariant9CompactImage(projectDir, files[1].image);
+    BuildVariant9EthernetImage(projectDir, files[0].image);
+}
+
+}  // namespace
 
 // J1939 / Ethernet with two board types: the project's board type picks the receive window and
 // the launcher (serial, or Ethernet for board type 1). Two image files.
@@ -24,6 +38,9 @@ const VariantRecord& variant9() {
         .settingsForm = &ethernetTwoBoardForm,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef},
+        .image = {{{"bank_k.bin", kGrowingImage, false, DescribeEthernetImage},
+                   {"bank.bin", kGrowingImage, false, DescribeCompactImage}},
+                  buildImages},
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

@@ -156,6 +156,9 @@ struct VariantRecord {
     std::vector<DocumentId> compileDocuments = {};  // the documents its image compile reads
     // How its documents refer to rows of each other.
     std::vector<DocumentRelation> relations = {};
+    // The files its compile writes into "bin", in order, each with its capacity and the limit of
+    // the device area it is written to, and the builder that fills them.
+    VariantImageLayout image = {};
     UpdateRoutes update = {};
 
     MainWindowLayout layout() const;
@@ -164,9 +167,6 @@ struct VariantRecord {
     std::string versionComment() const { return "SW_VERSION = " + about.version; }
     // The project's board type picks frame windows and launcher.
     bool hasBoardTypes() const { return update.boardType1 != Launcher::None; }
-    // The files its compile writes into "bin", in order, each with its capacity and the limit of
-    // the device area it is written to: the compiler's declaration, so the two never drift.
-    const VariantImageLayout& image() const;
 };
 
 }  // namespace weaver

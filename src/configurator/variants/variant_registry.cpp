@@ -14,15 +14,6 @@ MainWindowLayout VariantRecord::layout() const {
     return {lastStepLabel, std::move(buttons), updateTop, updateUsb};
 }
 
-const VariantImageLayout& VariantRecord::image() const {
-    const VariantImageLayout* layout = variantImageLayout(variant);
-    if (!layout) {
-        throw std::logic_error("product variant " + std::to_string(variant) +
-                               " has no image layout");
-    }
-    return *layout;
-}
-
 const std::vector<const VariantRecord*>& allVariants() {
     static const std::vector<const VariantRecord*> records = {
         &variant0(), &variant1(), &variant2(), &variant3(), &variant4(),  &variant5(),

@@ -156,10 +156,9 @@ TEST_F(BuiltVariant, UpdateDeviceStartsItsUpdaterThroughTheLauncherOrStops) {
     const int boardType = Select_Type_580(record, app.state().projectDir());
     const Launcher launcher = launcherFor(record, 0, boardType);
     const std::string launcherName = launcherWindowName(launcher);
-    if (!variantImageLayout(record.variant)->build) {
+    if (!record.image.build) {
         EXPECT_EQ(clickedWindow(*button("Btn_CreateBin"), {launcherName}),
-                  "(said: The image of product variant " + std::to_string(record.variant) +
-                      " is not available in this build.)");
+                  "(said: The image of this product variant is not available in this build.)");
         return;
     }
 

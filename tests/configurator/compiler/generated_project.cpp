@@ -70,7 +70,7 @@ GeneratedProject::GeneratedProject(int variant, std::filesystem::path projectDir
             saveParGen(*form, parGenDefaults(*form), documentPath(projectDir_, DocumentId::ParGen)),
             "");
     }
-    tables_ = editedTables(variant_, projectDir_);
+    tables_ = editedTables(record, projectDir_);
     for (const EditedTable& edited : tables_) {
         const std::size_t fitting = std::min(rows, static_cast<std::size_t>(edited.table.rowCount));
         rows_.push_back(passingRows(edited.table, fitting));
@@ -136,13 +136,13 @@ bool GeneratedProject::change(std::size_t table, std::size_t row, std::size_t co
 
 bool GeneratedProject::changeImageOfRow(std::size_t row) {
     ImageFiles before;
-    BuildImage(variant_, projectDir_, before);
+    BuildImage(variantRecord(variant_).image, projectDir_, before);
     const TableDescription& table = tables_.at(0).table;
     for (std::size_t column = 0; column < table.columns.size(); ++column) {
         for (const std::string& text : cellTexts(table.columns[column])) {
             if (!change(0, row, column, text)) continue;
             ImageFiles after;
-            BuildImage(variant_, projectDir_, after);
+            BuildImage(variantRecord(variant_).image, projectDir_, after);
             for (std::size_t n = 0; n < after.size(); ++n) {
                 const auto a = before[n].bytes();
                 const auto b = after[n].bytes();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/variant_images.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/compiler/project_fixture.h"
 #include "tests/support/address_space_limit.h"
 
@@ -39,7 +42,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
     writeFile(imageFile(), "previous image");
     writeTable("J1939_Transmit.xml",
                {R"(Priority="3" DataPage="0" SourceAddress="1" TransmitionType="ON DATA CHANGE")"});
-    EXPECT_THROW(CompileProject(0, projectDir(), files_), CompileError);
+    EXPECT_THROW(CompileProject(variantRecord(0).image, projectDir(), files_), CompileError);
     EXPECT_EQ(readFile(imageFile()), "previous image");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projectDir() / "bin"),
                             std::filesystem::directory_iterator()),
@@ -48,7 +51,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
 
 TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
     std::filesystem::create_directories(projectDir());
-    const auto written = CompileProject(0, projectDir(), files_);
+    const auto written = CompileProject(variantRecord(0).image, projectDir(), files_);
     ASSERT_EQ(written, std::vector<std::filesystem::path>{imageFile()});
     EXPECT_EQ(readFile(imageFile()).size(), 2048u);
     // Written in place of the old file: nothing else is left in the folder.
@@ -60,7 +63,7 @@ TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
 TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
     writeFile(projectDir() / "bin", "a file where the folder should be");
     try {
-        CompileProject(0, projectDir(), files_);
+        CompileProject(variantRecord(0).image, projectDir(), files_);
         FAIL() << "the failed write went unreported";
     } catch (const CompileError& error) {
         EXPECT_EQ(error.document(), "bank.bin");
@@ -78,10 +81,11 @@ TEST_F(ImageCompiler, ImageFilesAreReplacedAllOrNone) {
     std::filesystem::create_directories(projectDir());
     const auto bin = projectDir() / "bin";
     int multiFileVariants = 0;
-    for (const VariantImageLayout& layout : variantImageLayouts()) {
+    for (const VariantRecord* record : allVariants()) {
+        const VariantImageLayout& layout = record->image;
         if (layout.files.size() < 2) continue;
         ++multiFileVariants;
-        SCOPED_TRACE(layout.variant);
+        SCOPED_TRACE(record->variant);
         std::filesystem::remove_all(bin);
         const std::string& last = layout.files.back().name;
         std::filesystem::create_directories(bin / last);
@@ -89,7 +93,7 @@ TEST_F(ImageCompiler, ImageFilesAreReplacedAllOrNone) {
             if (file.name != last) writeFile(bin / file.name, "previous");
         }
         try {
-            CompileProject(layout.variant, projectDir(), files_);
+            CompileProject(layout, projectDir(), files_);
             ADD_FAILURE() << "the set was written";
         } catch (const CompileError& error) {
             EXPECT_EQ(error.document(), last);
@@ -121,7 +125,7 @@ TEST_F(ImageCompiler, DocumentsAreFoundWhateverTheirLetterCase) {
 
     writeTable("j1939_receive.xml", {row});
     try {
-        CompileProject(0, projectDir(), files_);
+        CompileProject(variantRecord(0).image, projectDir(), files_);
         ADD_FAILURE() << "one of two documents was taken";
     } catch (const CompileError& error) {
         EXPECT_EQ(error.document(), "J1939_Receive.xml");
@@ -137,7 +141,9 @@ TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory
     writeFile(imageFile(), "previous image");
     std::filesystem::create_directory(projectDir() / "J1939_Receive.xml");
     EXPECT_THROW(
-        try { CompileProject(0, projectDir(), files_); } catch (const CompileError& error) {
+        try {
+            CompileProject(variantRecord(0).image, projectDir(), files_);
+        } catch (const CompileError& error) {
             EXPECT_STREQ(error.what(),
                          "J1939_Receive.xml cannot be read: not a regular file (a folder).");
             throw;
@@ -149,7 +155,7 @@ TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory
     std::filesystem::resize_file(projectDir() / "ParGen.xml", 100 * 1024 * 1024);
     const int status = exitStatusWithinAddressSpace(64 * 1024 * 1024, [&] {
         try {
-            CompileProject(0, projectDir(), files_);
+            CompileProject(variantRecord(0).image, projectDir(), files_);
         } catch (const CompileError& error) {
             return std::string(error.what()) ==
                            "ParGen.xml cannot be read: 104857600 bytes, more than the limit of "
@@ -167,7 +173,7 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
     writeTable("J1939_Receive.xml", {"DataPage=\"0\" PGN=\"" + std::string(1000000, '7') +
                                      "x\" SourceAddress=\"0\" TransportProtocol=\"N\""});
     try {
-        CompileProject(0, projectDir(), files_);
+        CompileProject(variantRecord(0).image, projectDir(), files_);
         FAIL() << "the value was accepted";
     } catch (const CompileError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -176,10 +182,20 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
     }
 }
 
-TEST_F(ImageCompiler, AValueThatNamesNoProductDoesNothing) {
+TEST_F(ImageCompiler, ALayoutWithoutBuilderStopsAndWritesNothing) {
     std::filesystem::create_directories(projectDir());
-    EXPECT_NO_THROW(BuildImage(11, projectDir(), files_));
-    EXPECT_TRUE(WriteImage(11, files_, projectDir()).empty());
+    const VariantImageLayout unbuilt{variantRecord(0).image.files};
+    for (const auto& attempt :
+         {std::function<void()>([&] { BuildImage(unbuilt, projectDir(), files_); }),
+          std::function<void()>([&] { WriteImage(unbuilt, files_, projectDir()); })}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "no refusal";
+        } catch (const CompileError& error) {
+            EXPECT_STREQ(error.what(),
+                         "The image of this product variant is not available in this build.");
+        }
+    }
     EXPECT_FALSE(std::filesystem::exists(projectDir() / "bin"));
 }
 

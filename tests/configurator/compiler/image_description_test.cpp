@@ -4,6 +4,7 @@
 
 #include "configurator/compiler/description_faults.h"
 #include "configurator/compiler/variant_images.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
@@ -61,9 +62,9 @@ TEST_F(ImageDescription, SaysWhatIsWrongWithDamagedImages) {
 // on the checksum's mark.
 TEST_F(ImageDescription, EveryDescriberMarksAnImageTooShortToDecode) {
     const std::vector<std::uint8_t> cut(10, 0);
-    for (const VariantImageLayout& layout : variantImageLayouts()) {
-        for (const ImageFileLayout& file : layout.files) {
-            SCOPED_TRACE(std::to_string(layout.variant) + " " + file.name);
+    for (const VariantRecord* record : allVariants()) {
+        for (const ImageFileLayout& file : record->image.files) {
+            SCOPED_TRACE(std::to_string(record->variant) + " " + file.name);
             for (const std::size_t size : {std::size_t{0}, cut.size()}) {
                 const std::span<const std::uint8_t> image(cut.data(), size);
                 const std::string text = file.describe != nullptr ? file.describe(image)

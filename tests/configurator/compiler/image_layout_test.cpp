@@ -9,6 +9,7 @@
 #include "configurator/compiler/image_file.h"
 #include "configurator/compiler/record_layout.h"
 #include "configurator/compiler/variant_images.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 namespace {
@@ -84,25 +85,20 @@ TEST(RecordLayout, OneTableWritesReadsAndDescribesTheRecord) {
     EXPECT_EQ(bytesOf(image.bytes()), (std::vector<std::uint8_t>{0xEE, 1, 0, 0, 0, 2, 0, 3, 0}));
 }
 
-TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnceAndTheBuiltOnesHaveBuilders) {
-    const std::set<int> built{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006};
-    std::set<int> variants;
-    for (const VariantImageLayout& layout : variantImageLayouts()) {
-        EXPECT_TRUE(variants.insert(layout.variant).second) << layout.variant;
-        EXPECT_EQ(variantImageLayout(layout.variant), &layout);
-        EXPECT_EQ(layout.build != nullptr, built.contains(layout.variant)) << layout.variant;
+// A record may come before its builder (its compile then says so), but a builder needs files.
+TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnce) {
+    for (const VariantRecord* record : allVariants()) {
+        const VariantImageLayout& layout = record->image;
         std::set<std::string> names;
         for (const ImageFileLayout& file : layout.files) {
-            EXPECT_TRUE(names.insert(file.name).second) << layout.variant << " " << file.name;
+            EXPECT_TRUE(names.insert(file.name).second) << record->variant << " " << file.name;
         }
-        EXPECT_FALSE(names.empty()) << layout.variant;
+        EXPECT_EQ(names.empty(), layout.build == nullptr) << record->variant;
     }
-    EXPECT_EQ(variants, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006}));
-    EXPECT_EQ(variantImageLayout(11), nullptr);
 
     // The variant that writes three files, each at its own fixed length.
     std::vector<std::pair<std::string, std::size_t>> files;
-    for (const ImageFileLayout& file : variantImageLayout(7)->files) {
+    for (const ImageFileLayout& file : variantRecord(7).image.files) {
         EXPECT_TRUE(file.fixedLength) << file.name;
         files.emplace_back(file.name, file.capacity);
     }

@@ -4,6 +4,7 @@
 
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/modbus_tcp_master_image.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/configurator/compiler/project_fixture.h"
 
 namespace weaver::testing {
@@ -39,7 +40,7 @@ protected:
     // Compiles through CompileProject alone: the fixture's read of bank.bin has no meaning here.
     void compile() {
         std::filesystem::create_directories(projectDir());
-        CompileProject(variant_, projectDir(), files_);
+        CompileProject(variantRecord(variant_).image, projectDir(), files_);
     }
 
     static Bytes slice(const Bytes& image, std::size_t offset, std::size_t count) {

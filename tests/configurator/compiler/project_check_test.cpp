@@ -45,7 +45,7 @@ TEST_F(ProjectCheck, ListsExactlyThePlantedProblemsInEveryVariant) {
             const std::vector<ProjectProblem> planted = project.plant(k);
             if (planted.size() != k) continue;  // the fixture said why
 
-            const auto check = checkProject(record->variant, temp.path() / "P", LangStrings());
+            const auto check = checkProject(*record, temp.path() / "P", LangStrings());
             std::vector<std::string> found;
             found.reserve(check.problems.size());
             for (const ProjectProblem& problem : check.problems) {
@@ -61,7 +61,7 @@ TEST_F(ProjectCheck, ListsExactlyThePlantedProblemsInEveryVariant) {
 
             std::ostringstream out;
             std::ostringstream err;
-            const int status = checkCommand(record->variant, temp.path() / "P", false, out, err);
+            const int status = checkCommand(*record, temp.path() / "P", false, out, err);
             EXPECT_EQ(status, k == 0 ? 0 : 1) << err.str();
             EXPECT_EQ(lineCount(out.str()), k + check.images.size()) << out.str();
         }
@@ -86,7 +86,7 @@ TEST_F(ProjectCheck, SettingsTablesAndCompileInTheConfiguredLanguage) {
 
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(checkCommand(0, project, false, out, err), 1);
+    EXPECT_EQ(checkCommand(variantRecord(0), project, false, out, err), 1);
     EXPECT_EQ(out.str(),
               "ParGen.xml: " + std::string(kEnglishTexts.at(58)) +
                   "\nJ1939_Receive.xml row 2 DataPage: Fehler in Zeile2: Datenseite "
@@ -94,7 +94,7 @@ TEST_F(ProjectCheck, SettingsTablesAndCompileInTheConfiguredLanguage) {
                   "XML: Couldn't find end of Start Tag Frame line 1 (line 1, column 23)\n");
 
     std::ostringstream json;
-    EXPECT_EQ(checkCommand(0, project, true, json, err), 1);
+    EXPECT_EQ(checkCommand(variantRecord(0), project, true, json, err), 1);
     EXPECT_NE(
         json.str().find("{\"document\":\"J1939_Receive.xml\",\"row\":2,\"attribute\":"
                         "\"DataPage\",\"message\":\"Fehler in Zeile2: Datenseite 0 oder 1\"}\n"),
@@ -171,7 +171,7 @@ TEST_F(ProjectCheck, ListsWhatTheMappingWindowsAndFramePanelsRefuse) {
         for (const auto& [name, text] : c.files) writeFile(project / name, text);
         std::vector<std::string> found;
         for (const ProjectProblem& problem :
-             checkProject(c.variant, project, LangStrings()).problems) {
+             checkProject(variantRecord(c.variant), project, LangStrings()).problems) {
             found.push_back(placeOf(problem) + ": " + problem.message);
         }
         EXPECT_EQ(found, c.expected);
@@ -186,7 +186,7 @@ TEST_F(ProjectCheck, ListsWhatUpdateDeviceRefuses) {
     writeFile(project / "J1939_Receive.xml",
               R"(<J1939_Receive><Frame DataPage="0" PGN="1" SourceAddress="0" )"
               R"(TransportProtocol="Y" NumBytes="100" Mnemonic=""/></J1939_Receive>)");
-    const auto check = checkProject(8, project, LangStrings());
+    const auto check = checkProject(variantRecord(8), project, LangStrings());
     // Compared field by field: GCC's sanitizer build takes the defaulted == over an empty column
     // for a read of an uninitialized value.
     const auto refused = [](const ProjectProblem& problem) {
@@ -202,12 +202,12 @@ TEST_F(ProjectCheck, SaysHowMuchOfItsAreaEachImageFills) {
     writeFile(home_.path() / "P" / "ParGen.xml", "<ParGen/>");
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(checkCommand(0, home_.path() / "P", false, out, err), 0);
+    EXPECT_EQ(checkCommand(variantRecord(0), home_.path() / "P", false, out, err), 0);
     EXPECT_EQ(out.str(), "bank.bin: 2 048 of 65 535 bytes (3 %)\n");
     std::ostringstream json;
-    EXPECT_EQ(checkCommand(0, home_.path() / "P", true, json, err), 0);
+    EXPECT_EQ(checkCommand(variantRecord(0), home_.path() / "P", true, json, err), 0);
     EXPECT_EQ(json.str(), "{\"file\":\"bank.bin\",\"bytes\":2048,\"area\":65535,\"percent\":3}\n");
-    EXPECT_EQ(checkCommand(0, home_.path() / "missing", false, out, err), 2);
+    EXPECT_EQ(checkCommand(variantRecord(0), home_.path() / "missing", false, out, err), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "configurator/compiler/image_compiler.h"
+#include "configurator/variants/variant_registry.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver::testing {
@@ -33,7 +34,7 @@ protected:
 
     std::vector<std::uint8_t> compile() {
         std::filesystem::create_directories(projectDir() / "bin");
-        CompileProject(variant_, projectDir(), files_);
+        CompileProject(variantRecord(variant_).image, projectDir(), files_);
         const std::string bytes = readFile(imageFile());
         return {bytes.begin(), bytes.end()};
     }

@@ -26,7 +26,6 @@ TEST(DocumentSchema, TheVariant0DocumentsAreDeclaredWhole) {
                           DocumentId::J1939Transmit, DocumentId::DefineJ1939Tra}) {
         const DocumentSchema& document = documentSchema(id);
         EXPECT_STRNE(document.rootElement, "") << document.fileName;
-        EXPECT_STREQ(document.comment, "SW_VERSION = 1.101") << document.fileName;
         std::set<std::string> names(document.names.begin(), document.names.end());
         EXPECT_FALSE(names.empty()) << document.fileName;
         EXPECT_EQ(names.size(), document.names.size()) << document.fileName << " repeats a name";

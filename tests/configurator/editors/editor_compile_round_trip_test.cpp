@@ -26,7 +26,7 @@ using testing::writeFile;
 
 std::vector<std::uint8_t> compiled(const std::filesystem::path& projectDir, int variant = 0) {
     ImageFiles files;
-    BuildImage(variant, projectDir, files);
+    BuildImage(variantRecord(variant).image, projectDir, files);
     const auto bytes = files.front().bytes();
     return {bytes.begin(), bytes.end()};
 }
@@ -294,7 +294,7 @@ TEST(EditorCompileRoundTrip, Variant7MappingWindowsFeedBothImagesOfTheirRegister
     EXPECT_FALSE(transmit.isVisible());
 
     std::filesystem::create_directories(project / "bin");
-    CompileProject(7, project);
+    CompileProject(variantRecord(7).image, project);
     const std::filesystem::path bin = project / "bin";
     using Bytes = std::vector<std::uint8_t>;
     // "bank.bin": register, frame from 0 (bit 15: sent on write), high and low byte plus the

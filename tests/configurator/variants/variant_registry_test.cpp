@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> imageFileNames(const VariantRecord& record) {
     std::vector<std::string> names;
-    for (const ImageFileLayout& file : record.image().files) names.emplace_back(file.name);
+    for (const ImageFileLayout& file : record.image.files) names.emplace_back(file.name);
     return names;
 }
 
@@ -151,7 +151,7 @@ TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
     ASSERT_FALSE(imageFiles.empty());
     try {
         const std::vector<std::filesystem::path> written =
-            CompileProject(record.variant, project.path());
+            CompileProject(record.image, project.path());
         std::vector<std::string> names;
         names.reserve(written.size());
         for (const std::filesystem::path& path : written) names.push_back(path.filename());
