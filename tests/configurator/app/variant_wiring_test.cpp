@@ -49,8 +49,8 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     for (Launcher launcher : {record.update.updateDevice, record.update.updateDeviceUsb}) {
         windows.insert(launcherWindowName(launcher));
     }
-    std::set<QString> answers{qt("The image of product variant " + std::to_string(record.variant) +
-                                 " is not available in this build.")};
+    std::set<QString> answers{
+        qt("The image of this product variant is not available in this build.")};
     for (const QString& window : windows) {
         answers.insert(qt(windowNotAvailableText(record, fromQt(window))));
     }

@@ -147,22 +147,23 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
 // exactly its image files, or the compile says that the image is not part of this build.
 TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
     testing::TempDir project;
-    const std::vector<std::string> imageFiles = imageFileNames(record);
-    ASSERT_FALSE(imageFiles.empty());
-    try {
-        const std::vector<std::filesystem::path> written =
+    if (!record.image.build) {
+        try {
             CompileProject(record.image, project.path());
-        std::vector<std::string> names;
-        names.reserve(written.size());
-        for (const std::filesystem::path& path : written) names.push_back(path.filename());
-        EXPECT_EQ(names, imageFiles);
-        EXPECT_FALSE(record.compileDocuments.empty()) << "the documents its compile reads";
-    } catch (const CompileError& error) {
-        EXPECT_EQ(std::string(error.what()), "The image of product variant " +
-                                                 std::to_string(record.variant) +
-                                                 " is not available in this build.");
-        EXPECT_FALSE(std::filesystem::exists(project / "bin" / imageFiles.front()));
+            ADD_FAILURE() << "compiled without a builder";
+        } catch (const CompileError& error) {
+            EXPECT_STREQ(error.what(),
+                         "The image of this product variant is not available in this build.");
+        }
+        EXPECT_FALSE(std::filesystem::exists(project / "bin"));
+        return;
     }
+    const std::vector<std::filesystem::path> written = CompileProject(record.image, project.path());
+    std::vector<std::string> names;
+    names.reserve(written.size());
+    for (const std::filesystem::path& path : written) names.push_back(path.filename());
+    EXPECT_EQ(names, imageFileNames(record));
+    EXPECT_FALSE(record.compileDocuments.empty()) << "the documents its compile reads";
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, EveryVariant, ::testing::ValuesIn(allVariants()), nameOf);
