@@ -14,12 +14,48 @@ MainWindowLayout VariantRecord::layout() const {
     return {lastStepLabel, std::move(buttons), updateTop, updateUsb};
 }
 
+namespace {
+
+struct Registered {
+    std::vector<const VariantRecord& (*)()> records;
+    bool read = false;
+};
+
+Registered& registered() {
+    static Registered list;
+    return list;
+}
+
+}  // namespace
+
 const std::vector<const VariantRecord*>& allVariants() {
-    static const std::vector<const VariantRecord*> records = {
-        &variant0(), &variant1(), &variant2(), &variant3(), &variant4(),  &variant5(),
-        &variant6(), &variant7(), &variant8(), &variant9(), &variant10(), &variant1006(),
-    };
+    static const std::vector<const VariantRecord*> records = [] {
+        std::vector<const VariantRecord*> all = {
+            &variant0(), &variant1(), &variant2(), &variant3(), &variant4(),  &variant5(),
+            &variant6(), &variant7(), &variant8(), &variant9(), &variant10(), &variant1006(),
+        };
+        registered().read = true;
+        for (const auto record : registered().records) {
+            const VariantRecord& added = record();
+            if (std::ranges::any_of(all, [&added](const VariantRecord* known) {
+                    return known->variant == added.variant;
+                })) {
+                throw std::logic_error("product variant " + std::to_string(added.variant) +
+                                       " is registered twice");
+            }
+            all.push_back(&added);
+        }
+        std::ranges::sort(all, {}, &VariantRecord::variant);
+        return all;
+    }();
     return records;
+}
+
+VariantRegistration::VariantRegistration(const VariantRecord& (*record)()) {
+    if (registered().read) {
+        throw std::logic_error("a product variant was registered after the family was read");
+    }
+    registered().records.push_back(record);
 }
 
 const VariantRecord* findVariant(int variant) {

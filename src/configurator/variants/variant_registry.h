@@ -8,9 +8,17 @@
 
 namespace weaver {
 
-// Every variant of the product family, in ascending order. Only the build's variant runs in a
-// product build; all of them are here so that tests can reach each one.
+// Every variant of the product family and every registered one, in ascending order. Only the
+// build's variant runs in a product build; all of them are here so that tests can reach each one.
 const std::vector<const VariantRecord*>& allVariants();
+
+// Adds a record that the family's list does not name, such as a variant compiled only into the
+// tests: a namespace-scope object in the record's own file. Registering once allVariants() has
+// been read, or a number that is taken, throws std::logic_error.
+class VariantRegistration {
+public:
+    explicit VariantRegistration(const VariantRecord& (*record)());
+};
 
 // The record of `variant`; null for a value that names no product.
 const VariantRecord* findVariant(int variant);
