@@ -14,17 +14,6 @@
 
 namespace weaver {
 
-namespace {
-
-// Windows every variant has, whatever its steps: the launchers of "Update Device" among them,
-// which the update step reaches without a step record.
-constexpr std::string_view kEveryVariantsWindows[] = {
-    "TFWeaverFirmWare", "TFNew_Project", "TFOpenConf", "TFAbout",   "TFSoftOptions",
-    "TFParGen",         "TFBootCAN",     "TFBootTCP",  "TFBootSer", "TFBoot",
-};
-
-}  // namespace
-
 ConfiguratorApp::ConfiguratorApp(const VariantRecord& record, const std::filesystem::path& appDir,
                                  const ConfiguratorServices& services)
     : ConfiguratorApp(record, Workspace::at(appDir), services) {}
@@ -42,8 +31,8 @@ ConfiguratorApp::ConfiguratorApp(const VariantRecord& record, Workspace workspac
     updateDevice_->setLaunchers(bootCanWindow(), bootTcpWindow(), bootSerWindow(), bootWindow());
     bindButtons();
     addCheckProject();
-    for (std::string_view name : kLanguageChangeOrder) {
-        if (auto* window = dynamic_cast<LanguageAware*>(findWindow(std::string(name)))) {
+    for (const WindowId id : kLanguageChangeOrder) {
+        if (auto* window = dynamic_cast<LanguageAware*>(findWindow(id))) {
             mainWindow_->addLanguageWindow(window);
         }
     }
@@ -79,83 +68,87 @@ StartVersionCheck ConfiguratorApp::versionCheck() {
     };
 }
 
-std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::windowMakers() {
+std::map<WindowId, ConfiguratorApp::WindowMaker> ConfiguratorApp::windowMakers() {
     using Made = MadeWindow;
     Prompter& prompter = services_.prompter;
     return {
-        {"TFWeaverFirmWare",
+        {WindowId::TFWeaverFirmWare,
          [this, &prompter] { return Made{std::make_unique<TFWeaverFirmWare>(state_, prompter)}; }},
-        {"TFNew_Project",
+        {WindowId::TFNew_Project,
          [this, &prompter] { return Made{std::make_unique<TFNew_Project>(state_, prompter)}; }},
-        {"TFOpenConf", [this] { return Made{std::make_unique<TFOpenConf>(state_)}; }},
-        {"TFAbout", [this] { return Made{std::make_unique<TFAbout>(state_)}; }},
-        {"TFSoftOptions",
+        {WindowId::TFOpenConf, [this] { return Made{std::make_unique<TFOpenConf>(state_)}; }},
+        {WindowId::TFAbout, [this] { return Made{std::make_unique<TFAbout>(state_)}; }},
+        {WindowId::TFSoftOptions,
          [this, &prompter] {
              return Made{std::make_unique<TFSoftOptions>(
                  state_, prompter, [this] { mainWindow_->Change_Language(); }, versionCheck())};
          }},
-        {"TFParGen",
+        {WindowId::TFParGen,
          [this, &prompter] {
              std::optional<ParGenForm> form = parGenForm(state_.record);
              if (!form) return Made{};
              return Made{std::make_unique<TFParGen>(state_, prompter, std::move(*form)),
                          {DocumentId::ParGen}};
          }},
-        {"TFReceiveJ1939", [this] { return table<TFReceiveJ1939>(); }},
-        {"TFTransmitJ1939", [this] { return table<TFTransmitJ1939>(); }},
-        {"TFDefineRecJ1939", [this] { return mapping<TFDefineRecJ1939>(); }},
-        {"TFDefineTransJ1939", [this] { return mapping<TFDefineTransJ1939>(); }},
-        {"TFBootCAN",
+        {WindowId::TFReceiveJ1939, [this] { return table<TFReceiveJ1939>(); }},
+        {WindowId::TFTransmitJ1939, [this] { return table<TFTransmitJ1939>(); }},
+        {WindowId::TFDefineRecJ1939, [this] { return mapping<TFDefineRecJ1939>(); }},
+        {WindowId::TFDefineTransJ1939, [this] { return mapping<TFDefineTransJ1939>(); }},
+        {WindowId::TFBootCAN,
          [this, &prompter] {
              return Made{std::make_unique<TFBootCAN>(state_, prompter, services_.programLauncher,
                                                      services_.listPorts)};
          }},
-        {"TFModbusWriteRequest", [this] { return table<TFModbusWriteRequest>(); }},
-        {"TFModbusReadRequest", [this] { return table<TFModbusReadRequest>(); }},
-        {"TFReceive_J1939_530", [this] { return table<TFReceive_J1939_530>(); }},
-        {"TFTransmit_J1939_530", [this] { return table<TFTransmit_J1939_530>(); }},
-        {"TFDefine_TPDO", [this] { return table<TFDefine_TPDO>(); }},
-        {"TFDefine_RPDO", [this] { return table<TFDefine_RPDO>(); }},
-        {"TFDefine_Client_SDO",
+        {WindowId::TFModbusWriteRequest, [this] { return table<TFModbusWriteRequest>(); }},
+        {WindowId::TFModbusReadRequest, [this] { return table<TFModbusReadRequest>(); }},
+        {WindowId::TFReceive_J1939_530, [this] { return table<TFReceive_J1939_530>(); }},
+        {WindowId::TFTransmit_J1939_530, [this] { return table<TFTransmit_J1939_530>(); }},
+        {WindowId::TFDefine_TPDO, [this] { return table<TFDefine_TPDO>(); }},
+        {WindowId::TFDefine_RPDO, [this] { return table<TFDefine_RPDO>(); }},
+        {WindowId::TFDefine_Client_SDO,
          [this, &prompter] {
              return Made{std::make_unique<TFDefine_Client_SDO>(state_, prompter),
                          {DocumentId::CanopenClientSdo}};
          }},
-        {"TFDefine_NodeGuard",
+        {WindowId::TFDefine_NodeGuard,
          [this, &prompter] {
              return Made{std::make_unique<TFDefine_NodeGuard>(state_, prompter),
                          {DocumentId::CanopenNodeGuard, DocumentId::CanopenNodeGuardFrames}};
          }},
-        {"TFModbusReadReq_560", [this] { return table<TFModbusReadReq_560>(); }},
-        {"TFModbusWriteReq_560", [this] { return table<TFModbusWriteReq_560>(); }},
-        {"TFDefine_Server_SDO_Read", [this] { return mapping<TFDefine_Server_SDO_Read>(); }},
-        {"TFDefine_Server_SDO_Write", [this] { return mapping<TFDefine_Server_SDO_Write>(); }},
-        {"TFReceive_J1939_Frame_550", [this] { return table<TFReceive_J1939_Frame_550>(); }},
-        {"TFTransmit_J1939_Frame_550", [this] { return table<TFTransmit_J1939_Frame_550>(); }},
-        {"TFReceive_CAN_Frames", [this] { return table<TFReceive_CAN_Frames>(); }},
-        {"TFTransmit_J1939_Frame_Atmel_580",
+        {WindowId::TFModbusReadReq_560, [this] { return table<TFModbusReadReq_560>(); }},
+        {WindowId::TFModbusWriteReq_560, [this] { return table<TFModbusWriteReq_560>(); }},
+        {WindowId::TFDefine_Server_SDO_Read,
+         [this] { return mapping<TFDefine_Server_SDO_Read>(); }},
+        {WindowId::TFDefine_Server_SDO_Write,
+         [this] { return mapping<TFDefine_Server_SDO_Write>(); }},
+        {WindowId::TFReceive_J1939_Frame_550,
+         [this] { return table<TFReceive_J1939_Frame_550>(); }},
+        {WindowId::TFTransmit_J1939_Frame_550,
+         [this] { return table<TFTransmit_J1939_Frame_550>(); }},
+        {WindowId::TFReceive_CAN_Frames, [this] { return table<TFReceive_CAN_Frames>(); }},
+        {WindowId::TFTransmit_J1939_Frame_Atmel_580,
          [this] { return table<TFTransmit_J1939_Frame_Atmel_580>(); }},
-        {"TFTransmit_CAN_Frames", [this] { return table<TFTransmit_CAN_Frames>(); }},
-        {"TFDefineDM1_J1939", [this] { return table<TFDefineDM1_J1939>(); }},
-        {"TFModbusReadRequest_DM1_J1939",
+        {WindowId::TFTransmit_CAN_Frames, [this] { return table<TFTransmit_CAN_Frames>(); }},
+        {WindowId::TFDefineDM1_J1939, [this] { return table<TFDefineDM1_J1939>(); }},
+        {WindowId::TFModbusReadRequest_DM1_J1939,
          [this] { return table<TFModbusReadRequest_DM1_J1939>(); }},
-        {"TFBootTCP",
+        {WindowId::TFBootTCP,
          [this, &prompter] {
              return Made{std::make_unique<TFBootTCP>(state_, prompter, services_.programLauncher,
                                                      services_.pinger, services_.clock)};
          }},
-        {"TFBootSer",
+        {WindowId::TFBootSer,
          [this, &prompter] {
              return Made{std::make_unique<TFBootSer>(state_, prompter, services_.programLauncher,
                                                      services_.listPorts)};
          }},
-        {"Check_Create_GSD",
+        {WindowId::Check_Create_GSD,
          [this, &prompter] {
              gsdExport_ =
                  std::make_unique<GsdExport>(state_, prompter, services_.fileChooser, *mainWindow_);
              return Made{nullptr, {DocumentId::ParGen}, [this] { gsdExport_->Check_Create_GSD(); }};
          }},
-        {"Create_EDS",
+        {WindowId::Create_EDS,
          [this] {
              using enum DocumentId;
              return Made{
@@ -165,7 +158,7 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
                      Create_EDS(state_, services_.prompter, services_.fileChooser, *mainWindow_);
                  }};
          }},
-        {"TFBoot",
+        {WindowId::TFBoot,
          [this, &prompter] {
              return Made{std::make_unique<TFBoot>(state_, prompter, services_.programLauncher,
                                                   services_.listPorts, services_.pinger,
@@ -174,68 +167,63 @@ std::map<std::string_view, ConfiguratorApp::WindowMaker> ConfiguratorApp::window
     };
 }
 
-// The windows the variant's steps name, for either board type, and its launchers.
-bool ConfiguratorApp::usesWindow(std::string_view name) const {
-    if (std::ranges::find(kEveryVariantsWindows, name) != std::end(kEveryVariantsWindows)) {
-        return true;
-    }
-    const VariantRecord& record = state_.record;
-    for (const StepRecord& step : record.steps) {
-        if (step.window == name || step.windowForBoardType1 == name) return true;
-    }
-    for (Launcher launcher :
-         {record.update.updateDevice, record.update.updateDeviceUsb, record.update.boardType1}) {
-        if (launcher != Launcher::None && launcherWindowName(launcher) == name) return true;
-    }
-    return false;
-}
-
 void ConfiguratorApp::createWindows() {
-    const std::map<std::string_view, WindowMaker> makers = windowMakers();
-    for (std::string_view name : kWindowCreationOrder) {
-        const auto maker = makers.find(name);
-        if (maker == makers.end() || !usesWindow(name)) continue;
-        MadeWindow made = maker->second();
+    // The map's order is the keys' order, which is the creation order.
+    for (auto& [id, maker] : windowMakers()) {
+        if (!usesWindow(state_.record, id)) continue;
+        MadeWindow made = maker();
         if (!made.window && !made.open) continue;
         if (!mainWindow_) mainWindow_ = dynamic_cast<TFWeaverFirmWare*>(made.window.get());
-        created_.emplace_back(name);
-        windows_.emplace(name, std::move(made));
+        created_.push_back(id);
+        windows_.emplace(id, std::move(made));
     }
 }
 
-QWidget* ConfiguratorApp::findWindow(const std::string& name) const {
-    const auto found = windows_.find(name);
+std::vector<std::string> ConfiguratorApp::windowNames() const {
+    std::vector<std::string> names;
+    for (const WindowId id : created_) names.emplace_back(windowName(id));
+    return names;
+}
+
+QWidget* ConfiguratorApp::findWindow(WindowId window) const {
+    const auto found = windows_.find(window);
     return found == windows_.end() ? nullptr : found->second.window.get();
 }
 
-// A step opens its window only when that window edits the documents the step's record gives it;
-// any other step says that its window is not part of this build, so that no button silently
-// does nothing.
-void ConfiguratorApp::openStepWindow(const StepRecord& step, const std::string& name) {
-    const auto found = windows_.find(name);
-    if (found == windows_.end() || found->second.documents != step.documents) {
-        return notAvailable(name);
-    }
-    const MadeWindow& window = found->second;
-    if (window.open) {
-        window.open();
-    } else if (auto* dialog = dynamic_cast<QDialog*>(window.window.get())) {
+QWidget* ConfiguratorApp::findWindow(std::string_view name) const {
+    const std::optional<WindowId> window = windowNamed(name);
+    return window ? findWindow(*window) : nullptr;
+}
+
+bool ConfiguratorApp::opensStep(const StepRecord& step, WindowId window) const {
+    const auto found = windows_.find(window);
+    return found != windows_.end() && found->second.documents == step.documents;
+}
+
+// No button silently does nothing.
+void ConfiguratorApp::openStepWindow(const StepRecord& step, WindowId window) {
+    if (!opensStep(step, window)) return notAvailable(window);
+    const MadeWindow& made = windows_.find(window)->second;
+    if (made.open) {
+        made.open();
+    } else if (auto* dialog = dynamic_cast<QDialog*>(made.window.get())) {
         dialog->exec();
     }
 }
 
-void ConfiguratorApp::notAvailable(const std::string& name) {
-    services_.prompter.error(mainWindow_, qt(windowNotAvailableText(state_.record, name)));
+void ConfiguratorApp::notAvailable(WindowId window) {
+    services_.prompter.error(mainWindow_,
+                             qt(windowNotAvailableText(state_.record, windowName(window))));
 }
 
 void ConfiguratorApp::bindButtons() {
     mainWindow_->setStepOpener(
-        [this](const StepRecord& step, const std::string& name) { openStepWindow(step, name); });
+        [this](const StepRecord& step, WindowId window) { openStepWindow(step, window); });
     mainWindow_->setProjectAction(ProjectAction::Prm_Gen, [this] {
         if (TFParGen* parGen = parGenWindow()) {
             parGen->exec();
         } else {
-            notAvailable("TFParGen");
+            notAvailable(WindowId::TFParGen);
         }
     });
     mainWindow_->setProjectAction(ProjectAction::CreateBin,
@@ -270,14 +258,14 @@ void ConfiguratorApp::checkProject() {
 // The problem's window, else the window that edits its document, opened modally with the
 // problem's cell current.
 void ConfiguratorApp::openProblem(const ProjectProblem& problem) {
-    std::string name = problem.window;
+    std::optional<WindowId> editor = windowNamed(problem.window);
     for (const auto& [window, made] : windows_) {
-        if (!name.empty()) break;
+        if (editor) break;
         for (const DocumentId document : made.documents) {
-            if (documentSchema(document).fileName == problem.document) name = window;
+            if (documentSchema(document).fileName == problem.document) editor = window;
         }
     }
-    auto* dialog = dynamic_cast<QDialog*>(findWindow(name));
+    auto* dialog = editor ? dynamic_cast<QDialog*>(findWindow(*editor)) : nullptr;
     if (dialog == nullptr) return;
     if (auto* table = dynamic_cast<TableEditorWindow*>(dialog);
         table && problem.row > 0 && problem.column) {

@@ -47,28 +47,35 @@ public:
 
     ConfiguratorState& state() { return state_; }
     TFWeaverFirmWare& mainWindow() { return *mainWindow_; }
-    TFNew_Project& newProjectDialog() { return *window<TFNew_Project>("TFNew_Project"); }
-    TFOpenConf& openProjectDialog() { return *window<TFOpenConf>("TFOpenConf"); }
-    TFAbout& aboutBox() { return *window<TFAbout>("TFAbout"); }
-    TFSoftOptions& optionsWindow() { return *window<TFSoftOptions>("TFSoftOptions"); }
+    TFNew_Project& newProjectDialog() { return *window<TFNew_Project>(WindowId::TFNew_Project); }
+    TFOpenConf& openProjectDialog() { return *window<TFOpenConf>(WindowId::TFOpenConf); }
+    TFAbout& aboutBox() { return *window<TFAbout>(WindowId::TFAbout); }
+    TFSoftOptions& optionsWindow() { return *window<TFSoftOptions>(WindowId::TFSoftOptions); }
     // Null in a variant whose communication settings are not described yet.
-    TFParGen* parGenWindow() { return window<TFParGen>("TFParGen"); }
-    TFReceiveJ1939& receiveJ1939() { return *window<TFReceiveJ1939>("TFReceiveJ1939"); }
-    TFTransmitJ1939& transmitJ1939() { return *window<TFTransmitJ1939>("TFTransmitJ1939"); }
-    TFDefineRecJ1939& defineRecJ1939() { return *window<TFDefineRecJ1939>("TFDefineRecJ1939"); }
-    TFDefineTransJ1939& defineTransJ1939() {
-        return *window<TFDefineTransJ1939>("TFDefineTransJ1939");
+    TFParGen* parGenWindow() { return window<TFParGen>(WindowId::TFParGen); }
+    TFReceiveJ1939& receiveJ1939() { return *window<TFReceiveJ1939>(WindowId::TFReceiveJ1939); }
+    TFTransmitJ1939& transmitJ1939() { return *window<TFTransmitJ1939>(WindowId::TFTransmitJ1939); }
+    TFDefineRecJ1939& defineRecJ1939() {
+        return *window<TFDefineRecJ1939>(WindowId::TFDefineRecJ1939);
     }
-    TFBootCAN& bootCanWindow() { return *window<TFBootCAN>("TFBootCAN"); }
-    TFBootTCP& bootTcpWindow() { return *window<TFBootTCP>("TFBootTCP"); }
-    TFBootSer& bootSerWindow() { return *window<TFBootSer>("TFBootSer"); }
-    TFBoot& bootWindow() { return *window<TFBoot>("TFBoot"); }
+    TFDefineTransJ1939& defineTransJ1939() {
+        return *window<TFDefineTransJ1939>(WindowId::TFDefineTransJ1939);
+    }
+    TFBootCAN& bootCanWindow() { return *window<TFBootCAN>(WindowId::TFBootCAN); }
+    TFBootTCP& bootTcpWindow() { return *window<TFBootTCP>(WindowId::TFBootTCP); }
+    TFBootSer& bootSerWindow() { return *window<TFBootSer>(WindowId::TFBootSer); }
+    TFBoot& bootWindow() { return *window<TFBoot>(WindowId::TFBoot); }
     UpdateDevice& updateDevice() { return *updateDevice_; }
 
     // The names of the windows this variant created, in the order it created them.
-    const std::vector<std::string>& windowNames() const { return created_; }
-    // The window created under `name`; null when this variant has none of that name.
-    QWidget* findWindow(const std::string& name) const;
+    std::vector<std::string> windowNames() const;
+    // Whether `step` opens `window` (one of its board types' windows): this build made that
+    // window, and it edits the documents the step's record gives. Any other step says that its
+    // window is not part of this build.
+    bool opensStep(const StepRecord& step, WindowId window) const;
+    // The window created for `window`, or by that object name; null when this variant has none.
+    QWidget* findWindow(WindowId window) const;
+    QWidget* findWindow(std::string_view name) const;
 
 private:
     // A window as made for the variant, with the project documents it edits. A step that runs
@@ -80,33 +87,32 @@ private:
     };
     using WindowMaker = std::function<MadeWindow()>;
 
-    // How each window of the family is made, by name; a name missing here is a window this
-    // build does not have. The one place to add a window.
-    std::map<std::string_view, WindowMaker> windowMakers();
+    // How each window of the family is made; a key missing here is a window this build does not
+    // have. The one place to add a window.
+    std::map<WindowId, WindowMaker> windowMakers();
     template <typename Table>
     MadeWindow table();
     template <typename Window>
     MadeWindow mapping();
     StartVersionCheck versionCheck();
-    bool usesWindow(std::string_view name) const;
     void createWindows();
-    void openStepWindow(const StepRecord& step, const std::string& name);
-    void notAvailable(const std::string& name);
+    void openStepWindow(const StepRecord& step, WindowId window);
+    void notAvailable(WindowId window);
     void bindButtons();
     void addCheckProject();
     void checkProject();
     void openProblem(const ProjectProblem& problem);
     template <typename Window>
-    Window* window(const std::string& name) const {
-        return dynamic_cast<Window*>(findWindow(name));
+    Window* window(WindowId id) const {
+        return dynamic_cast<Window*>(findWindow(id));
     }
 
     ConfiguratorState state_;
     ConfiguratorServices services_;
     // Outlives the windows; nothing of it uses the main window while being destroyed.
     std::unique_ptr<UpdateDevice> updateDevice_;
-    std::map<std::string, MadeWindow, std::less<>> windows_;
-    std::vector<std::string> created_;
+    std::map<WindowId, MadeWindow> windows_;
+    std::vector<WindowId> created_;
     TFWeaverFirmWare* mainWindow_ = nullptr;
     // The GSD file of the variants that offer one: an action, not a window.
     std::unique_ptr<GsdExport> gsdExport_;

@@ -24,9 +24,9 @@ namespace weaver {
 namespace {
 
 // The windows of the variant's steps for the project's board type, in step order.
-std::vector<std::string> stepWindows(const VariantRecord& record,
-                                     const std::filesystem::path& projectDir) {
-    std::vector<std::string> windows;
+std::vector<WindowId> stepWindows(const VariantRecord& record,
+                                  const std::filesystem::path& projectDir) {
+    std::vector<WindowId> windows;
     const int boardType = Select_Type_580(record, projectDir);
     for (const StepRecord& step : record.steps) windows.push_back(stepWindow(step, boardType));
     return windows;
@@ -37,14 +37,15 @@ std::vector<std::string> stepWindows(const VariantRecord& record,
 std::vector<EditedTable> editedTables(const VariantRecord& record,
                                       const std::filesystem::path& projectDir) {
     std::vector<EditedTable> tables;
-    for (const std::string& window : stepWindows(record, projectDir)) {
+    for (const WindowId window : stepWindows(record, projectDir)) {
         const std::optional<TableDescription> table = stepTable(window, record);
         if (!table) continue;
         const bool seen = std::ranges::any_of(tables, [&table](const EditedTable& edited) {
             return edited.table.document == table->document;
         });
         if (seen) continue;
-        tables.push_back({window, table->forProject ? table->forProject(projectDir) : *table});
+        tables.push_back({std::string(windowName(window)),
+                          table->forProject ? table->forProject(projectDir) : *table});
     }
     return tables;
 }
@@ -242,7 +243,10 @@ ProjectCheck checkProject(const VariantRecord& record, const std::filesystem::pa
     checkSettings(record, projectDir, lang, check.problems);
     const std::vector<EditedTable> tables = editedTables(record, projectDir);
     for (const EditedTable& edited : tables) checkTable(edited, projectDir, lang, check.problems);
-    const std::vector<std::string> windows = stepWindows(record, projectDir);
+    std::vector<std::string> windows;
+    for (const WindowId window : stepWindows(record, projectDir)) {
+        windows.emplace_back(windowName(window));
+    }
     checkMappings(record, windows, projectDir, lang, check.problems);
     checkFramePanels(windows, projectDir, lang, check.problems);
     try {

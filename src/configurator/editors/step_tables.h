@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "configurator/editors/table_description.h"
 #include "configurator/variants/variant_record.h"
@@ -11,6 +10,6 @@ namespace weaver {
 // The table that the step window `window` edits in the product of `record`, as that window
 // describes it; nothing for a window that is not a table editor (a mapping, a form, a file
 // writer).
-std::optional<TableDescription> stepTable(std::string_view window, const VariantRecord& record);
+std::optional<TableDescription> stepTable(WindowId window, const VariantRecord& record);
 
 }  // namespace weaver

@@ -27,8 +27,8 @@ enum class ProjectAction { Prm_Gen, CreateBin, CreateBin_USB };
 // The object name of a step button, "Btn_" and the step.
 const char* stepButtonName(StepButton button);
 
-// Shows the window named `window` modally for `step`; the composition root knows the windows.
-using OpenStepWindow = std::function<void(const StepRecord& step, const std::string& window)>;
+// Shows `window` modally for `step`; the composition root knows the windows.
+using OpenStepWindow = std::function<void(const StepRecord& step, WindowId window)>;
 
 // TFWeaverFirmWare: the configurator's hub. It shows the product, the active project and the
 // numbered steps. It picks the name of the window a step opens when the step is clicked; the

@@ -1,6 +1,7 @@
 #include "configurator/update/update_command_line.h"
 
 #include "configurator/shell/workspace.h"
+#include "configurator/variants/variant_registry.h"
 
 namespace weaver {
 
@@ -115,15 +116,9 @@ Launcher launcherFor(const VariantRecord& record, int typeBoard, int boardType58
 }
 
 const char* launcherWindowName(Launcher launcher) {
-    switch (launcher) {
-        case Launcher::Can: return "TFBootCAN";
-        case Launcher::Usb:
-        case Launcher::Ethernet: return "TFBoot";
-        case Launcher::Serial: return "TFBootSer";
-        case Launcher::Tcp: return "TFBootTCP";
-        case Launcher::None: break;
-    }
-    return "";
+    const std::optional<WindowId> window = launcherWindow(launcher);
+    // The names are literals, so their views end in a null.
+    return window ? windowName(*window).data() : "";
 }
 
 }  // namespace weaver

@@ -20,10 +20,10 @@ std::vector<DocumentId> j1939AndCanFrameDocuments() {
 std::vector<StepRecord> j1939AndCanFrameSteps() {
     using B = StepButton;
     using enum DocumentId;
-    return {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
-            {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
-            {B::Receive_CAN, {80, 288}, "TFReceive_CAN_Frames", {CanDefineReceive}},
-            {B::Transmit_CAN, {80, 332}, "TFTransmit_CAN_Frames", {CanDefineTransmit}}};
+    return {{B::Receive_J1939, {80, 200}, WindowId::TFReceive_J1939_Frame_550, {J1939Receive}},
+            {B::Transmit_J1939, {80, 244}, WindowId::TFTransmit_J1939_Frame_550, {J1939Transmit}},
+            {B::Receive_CAN, {80, 288}, WindowId::TFReceive_CAN_Frames, {CanDefineReceive}},
+            {B::Transmit_CAN, {80, 332}, WindowId::TFTransmit_CAN_Frames, {CanDefineTransmit}}};
 }
 
 ImageFileLayout slaveBank() {

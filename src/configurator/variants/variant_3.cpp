@@ -17,7 +17,8 @@ const VariantRecord& variant3() {
         .about = {"SW40540", "1.100", "MN40540"},
         .versionService = {"SW40540", "1.100"},
         .lastStepLabel = 4,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}}},
+        .steps =
+            {{B::Receive_J1939, {80, 200}, WindowId::TFReceive_J1939_Frame_550, {J1939Receive}}},
         .updateTop = 244,
         .settingsForm = &ethernetForm,
         .documents = j1939Documents(),

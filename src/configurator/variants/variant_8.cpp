@@ -17,9 +17,10 @@ const VariantRecord& variant8() {
         .about = {"SW40590", "1.000", "MN40590"},
         .versionService = {"SW40590", "1.000"},
         .lastStepLabel = 6,
-        .steps = {{B::Receive_J1939, {80, 200}, "TFReceive_J1939_Frame_550", {J1939Receive}},
-                  {B::Transmit_J1939, {80, 244}, "TFTransmit_J1939_Frame_550", {J1939Transmit}},
-                  {B::GSD_File, {80, 288}, "Check_Create_GSD", {ParGen}}},
+        .steps =
+            {{B::Receive_J1939, {80, 200}, WindowId::TFReceive_J1939_Frame_550, {J1939Receive}},
+             {B::Transmit_J1939, {80, 244}, WindowId::TFTransmit_J1939_Frame_550, {J1939Transmit}},
+             {B::GSD_File, {80, 288}, WindowId::Check_Create_GSD, {ParGen}}},
         .updateTop = 332,
         .settingsForm = &j1939ProfibusSlaveForm,
         .editors = {.frameRows = 30, .smallReceiveArea = 244},

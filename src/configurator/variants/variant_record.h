@@ -8,6 +8,7 @@
 #include "configurator/documents/document_relation.h"
 #include "configurator/documents/document_schema.h"
 #include "configurator/editors/par_gen_form.h"
+#include "configurator/variants/window_id.h"
 
 namespace weaver {
 
@@ -84,12 +85,12 @@ struct MainWindowLayout {
 struct StepRecord {
     StepButton button;
     Placement at;
-    // The window (or file writer) the button opens, by the name the configurator binds it to.
-    std::string window;
+    // The window (or file writer) the button opens.
+    WindowId window;
     // The project documents that window reads and writes.
     std::vector<DocumentId> documents;
     // Variants with two board types open this window instead when the project's board type is 1.
-    std::string windowForBoardType1 = {};
+    std::optional<WindowId> windowForBoardType1 = std::nullopt;
 };
 
 // The launcher window that "Update Device" shows after the compile.

@@ -1,6 +1,8 @@
 #include "configurator/variants/variant_registry.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -78,9 +80,40 @@ bool offersEdsFile(const VariantRecord& record) {
     return offersStep(record, StepButton::CANopen_EDSFile);
 }
 
-const std::string& stepWindow(const StepRecord& step, int boardType) {
-    return boardType == 1 && !step.windowForBoardType1.empty() ? step.windowForBoardType1
-                                                               : step.window;
+WindowId stepWindow(const StepRecord& step, int boardType) {
+    return boardType == 1 && step.windowForBoardType1 ? *step.windowForBoardType1 : step.window;
+}
+
+std::optional<WindowId> launcherWindow(Launcher launcher) {
+    switch (launcher) {
+        case Launcher::Can: return WindowId::TFBootCAN;
+        case Launcher::Usb:
+        case Launcher::Ethernet: return WindowId::TFBoot;
+        case Launcher::Serial: return WindowId::TFBootSer;
+        case Launcher::Tcp: return WindowId::TFBootTCP;
+        case Launcher::None: break;
+    }
+    return std::nullopt;
+}
+
+bool usesWindow(const VariantRecord& record, WindowId window) {
+    // Every variant has these, whatever its steps: the launchers of "Update Device" among them,
+    // which the update step reaches without a step record.
+    using enum WindowId;
+    constexpr WindowId kEveryVariantsWindows[] = {
+        TFWeaverFirmWare, TFNew_Project, TFOpenConf, TFAbout,   TFSoftOptions,
+        TFParGen,         TFBootCAN,     TFBootTCP,  TFBootSer, TFBoot,
+    };
+    if (std::ranges::find(kEveryVariantsWindows, window) != std::end(kEveryVariantsWindows)) {
+        return true;
+    }
+    for (const StepRecord& step : record.steps) {
+        if (step.window == window || step.windowForBoardType1 == window) return true;
+    }
+    const UpdateRoutes& routes = record.update;
+    return std::ranges::any_of(
+        std::array{routes.updateDevice, routes.updateDeviceUsb, routes.boardType1},
+        [window](Launcher launcher) { return launcherWindow(launcher) == window; });
 }
 
 const VariantRecord& variantRecord(int variant) {
@@ -95,9 +128,9 @@ std::optional<ParGenForm> parGenForm(const VariantRecord& record) {
     return form;
 }
 
-std::string windowNotAvailableText(const VariantRecord& record, const std::string& window) {
-    return "The window " + window + " of product variant " + std::to_string(record.variant) +
-           " is not available in this build.";
+std::string windowNotAvailableText(const VariantRecord& record, std::string_view window) {
+    return "The window " + std::string(window) + " of product variant " +
+           std::to_string(record.variant) + " is not available in this build.";
 }
 
 }  // namespace weaver

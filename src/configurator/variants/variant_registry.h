@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configurator/variants/variant_record.h"
@@ -35,7 +36,14 @@ bool offersGsdFile(const VariantRecord& record);
 bool offersEdsFile(const VariantRecord& record);
 
 // The window a step opens for the project's board type (0 for the variants without board types).
-const std::string& stepWindow(const StepRecord& step, int boardType);
+WindowId stepWindow(const StepRecord& step, int boardType);
+
+// The window of a launcher kind; nothing for Launcher::None.
+std::optional<WindowId> launcherWindow(Launcher launcher);
+
+// Whether the configurator of `record` makes `window`: the windows every variant has, the ones
+// its steps name for either board type, and its launchers'.
+bool usesWindow(const VariantRecord& record, WindowId window);
 
 // The communication settings form of a variant, with its version comment; nothing for a variant
 // whose fields are not described yet, so that no window can rewrite such a variant's document
@@ -43,6 +51,6 @@ const std::string& stepWindow(const StepRecord& step, int boardType);
 std::optional<ParGenForm> parGenForm(const VariantRecord& record);
 
 // What a step answers whose window is not part of this build.
-std::string windowNotAvailableText(const VariantRecord& record, const std::string& window);
+std::string windowNotAvailableText(const VariantRecord& record, std::string_view window);
 
 }  // namespace weaver

@@ -99,7 +99,7 @@ TEST_F(BuiltVariant, EveryStepOpensItsWindowOrStops) {
                          step.button == StepButton::Define_Alarms_DM1;
         EXPECT_EQ(clicked.isEnabled(), !dm1 || sendsDm1(app.state().projectDir())) << step.window;
         if (!clicked.isEnabled()) continue;
-        const std::string expected = stepWindow(step, boardType);
+        const std::string expected(windowName(stepWindow(step, boardType)));
         if (expected == "Check_Create_GSD" || expected == "Create_EDS") {
             // A file export, not a window: it asks for the file, or says in a box why it cannot.
             prompter.errors.clear();

@@ -62,8 +62,9 @@ public:
         std::vector<std::string> names{"TFParGen"};
         for (const VariantRecord* record : allVariants()) {
             for (const StepRecord& step : record->steps) {
-                names.push_back(step.window);
-                if (!step.windowForBoardType1.empty()) names.push_back(step.windowForBoardType1);
+                names.emplace_back(windowName(step.window));
+                if (step.windowForBoardType1)
+                    names.emplace_back(windowName(*step.windowForBoardType1));
             }
         }
         return names;

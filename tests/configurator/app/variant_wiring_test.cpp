@@ -45,7 +45,8 @@ protected:
 // nothing.
 TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
     std::set<QString> windows{"TFParGen"};
-    for (const StepRecord& step : record.steps) windows.insert(qt(step.window));
+    for (const StepRecord& step : record.steps)
+        windows.insert(qt(std::string(windowName(step.window))));
     for (Launcher launcher : {record.update.updateDevice, record.update.updateDeviceUsb}) {
         windows.insert(launcherWindowName(launcher));
     }
@@ -82,6 +83,18 @@ TEST_P(VariantWiring, EveryVisibleButtonOpensItsWindowOrSaysItIsNotAvailable) {
             EXPECT_TRUE(answers.contains(said));
         } else {
             EXPECT_TRUE(windows.contains(shown));
+        }
+    }
+}
+
+// A record's step binds a window this build makes, for each board type, and that window edits
+// the documents the step names: a step bound to nothing would only ever say "not available".
+TEST_P(VariantWiring, EveryStepOpensAWindowThisBuildMakes) {
+    for (const StepRecord& step : record.steps) {
+        for (const int boardType : {0, 1}) {
+            const WindowId window = stepWindow(step, boardType);
+            EXPECT_TRUE(app.opensStep(step, window))
+                << stepButtonName(step.button) << " -> " << window;
         }
     }
 }

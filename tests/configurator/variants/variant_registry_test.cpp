@@ -71,7 +71,6 @@ TEST_P(EveryVariant, HasItsTextsAndEachStepButtonOnceAboveTheUpdateButtons) {
     std::set<StepButton> buttons;
     std::set<std::pair<int, int>> places;
     for (const StepRecord& step : record.steps) {
-        EXPECT_FALSE(step.window.empty()) << static_cast<int>(step.button);
         EXPECT_TRUE(buttons.insert(step.button).second) << static_cast<int>(step.button);
         EXPECT_TRUE(places.insert({step.at.left, step.at.top}).second) << step.window;
         EXPECT_LT(step.at.top, record.updateTop) << step.window;

@@ -78,7 +78,7 @@ const VariantRecord& variant99() {
         .about = {"SW49990", "1.000", "MN49990"},
         .versionService = {"SW49990", "1.000"},
         .lastStepLabel = 4,
-        .steps = {{StepButton::Receive_J1939, {80, 200}, "TFReceiveJ1939", {J1939Receive}}},
+        .steps = {{StepButton::Receive_J1939, {80, 200}, WindowId::TFReceiveJ1939, {J1939Receive}}},
         .updateTop = 244,
         .settingsForm = &settingsForm,
         .documents = {ParGen, J1939Receive},
