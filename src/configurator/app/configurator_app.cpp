@@ -11,6 +11,7 @@
 #include "configurator/shell/version_check.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 
 namespace weaver {
 

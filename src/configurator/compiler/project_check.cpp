@@ -18,6 +18,7 @@
 #include "configurator/shell/project.h"
 #include "configurator/update/update_refusal.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 
 namespace weaver {
 

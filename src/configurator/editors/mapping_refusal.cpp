@@ -2,6 +2,7 @@
 
 #include "configurator/documents/keyword_rule.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 
 namespace weaver {
 

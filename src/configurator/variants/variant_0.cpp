@@ -2,6 +2,7 @@
 #include "configurator/compiler/variant0_image.h"
 #include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
+#include "configurator/editors/par_gen_form.h"
 #include "configurator/variants/shared_parts.h"
 #include "configurator/variants/variants.h"
 

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "configurator/compiler/variant_images.h"
+#include "configurator/documents/document_id.h"
 #include "configurator/documents/document_relation.h"
-#include "configurator/documents/document_schema.h"
-#include "configurator/editors/par_gen_form.h"
 #include "configurator/variants/window_id.h"
 
 namespace weaver {
+
+struct ParGenForm;
 
 // What one member of the product family is: one record per variant, in a file of its own. This
 // part holds data only (no windows), so that the compiler and weaver-compile can read it too;

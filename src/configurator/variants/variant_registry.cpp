@@ -121,13 +121,6 @@ const VariantRecord& variantRecord(int variant) {
     throw std::invalid_argument("no product is built for variant " + std::to_string(variant));
 }
 
-std::optional<ParGenForm> parGenForm(const VariantRecord& record) {
-    if (!record.settingsForm) return std::nullopt;
-    ParGenForm form = record.settingsForm();
-    form.comment = record.versionComment();
-    return form;
-}
-
 std::string windowNotAvailableText(const VariantRecord& record, std::string_view window) {
     return "The window " + std::string(window) + " of product variant " +
            std::to_string(record.variant) + " is not available in this build.";

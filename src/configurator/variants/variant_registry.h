@@ -45,11 +45,6 @@ std::optional<WindowId> launcherWindow(Launcher launcher);
 // its steps name for either board type, and its launchers'.
 bool usesWindow(const VariantRecord& record, WindowId window);
 
-// The communication settings form of a variant, with its version comment; nothing for a variant
-// whose fields are not described yet, so that no window can rewrite such a variant's document
-// with too few fields.
-std::optional<ParGenForm> parGenForm(const VariantRecord& record);
-
 // What a step answers whose window is not part of this build.
 std::string windowNotAvailableText(const VariantRecord& record, std::string_view window);
 

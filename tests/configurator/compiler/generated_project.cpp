@@ -12,6 +12,7 @@
 #include "configurator/editors/table_document.h"
 #include "configurator/update/update_command_line.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 
 namespace weaver::testing {
 

@@ -2,6 +2,7 @@
 
 #include "configurator/editors/par_gen_form.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 
 namespace weaver {
 namespace {

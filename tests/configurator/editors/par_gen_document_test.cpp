@@ -5,6 +5,7 @@
 #include "common/xml_document.h"
 #include "configurator/documents/document_schema.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {

@@ -11,6 +11,7 @@
 
 #include "configurator/editors/par_gen_window.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_prompter.h"

@@ -14,6 +14,7 @@
 
 #include "configurator/app/configurator_app.h"
 #include "configurator/variants/variant_registry.h"
+#include "configurator/variants/variant_settings_form.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/qt_print.h"

@@ -8,7 +8,9 @@
 #include "configurator/compiler/compile_error.h"
 #include "configurator/compiler/image_compiler.h"
 #include "configurator/compiler/variant_images.h"
+#include "configurator/documents/document_schema.h"
 #include "configurator/update/update_command_line.h"
+#include "configurator/variants/variant_settings_form.h"
 #include "tests/support/temp_dir.h"
 
 namespace weaver {
