@@ -95,11 +95,11 @@ int main(int argc, char** argv) {
     weaver::ImageFiles images;
     std::uintmax_t imageSize = 0;
     const double compileMs = medianMs(runs, [&] {
-        const auto files = weaver::CompileProject(weaver::variantRecord(0).image, dir, images);
+        const auto files = weaver::CompileProject(weaver::variantRecord(0).image(), dir, images);
         imageSize = std::filesystem::file_size(files.front());
     });
     const double buildMs =
-        medianMs(runs, [&] { weaver::BuildImage(weaver::variantRecord(0).image, dir, images); });
+        medianMs(runs, [&] { weaver::BuildImage(weaver::variantRecord(0).image(), dir, images); });
     const double parseMs = medianMs(runs, [&] {
         for (DocumentId document : kDocuments) {
             if (!weaver::loadXmlFile(weaver::documentPath(dir, document)).ok()) std::abort();

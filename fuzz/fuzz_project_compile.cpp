@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static weaver::ImageFiles files;
     try {
-        weaver::BuildImage(weaver::variantRecord(0).image, projectDir(), files);
+        weaver::BuildImage(weaver::variantRecord(0).image(), projectDir(), files);
     } catch (const weaver::CompileError&) {
         return 0;
     }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
                              &EnumPorts,
                              &chooseFile,
                              &chooseFolder,
-                             &variantRecord(build::kDeviceVariant).image};
+                             &variantRecord(build::kDeviceVariant).image()};
     if (serviceMode) {
         ServiceWindow window(services, arguments[1]);
         window.show();

@@ -30,8 +30,8 @@ using weaver::testing::writeFile;
 
 // The compiled configuration file of `project`, as the configurator hands it to the updater.
 fs::path compiledConfiguration(int variant, const fs::path& project) {
-    const std::string name = areaSide(variantRecord(variant).image, {}).compared.front();
-    for (const fs::path& file : CompileProject(variantRecord(variant).image, project)) {
+    const std::string name = areaSide(variantRecord(variant).image(), {}).compared.front();
+    for (const fs::path& file : CompileProject(variantRecord(variant).image(), project)) {
         if (file.filename() == name) return file;
     }
     ADD_FAILURE() << "the compile wrote no " << name;
@@ -75,7 +75,7 @@ TEST(CompareWithProject, EqualAfterAnUpdateAndNamesTheFieldOfOneEdit) {
     ASSERT_TRUE(session.enterBootLoader().ok);
 
     const ServiceReport equal =
-        compareWithProject(session, variantRecord(variant).image, project, folder / "area.bin");
+        compareWithProject(session, variantRecord(variant).image(), project, folder / "area.bin");
     EXPECT_TRUE(equal.ok) << equal.text;
     EXPECT_EQ(equal.text, "Equal: the configuration area matches the project Plant");
     EXPECT_FALSE(fs::exists(folder / "area.bin"));
@@ -84,12 +84,13 @@ TEST(CompareWithProject, EqualAfterAnUpdateAndNamesTheFieldOfOneEdit) {
     ASSERT_TRUE(session.saveArea(ServiceArea::Configuration, folder / "saved.bin").ok);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(diffCommand(variantRecord(variant).image, folder / "saved.bin", project, out, err), 0)
+    EXPECT_EQ(diffCommand(variantRecord(variant).image(), folder / "saved.bin", project, out, err),
+              0)
         << out.str();
 
     ASSERT_TRUE(generated.changeImageOfRow(1));
     const ServiceReport edited =
-        compareWithProject(session, variantRecord(variant).image, project, folder / "area.bin");
+        compareWithProject(session, variantRecord(variant).image(), project, folder / "area.bin");
     EXPECT_FALSE(edited.ok);
     EXPECT_TRUE(edited.text.starts_with("Different from the project Plant")) << edited.text;
     EXPECT_NE(edited.text.find(" 1: "), std::string::npos) << edited.text;

@@ -47,7 +47,7 @@ struct Window : ::testing::Test {
                              [] { return std::vector<std::string>{"ttyACM0"}; },
                              [this](QWidget*, const QString&, bool) { return chosenFile; },
                              [this](QWidget*, const QString&) { return chosenFolder; },
-                             &variantRecord(build::kDeviceVariant).image};
+                             &variantRecord(build::kDeviceVariant).image()};
     std::optional<std::filesystem::path> chosenFolder;  // what the folder dialog answers
     TempDir folder;
 
@@ -224,7 +224,7 @@ TEST_F(Service, ComparesTheConfigurationAreaWithAProject) {
     const std::filesystem::path project = folder / "Plant";
     writeFile(project / "ParGen.xml", "<ParGen/>");
     ImageFiles files;
-    BuildImage(variantRecord(build::kDeviceVariant).image, project, files);
+    BuildImage(variantRecord(build::kDeviceVariant).image(), project, files);
     const auto image = files.front().bytes();
     std::copy(image.begin(), image.end(), device.programMemory.begin() + 0x068000);
     ServiceWindow window(services, "/dev/fake-usb");

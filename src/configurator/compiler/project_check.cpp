@@ -257,8 +257,8 @@ ProjectCheck checkProject(const VariantRecord& record, const std::filesystem::pa
         }
         checkBeforeUpdate(record, projectDir, lang, check.problems);
         ImageFiles files;
-        BuildImage(record.image, projectDir, files);
-        check.images = imageUse(record.image, files);
+        BuildImage(record.image(), projectDir, files);
+        check.images = imageUse(record.image(), files);
     } catch (const CompileError& failure) {
         ProjectProblem problem = compileProblem(failure, tables);
         if (!listedAlready(check.problems, problem)) check.problems.push_back(std::move(problem));

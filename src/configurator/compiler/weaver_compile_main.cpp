@@ -168,7 +168,7 @@ int compile(const weaver::VariantRecord& record, const std::filesystem::path& pr
             std::cerr << "Another compile of " << projectDir.string()
                       << " is running; waiting until it ends.\n";
         };
-        for (const auto& file : weaver::CompileProject(record.image, projectDir, waiting)) {
+        for (const auto& file : weaver::CompileProject(record.image(), projectDir, waiting)) {
             std::cout << file.string() << " " << std::filesystem::file_size(file) << " bytes\n";
         }
         warnOfRegistersInSettings(projectDir);
@@ -274,7 +274,7 @@ int notDescribable(const weaver::VariantRecord& record) {
 
 // Every file of the variant in PROJECT_DIR/bin, each after its path.
 int describeProject(const weaver::VariantRecord& record, const std::filesystem::path& projectDir) {
-    const weaver::VariantImageLayout& layout = record.image;
+    const weaver::VariantImageLayout& layout = record.image();
     if (!describable(layout)) return notDescribable(record);
     bool faulty = false;
     for (const weaver::ImageFileLayout& file : layout.files) {
@@ -291,7 +291,7 @@ int describeProject(const weaver::VariantRecord& record, const std::filesystem::
 
 // One image file: decoded by the variant's file of that name, or by its only file.
 int describeImage(const weaver::VariantRecord& record, const std::filesystem::path& path) {
-    const weaver::VariantImageLayout& layout = record.image;
+    const weaver::VariantImageLayout& layout = record.image();
     const auto image = readImage(path);
     if (!image) return 1;
     if (!describable(layout)) return notDescribable(record);
@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
         return weaver::checkCommand(*record, call->target, call->json, std::cout, std::cerr);
     }
     if (call->diff) {
-        return weaver::diffCommand(record->image, call->target, call->second, std::cout, std::cerr);
+        return weaver::diffCommand(record->image(), call->target, call->second, std::cout,
+                                   std::cerr);
     }
     if (!call->describe) return compile(*record, call->target);
     std::error_code error;

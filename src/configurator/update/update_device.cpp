@@ -59,7 +59,7 @@ bool UpdateDevice::mayCompile() {
 
 bool UpdateDevice::compileActiveProject() {
     try {
-        CompileProject(state_.record.image, state_.projectDir(), files_);
+        CompileProject(state_.record.image(), state_.projectDir(), files_);
         return true;
     } catch (const CompileError& error) {
         prompter_.error(&parent_, QString::fromUtf8(error.what()));

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "configurator/compiler/variant_images.h"
 #include "configurator/variants/variant_record.h"
 
 namespace weaver {

@@ -35,8 +35,12 @@ const VariantRecord& variant0() {
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, DefineJ1939Rec, J1939Transmit, DefineJ1939Tra},
         .relations = {relations::ReceiveRegisterMap, relations::TransmitRegisterMap},
-        .image = {{{"bank.bin", kGrowingImage, false, DescribeVariant0Image, kVariant0DeviceLimit}},
-                  buildBank<BuildVariant0Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kGrowingImage, false, DescribeVariant0Image, kVariant0DeviceLimit}},
+                buildBank<BuildVariant0Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"raz40510.ova", false, "CAN_40510_Update"},

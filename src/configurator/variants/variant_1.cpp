@@ -1,4 +1,5 @@
 #include "configurator/compiler/modbus_slave_image.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -34,7 +35,10 @@ const VariantRecord& variant1() {
         .documents = j1939Documents(),
         .compileDocuments = j1939Documents(),
         .relations = {relations::ReceiveRegisterMap, relations::TransmitRegisterMap},
-        .image = {{slaveBank()}, buildBank<BuildVariant1Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{{slaveBank()}, buildBank<BuildVariant1Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .can = UpdaterTarget{"sim40520.sim", false, "CAN_40520_Update"},

@@ -24,9 +24,13 @@ const VariantRecord& variant10() {
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
         .relations = relations::canFrameBytes(),
-        .image = {{{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,
-                    kVariant10FirstAddress}},
-                  buildBank<BuildVariant10Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kVariant10ImageLength, true, DescribeVariant10Image, 0,
+                  kVariant10FirstAddress}},
+                buildBank<BuildVariant10Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Ethernet,
                    .updateDeviceUsb = Launcher::Ethernet,
                    .ethernet = UpdaterTarget{"Sim40610.sim", false, "Ethernet_Update"},

@@ -21,8 +21,12 @@ const VariantRecord& variant1006() {
         .settingsForm = &j1939CustomCanForm,
         .documents = j1939Documents(),
         .compileDocuments = {DocumentId::ParGen},
-        .image = {{{"bank.bin", kCanHeaderBlockSize, true, DescribeVariant1006Image}},
-                  buildBank<BuildVariant1006Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kCanHeaderBlockSize, true, DescribeVariant1006Image}},
+                buildBank<BuildVariant1006Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"simQRT001.sim", false, "CAN_QRT001_Update"}},

@@ -39,10 +39,14 @@ const VariantRecord& variant2() {
         .compileDocuments = {ParGen, ModbusReadReq, ModbusReadReqDm1, ModbusWriteReq, J1939Receive,
                              J1939Transmit, DefineAlarmsDm1},
         .relations = {relations::TcpReadRequestBytes, relations::TcpWriteRequestBytes},
-        .image = {{{"bank1.bin", kTcpMasterBank1Length, true, DescribeVariant2Bank1},
-                   {"bank2.bin", kTcpMasterBank2Length, true, DescribeVariant2Bank2, 0,
-                    kTcpMasterBank2Address}},
-                  buildBanks<BuildVariant2Images>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank1.bin", kTcpMasterBank1Length, true, DescribeVariant2Bank1},
+                 {"bank2.bin", kTcpMasterBank2Length, true, DescribeVariant2Bank2, 0,
+                  kTcpMasterBank2Address}},
+                buildBanks<BuildVariant2Images>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    // The Ethernet updater reads its files from "Ethernet_Update.xml".

@@ -23,8 +23,12 @@ const VariantRecord& variant3() {
         .settingsForm = &ethernetForm,
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive},
-        .image = {{{"bank.bin", kGrowingImage, false, DescribeEthernetImage}},
-                  buildBank<BuildVariant3Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kGrowingImage, false, DescribeEthernetImage}},
+                buildBank<BuildVariant3Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Tcp,
                    .updateDeviceUsb = Launcher::Tcp,
                    .tcp = UpdaterTarget{"sim40540.sim", false, "TCP_40540_Update"},

@@ -52,8 +52,12 @@ const VariantRecord& variant4() {
                              CanopenClientSdo, CanopenNodeGuardFrames},
         .relations = {relations::ServerSdoReadMap, relations::ServerSdoWriteMap,
                       relations::TransmitPdoFrame, relations::ReceivePdoFrame},
-        .image = {{{"bank.bin", kGrowingImage, false, DescribeVariant4Image, kVariant0DeviceLimit}},
-                  buildBank<BuildVariant4Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kGrowingImage, false, DescribeVariant4Image, kVariant0DeviceLimit}},
+                buildBank<BuildVariant4Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40550.sim", false, "CAN_40550_Update"},

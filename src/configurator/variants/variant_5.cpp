@@ -34,10 +34,14 @@ const VariantRecord& variant5() {
         .documents = j1939Documents({ModbusWriteReq, ModbusReadReq}),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit, ModbusWriteReq, ModbusReadReq},
         .relations = {relations::SerialReadRequestBytes, relations::SerialWriteRequestBytes},
-        .image = {{{"bank1.bin", kSerialMasterBank1Length, true, DescribeVariant5Bank1},
-                   {"bank2.bin", kSerialMasterBank2Capacity, false, nullptr, 0,
-                    kSerialMasterBank2Address, "bank1.bin", DescribeVariant5Bank2}},
-                  buildBanks<BuildVariant5Images>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank1.bin", kSerialMasterBank1Length, true, DescribeVariant5Bank1},
+                 {"bank2.bin", kSerialMasterBank2Capacity, false, nullptr, 0,
+                  kSerialMasterBank2Address, "bank1.bin", DescribeVariant5Bank2}},
+                buildBanks<BuildVariant5Images>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40560.sim", true, "CAN_40560_Update"},

@@ -24,9 +24,13 @@ const VariantRecord& variant6() {
         .documents = j1939Documents({CanDefineReceive, CanDefineTransmit}),
         .compileDocuments = j1939AndCanFrameDocuments(),
         .relations = relations::canFrameBytes(),
-        .image = {{{"bank.bin", kGrowingImage, false, DescribeVariant6Image, kVariant6DeviceLimit,
-                    kVariant6FirstAddress}},
-                  buildBank<BuildVariant6Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kGrowingImage, false, DescribeVariant6Image, kVariant6DeviceLimit,
+                  kVariant6FirstAddress}},
+                buildBank<BuildVariant6Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40570.sim", false, "CAN_40570_Update"},

@@ -1,5 +1,6 @@
 #include "configurator/compiler/modbus_slave_image.h"
 #include "configurator/compiler/variant7_packed_images.h"
+#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_relations.h"
 #include "configurator/editors/network_forms.h"
 #include "configurator/variants/shared_parts.h"
@@ -54,10 +55,14 @@ const VariantRecord& variant7() {
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .relations = {relations::BoardReceiveMap, relations::BoardTransmitMap},
-        .image = {{{"bank_pg.bin", kProgramImageLength, true, DescribeVariant7ProgramImage},
-                   {"bank_data.bin", kDataImageLength, true, DescribeVariant7DataImage},
-                   slaveBank()},
-                  buildImages},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank_pg.bin", kProgramImageLength, true, DescribeVariant7ProgramImage},
+                 {"bank_data.bin", kDataImageLength, true, DescribeVariant7DataImage},
+                 slaveBank()},
+                buildImages};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

@@ -26,8 +26,12 @@ const VariantRecord& variant8() {
         .editors = {.frameRows = 30, .smallReceiveArea = 244},
         .documents = j1939Documents(),
         .compileDocuments = {ParGen, J1939Receive, J1939Transmit},
-        .image = {{{"bank.bin", kVariant8ImageLength, true, DescribeVariant8Image}},
-                  buildBank<BuildVariant8Image>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank.bin", kVariant8ImageLength, true, DescribeVariant8Image}},
+                buildBank<BuildVariant8Image>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .updateDeviceUsb = Launcher::Usb,
                    .can = UpdaterTarget{"sim40590.sim", false, "CAN_40590_Update"}},

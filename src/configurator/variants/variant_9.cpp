@@ -38,9 +38,13 @@ const VariantRecord& variant9() {
         .settingsForm = &ethernetTwoBoardForm,
         .documents = {ParGen, RCobDef, RInfoCob, TCobDef, TInfoCob},
         .compileDocuments = {ParGen, RCobDef},
-        .image = {{{"bank_k.bin", kGrowingImage, false, DescribeEthernetImage},
-                   {"bank.bin", kGrowingImage, false, DescribeCompactImage}},
-                  buildImages},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{
+                {{"bank_k.bin", kGrowingImage, false, DescribeEthernetImage},
+                 {"bank.bin", kGrowingImage, false, DescribeCompactImage}},
+                buildImages};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Serial,
                    .updateDeviceUsb = Launcher::Serial,
                    .boardType1 = Launcher::Tcp,

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "configurator/compiler/variant_images.h"
 #include "configurator/documents/document_id.h"
 #include "configurator/documents/document_relation.h"
 #include "configurator/variants/window_id.h"
@@ -12,6 +11,7 @@
 namespace weaver {
 
 struct ParGenForm;
+struct VariantImageLayout;
 
 // What one member of the product family is: one record per variant, in a file of its own. This
 // part holds data only (no windows), so that the compiler and weaver-compile can read it too;
@@ -159,8 +159,9 @@ struct VariantRecord {
     // How its documents refer to rows of each other.
     std::vector<DocumentRelation> relations = {};
     // The files its compile writes into "bin", in order, each with its capacity and the limit of
-    // the device area it is written to, and the builder that fills them.
-    VariantImageLayout image = {};
+    // the device area it is written to, and the builder that fills them. Every record gives one;
+    // a record whose builder is yet to come gives its files alone.
+    const VariantImageLayout& (*image)() = nullptr;
     UpdateRoutes update = {};
 
     MainWindowLayout layout() const;

@@ -156,7 +156,7 @@ TEST_F(BuiltVariant, UpdateDeviceStartsItsUpdaterThroughTheLauncherOrStops) {
     const int boardType = Select_Type_580(record, app.state().projectDir());
     const Launcher launcher = launcherFor(record, 0, boardType);
     const std::string launcherName = launcherWindowName(launcher);
-    if (!record.image.build) {
+    if (!record.image().build) {
         EXPECT_EQ(clickedWindow(*button("Btn_CreateBin"), {launcherName}),
                   "(said: The image of this product variant is not available in this build.)");
         return;

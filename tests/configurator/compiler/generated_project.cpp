@@ -137,13 +137,13 @@ bool GeneratedProject::change(std::size_t table, std::size_t row, std::size_t co
 
 bool GeneratedProject::changeImageOfRow(std::size_t row) {
     ImageFiles before;
-    BuildImage(variantRecord(variant_).image, projectDir_, before);
+    BuildImage(variantRecord(variant_).image(), projectDir_, before);
     const TableDescription& table = tables_.at(0).table;
     for (std::size_t column = 0; column < table.columns.size(); ++column) {
         for (const std::string& text : cellTexts(table.columns[column])) {
             if (!change(0, row, column, text)) continue;
             ImageFiles after;
-            BuildImage(variantRecord(variant_).image, projectDir_, after);
+            BuildImage(variantRecord(variant_).image(), projectDir_, after);
             for (std::size_t n = 0; n < after.size(); ++n) {
                 const auto a = before[n].bytes();
                 const auto b = after[n].bytes();

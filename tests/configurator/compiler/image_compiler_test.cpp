@@ -42,7 +42,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
     writeFile(imageFile(), "previous image");
     writeTable("J1939_Transmit.xml",
                {R"(Priority="3" DataPage="0" SourceAddress="1" TransmitionType="ON DATA CHANGE")"});
-    EXPECT_THROW(CompileProject(variantRecord(0).image, projectDir(), files_), CompileError);
+    EXPECT_THROW(CompileProject(variantRecord(0).image(), projectDir(), files_), CompileError);
     EXPECT_EQ(readFile(imageFile()), "previous image");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(projectDir() / "bin"),
                             std::filesystem::directory_iterator()),
@@ -51,7 +51,7 @@ TEST_F(ImageCompiler, StoppedCompilationLeavesThePreviousImageAndWritesNothing) 
 
 TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
     std::filesystem::create_directories(projectDir());
-    const auto written = CompileProject(variantRecord(0).image, projectDir(), files_);
+    const auto written = CompileProject(variantRecord(0).image(), projectDir(), files_);
     ASSERT_EQ(written, std::vector<std::filesystem::path>{imageFile()});
     EXPECT_EQ(readFile(imageFile()).size(), 2048u);
     // Written in place of the old file: nothing else is left in the folder.
@@ -63,7 +63,7 @@ TEST_F(ImageCompiler, MissingBinFolderIsCreatedAgain) {
 TEST_F(ImageCompiler, FailedWriteIsReportedWithTheFile) {
     writeFile(projectDir() / "bin", "a file where the folder should be");
     try {
-        CompileProject(variantRecord(0).image, projectDir(), files_);
+        CompileProject(variantRecord(0).image(), projectDir(), files_);
         FAIL() << "the failed write went unreported";
     } catch (const CompileError& error) {
         EXPECT_EQ(error.document(), "bank.bin");
@@ -82,7 +82,7 @@ TEST_F(ImageCompiler, ImageFilesAreReplacedAllOrNone) {
     const auto bin = projectDir() / "bin";
     int multiFileVariants = 0;
     for (const VariantRecord* record : allVariants()) {
-        const VariantImageLayout& layout = record->image;
+        const VariantImageLayout& layout = record->image();
         if (layout.files.size() < 2) continue;
         ++multiFileVariants;
         SCOPED_TRACE(record->variant);
@@ -125,7 +125,7 @@ TEST_F(ImageCompiler, DocumentsAreFoundWhateverTheirLetterCase) {
 
     writeTable("j1939_receive.xml", {row});
     try {
-        CompileProject(variantRecord(0).image, projectDir(), files_);
+        CompileProject(variantRecord(0).image(), projectDir(), files_);
         ADD_FAILURE() << "one of two documents was taken";
     } catch (const CompileError& error) {
         EXPECT_EQ(error.document(), "J1939_Receive.xml");
@@ -142,7 +142,7 @@ TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory
     std::filesystem::create_directory(projectDir() / "J1939_Receive.xml");
     EXPECT_THROW(
         try {
-            CompileProject(variantRecord(0).image, projectDir(), files_);
+            CompileProject(variantRecord(0).image(), projectDir(), files_);
         } catch (const CompileError& error) {
             EXPECT_STREQ(error.what(),
                          "J1939_Receive.xml cannot be read: not a regular file (a folder).");
@@ -155,7 +155,7 @@ TEST_F(ImageCompiler, DocumentsThatCannotBeReadStopTheCompilationInBoundedMemory
     std::filesystem::resize_file(projectDir() / "ParGen.xml", 100 * 1024 * 1024);
     const int status = exitStatusWithinAddressSpace(64 * 1024 * 1024, [&] {
         try {
-            CompileProject(variantRecord(0).image, projectDir(), files_);
+            CompileProject(variantRecord(0).image(), projectDir(), files_);
         } catch (const CompileError& error) {
             return std::string(error.what()) ==
                            "ParGen.xml cannot be read: 104857600 bytes, more than the limit of "
@@ -173,7 +173,7 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
     writeTable("J1939_Receive.xml", {"DataPage=\"0\" PGN=\"" + std::string(1000000, '7') +
                                      "x\" SourceAddress=\"0\" TransportProtocol=\"N\""});
     try {
-        CompileProject(variantRecord(0).image, projectDir(), files_);
+        CompileProject(variantRecord(0).image(), projectDir(), files_);
         FAIL() << "the value was accepted";
     } catch (const CompileError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -184,7 +184,7 @@ TEST_F(ImageCompiler, MessagesQuoteValuesShortened) {
 
 TEST_F(ImageCompiler, ALayoutWithoutBuilderStopsAndWritesNothing) {
     std::filesystem::create_directories(projectDir());
-    const VariantImageLayout unbuilt{variantRecord(0).image.files};
+    const VariantImageLayout unbuilt{variantRecord(0).image().files};
     for (const auto& attempt :
          {std::function<void()>([&] { BuildImage(unbuilt, projectDir(), files_); }),
           std::function<void()>([&] { WriteImage(unbuilt, files_, projectDir()); })}) {

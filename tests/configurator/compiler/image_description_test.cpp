@@ -63,7 +63,7 @@ TEST_F(ImageDescription, SaysWhatIsWrongWithDamagedImages) {
 TEST_F(ImageDescription, EveryDescriberMarksAnImageTooShortToDecode) {
     const std::vector<std::uint8_t> cut(10, 0);
     for (const VariantRecord* record : allVariants()) {
-        for (const ImageFileLayout& file : record->image.files) {
+        for (const ImageFileLayout& file : record->image().files) {
             SCOPED_TRACE(std::to_string(record->variant) + " " + file.name);
             for (const std::size_t size : {std::size_t{0}, cut.size()}) {
                 const std::span<const std::uint8_t> image(cut.data(), size);

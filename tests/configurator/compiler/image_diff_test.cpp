@@ -64,7 +64,7 @@ TEST(ImageDifferences, EveryLayoutAgainstItsProjectItsAreaAndAnEdit) {
     for (const VariantRecord* record : allVariants()) {
         const int variant = record->variant;
         SCOPED_TRACE("variant " + std::to_string(variant));
-        const VariantImageLayout& layout = record->image;
+        const VariantImageLayout& layout = record->image();
         TempDir temp;
         const std::filesystem::path dir = temp.path() / "P";
         GeneratedProject project(variant, dir, 3);
@@ -113,7 +113,7 @@ protected:
     int diff(const std::filesystem::path& a, const std::filesystem::path& b) {
         out_.str("");
         err_.str("");
-        return diffCommand(variantRecord(0).image, a, b, out_, err_);
+        return diffCommand(variantRecord(0).image(), a, b, out_, err_);
     }
 
     TempDir temp_;
@@ -131,7 +131,7 @@ TEST_F(DiffCommand, OnePgnApartNamesThatRecordAndField) {
 }
 
 TEST_F(DiffCommand, AProjectEqualsItsOwnImageAndUnreadableSidesAreRefused) {
-    CompileProject(variantRecord(0).image, a_);
+    CompileProject(variantRecord(0).image(), a_);
     EXPECT_EQ(diff(a_, a_ / "bin" / "bank.bin"), 0);
     EXPECT_EQ(out_.str(), "equal\n");
     EXPECT_EQ(diff(a_, temp_.path() / "missing.bin"), 2);

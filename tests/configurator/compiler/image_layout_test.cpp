@@ -88,7 +88,7 @@ TEST(RecordLayout, OneTableWritesReadsAndDescribesTheRecord) {
 // A record may come before its builder (its compile then says so), but a builder needs files.
 TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnce) {
     for (const VariantRecord* record : allVariants()) {
-        const VariantImageLayout& layout = record->image;
+        const VariantImageLayout& layout = record->image();
         std::set<std::string> names;
         for (const ImageFileLayout& file : layout.files) {
             EXPECT_TRUE(names.insert(file.name).second) << record->variant << " " << file.name;
@@ -98,7 +98,7 @@ TEST(VariantImageLayouts, EveryVariantNamesItsFilesOnce) {
 
     // The variant that writes three files, each at its own fixed length.
     std::vector<std::pair<std::string, std::size_t>> files;
-    for (const ImageFileLayout& file : variantRecord(7).image.files) {
+    for (const ImageFileLayout& file : variantRecord(7).image().files) {
         EXPECT_TRUE(file.fixedLength) << file.name;
         files.emplace_back(file.name, file.capacity);
     }

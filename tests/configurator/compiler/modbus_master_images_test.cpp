@@ -40,7 +40,7 @@ protected:
     // Compiles through CompileProject alone: the fixture's read of bank.bin has no meaning here.
     void compile() {
         std::filesystem::create_directories(projectDir());
-        CompileProject(variantRecord(variant_).image, projectDir(), files_);
+        CompileProject(variantRecord(variant_).image(), projectDir(), files_);
     }
 
     static Bytes slice(const Bytes& image, std::size_t offset, std::size_t count) {

@@ -34,7 +34,7 @@ protected:
 
     std::vector<std::uint8_t> compile() {
         std::filesystem::create_directories(projectDir() / "bin");
-        CompileProject(variantRecord(variant_).image, projectDir(), files_);
+        CompileProject(variantRecord(variant_).image(), projectDir(), files_);
         const std::string bytes = readFile(imageFile());
         return {bytes.begin(), bytes.end()};
     }

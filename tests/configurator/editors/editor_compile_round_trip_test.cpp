@@ -27,7 +27,7 @@ using testing::writeFile;
 
 std::vector<std::uint8_t> compiled(const std::filesystem::path& projectDir, int variant = 0) {
     ImageFiles files;
-    BuildImage(variantRecord(variant).image, projectDir, files);
+    BuildImage(variantRecord(variant).image(), projectDir, files);
     const auto bytes = files.front().bytes();
     return {bytes.begin(), bytes.end()};
 }
@@ -295,7 +295,7 @@ TEST(EditorCompileRoundTrip, Variant7MappingWindowsFeedBothImagesOfTheirRegister
     EXPECT_FALSE(transmit.isVisible());
 
     std::filesystem::create_directories(project / "bin");
-    CompileProject(variantRecord(7).image, project);
+    CompileProject(variantRecord(7).image(), project);
     const std::filesystem::path bin = project / "bin";
     using Bytes = std::vector<std::uint8_t>;
     // "bank.bin": register, frame from 0 (bit 15: sent on write), high and low byte plus the

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> imageFileNames(const VariantRecord& record) {
     std::vector<std::string> names;
-    for (const ImageFileLayout& file : record.image.files) names.emplace_back(file.name);
+    for (const ImageFileLayout& file : record.image().files) names.emplace_back(file.name);
     return names;
 }
 
@@ -147,10 +147,11 @@ TEST_P(EveryVariant, EveryLauncherItsButtonsReachHasItsUpdater) {
 // An empty project compiles with every document missing: either the variant's builder writes
 // exactly its image files, or the compile says that the image is not part of this build.
 TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
+    ASSERT_NE(record.image, nullptr) << "every record declares its image files";
     testing::TempDir project;
-    if (!record.image.build) {
+    if (!record.image().build) {
         try {
-            CompileProject(record.image, project.path());
+            CompileProject(record.image(), project.path());
             ADD_FAILURE() << "compiled without a builder";
         } catch (const CompileError& error) {
             EXPECT_STREQ(error.what(),
@@ -159,7 +160,8 @@ TEST_P(EveryVariant, ItsImageIsBuiltOrAnswersThatItIsNotAvailable) {
         EXPECT_FALSE(std::filesystem::exists(project / "bin"));
         return;
     }
-    const std::vector<std::filesystem::path> written = CompileProject(record.image, project.path());
+    const std::vector<std::filesystem::path> written =
+        CompileProject(record.image(), project.path());
     std::vector<std::string> names;
     names.reserve(written.size());
     for (const std::filesystem::path& path : written) names.push_back(path.filename());

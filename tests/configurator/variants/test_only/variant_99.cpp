@@ -83,7 +83,11 @@ const VariantRecord& variant99() {
         .settingsForm = &settingsForm,
         .documents = {ParGen, J1939Receive},
         .compileDocuments = {ParGen},
-        .image = {{{"bank.bin", kHeaderSize, true, describeImage}}, buildBank<buildImage>},
+        .image = []() -> const VariantImageLayout& {
+            static const VariantImageLayout layout{{{"bank.bin", kHeaderSize, true, describeImage}},
+                                                   buildBank<buildImage>};
+            return layout;
+        },
         .update = {.updateDevice = Launcher::Can,
                    .can = UpdaterTarget{"sim49990.sim", false, "CAN_49990_Update"}},
     };
@@ -99,7 +103,7 @@ TEST(TestOnlyVariant, WritesAndDescribesItsOwnHeaderField) {
                        "<Par_Gen><J1939_BAUDRATE>6</J1939_BAUDRATE>"
                        "<EXAMPLE_WORD>4660</EXAMPLE_WORD></Par_Gen>");
     ImageFiles files;
-    BuildImage(variantRecord(99).image, project.path(), files);
+    BuildImage(variantRecord(99).image(), project.path(), files);
     ASSERT_EQ(files.size(), 1u);
     const auto bytes = files.front().bytes();
     // 500000 bit/s, 0x1234, zeros, then the sum of the twelve bytes before the checksum.
